@@ -1,0 +1,12 @@
+#include "input/input_devices.h"
+
+#include <cstring>
+
+bool InputDevices::keyDown(int32_t code) const {
+    if (code < 0 || code > 255) return false;
+    return (keyState[code] & 0x80) != 0;
+}
+
+void InputDevices::setKeyState(const uint8_t state[256]) {
+    std::memcpy(keyState, state, sizeof keyState);
+}

@@ -1,0 +1,20 @@
+// The keyboard codes the program asks for, by their published DirectInput names and values.
+#pragma once
+
+#ifndef DIK_ESCAPE
+#define DIK_ESCAPE 0x01
+#define DIK_1 0x02
+#define DIK_2 0x03
+#define DIK_3 0x04
+#define DIK_4 0x05
+#define DIK_5 0x06
+#define DIK_6 0x07
+#define DIK_7 0x08
+#define DIK_8 0x09
+#define DIK_9 0x0A
+#define DIK_A 0x1E
+#define DIK_V 0x2F
+#define DIK_SPACE 0x39
+#define DIK_LEFT 0xCB
+#define DIK_RIGHT 0xCD
+#endif

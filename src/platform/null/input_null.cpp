@@ -1,0 +1,16 @@
+// The headless input layer: no devices. Nothing is ever read, so the snapshot stays as
+// the simulator or a test set it.
+#include "input/input_devices.h"
+
+InputDevices::~InputDevices() = default;
+
+InputResult InputDevices::init(void*) { return INPUT_FAIL; }
+
+InputResult InputDevices::poll() {
+    readKeyboard();
+    readMouse();
+    return INPUT_OK;
+}
+
+InputResult InputDevices::readKeyboard() { return INPUT_OK; }
+InputResult InputDevices::readMouse() { return INPUT_OK; }

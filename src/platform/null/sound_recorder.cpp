@@ -1,0 +1,10 @@
+#include "platform/null/sound_recorder.h"
+
+#include "game/sound.h"
+
+std::vector<std::string>& recordedSounds() {
+    static std::vector<std::string> sounds;
+    return sounds;
+}
+
+void playSound(const char* path) { recordedSounds().emplace_back(path); }

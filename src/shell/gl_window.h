@@ -1,0 +1,28 @@
+// The program's one window with its OpenGL context and fixed 800 x 600 projection.
+// The platform layer implements the operations; the game only reads width and height.
+#pragma once
+
+#include <cstdint>
+
+class GLWindow {
+public:
+    GLWindow() = default;
+
+    bool create(const char* name, int width, int height, uint8_t bits, bool fullscreenFlag);
+    void kill();
+    bool swapBuffers();
+    void resize(int width, int height);
+    void enterFullscreen();
+
+    // Platform handles, null until created and after kill.
+    void* instance = nullptr;
+    void* window = nullptr;
+    void* renderContext = nullptr;
+    void* deviceContext = nullptr;
+    bool fullscreen = false;
+    char className[256] = {};
+    int32_t height = 0;
+    int32_t width = 0;
+};
+
+extern GLWindow* g_window;

@@ -1,0 +1,137 @@
+#include "sim/script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "input/key_codes.h"
+
+namespace {
+
+struct KeyNameEntry {
+    const char* name;
+    int32_t code;
+};
+
+const KeyNameEntry keyNames[] = {
+    {"LEFT", DIK_LEFT}, {"RIGHT", DIK_RIGHT}, {"A", DIK_A}, {"SPACE", DIK_SPACE},
+    {"V", DIK_V},       {"ESCAPE", DIK_ESCAPE}, {"1", DIK_1}, {"2", DIK_2},
+    {"3", DIK_3},       {"4", DIK_4},         {"5", DIK_5}, {"6", DIK_6},
+    {"7", DIK_7},       {"8", DIK_8},         {"9", DIK_9},
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// A plain decimal number: digits with an optional fraction and exponent, optional sign.
+bool isDecimal(const std::string& text) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        size_t exponentDigits = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++exponentDigits;
+        if (exponentDigits == 0) return false;
+    }
+    return i == text.size();
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> result;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isBlank(line[i])) ++i;
+        size_t start = i;
+        while (i < line.size() && !isBlank(line[i])) ++i;
+        if (i > start) result.push_back(line.substr(start, i - start));
+    }
+    return result;
+}
+
+}  // namespace
+
+int32_t scriptKeyCode(const std::string& name) {
+    for (const KeyNameEntry& entry : keyNames)
+        if (name == entry.name) return entry.code;
+    return -1;
+}
+
+const char* scriptKeyName(int32_t code) {
+    for (const KeyNameEntry& entry : keyNames)
+        if (code == entry.code) return entry.name;
+    return nullptr;
+}
+
+ScriptLine parseScriptLine(const std::string& line, ScriptStep& step, std::string& error) {
+    const std::vector<std::string> parts = words(line);
+    if (parts.empty() || parts[0][0] == '#') return ScriptLine::Skip;
+
+    const std::string& dtText = parts[0];
+    if (!isDecimal(dtText)) {
+        error = "malformed time step \"" + dtText + "\" (expected milliseconds, such as 16 or 16.5)";
+        return ScriptLine::Error;
+    }
+    errno = 0;
+    float dt = std::strtof(dtText.c_str(), nullptr);
+    if (dt < 0.0f) {
+        error = "negative time step \"" + dtText + "\"";
+        return ScriptLine::Error;
+    }
+    if (dt == 0.0f) dt = 0.0f;  // "-0" is a step of nothing, not a negative one
+
+    ScriptStep parsed;
+    parsed.dt = dt;
+    for (size_t i = 1; i < parts.size(); ++i) {
+        const int32_t code = scriptKeyCode(parts[i]);
+        if (code < 0) {
+            error = "unknown key \"" + parts[i] +
+                    "\" (keys: LEFT RIGHT A SPACE V ESCAPE 1 2 3 4 5 6 7 8 9)";
+            return ScriptLine::Error;
+        }
+        parsed.keys.push_back(code);
+    }
+    step = parsed;
+    return ScriptLine::Step;
+}
+
+std::string formatScriptLine(const ScriptStep& step) {
+    char number[32];
+    // Nine significant digits always read back as the same 32-bit float.
+    std::snprintf(number, sizeof number, "%.9g", static_cast<double>(step.dt));
+    std::string line = number;
+    for (int32_t code : step.keys) {
+        const char* name = scriptKeyName(code);
+        if (!name) continue;
+        line += ' ';
+        line += name;
+    }
+    return line;
+}
+
+bool ScriptReader::next(ScriptStep& step) {
+    std::string line;
+    while (std::getline(in_, line)) {
+        ++lineNumber_;
+        std::string why;
+        switch (parseScriptLine(line, step, why)) {
+        case ScriptLine::Step:
+            return true;
+        case ScriptLine::Skip:
+            continue;
+        case ScriptLine::Error:
+            error_ = "line " + std::to_string(lineNumber_) + ": " + why;
+            return false;
+        }
+    }
+    return false;
+}
