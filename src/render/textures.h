@@ -1,0 +1,4 @@
+// The sprite pictures and masks as OpenGL textures.
+#pragma once
+
+void loadTextures();
