@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""End to end: the Windows build under Wine on its own Xvfb screen.
+
+Starts trovenza.exe in a fresh Wine prefix, waits for the "FPS: ..." title, takes a
+screenshot once the intro is over and checks that it shows the game, holds Right and
+sees the player move, then presses Escape and expects exit status 0.
+
+usage: wine_e2e.py EXE DATA_DIR OUT_DIR
+  DATA_DIR holds Zelvorantes/, Mascaras/ and Niveles/; OUT_DIR receives the screenshots
+  and the game's stderr.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+INTRO_S = 22.0
+SCREEN = (800, 600)
+
+
+def find_wine64():
+    for candidate in (shutil.which("wine64"), "/usr/lib/wine/wine64"):
+        if candidate and os.access(candidate, os.X_OK):
+            return candidate
+    return None
+
+
+def find_wineserver(wine64):
+    local = os.path.join(os.path.dirname(wine64), "wineserver")
+    return local if os.access(local, os.X_OK) else shutil.which("wineserver")
+
+
+def wait_for(what, predicate, timeout, interval=0.1):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        result = predicate()
+        if result:
+            return result
+        time.sleep(interval)
+    raise AssertionError(f"timed out after {timeout:.0f} s waiting for {what}")
+
+
+def run(args, env, timeout=30, **kwargs):
+    return subprocess.run(args, env=env, timeout=timeout, check=False, **kwargs)
+
+
+class Screen:
+    """An Xvfb server on a display number of its own choosing (-displayfd)."""
+
+    def __init__(self, workdir):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+            stderr=open(os.path.join(workdir, "xvfb.log"), "w"))
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 20
+        os.set_blocking(read_end, False)
+        while not number.endswith(b"\n"):
+            if time.monotonic() > deadline or self.process.poll() is not None:
+                raise AssertionError("Xvfb did not start")
+            try:
+                chunk = os.read(read_end, 16)
+            except BlockingIOError:
+                chunk = None
+            if chunk == b"":
+                raise AssertionError("Xvfb did not report a display")
+            if chunk:
+                number += chunk
+            else:
+                time.sleep(0.05)
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+
+def read_ppm(path):
+    """Reads a binary PPM (P6, 8-bit) into (width, height, bytes)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    assert fields[0] == b"P6" and fields[3] == b"255", "unexpected screenshot format"
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[pos + 1:pos + 1 + width * height * 3]
+
+
+def screenshot(env, png_path):
+    """Saves the whole screen as PNG beside a PPM copy, and returns the PPM's pixels."""
+    ppm_path = png_path[:-4] + ".ppm"
+    result = run(["import", "-window", "root", png_path], env)
+    assert result.returncode == 0, "screenshot failed"
+    run(["convert", png_path, ppm_path], env)
+    return read_ppm(ppm_path)
+
+
+def colour_count(image):
+    width, height, pixels = image
+    return len({pixels[i:i + 3] for i in range(0, width * height * 3, 3 * 7)})
+
+
+def changed_columns(before, after, top, bottom):
+    """Per column, how many pixels of rows top..bottom-1 differ clearly between shots."""
+    width, _, a = before
+    _, _, b = after
+    counts = [0] * width
+    for y in range(top, bottom):
+        row = y * width * 3
+        for x in range(width):
+            i = row + x * 3
+            if (abs(a[i] - b[i]) + abs(a[i + 1] - b[i + 1]) + abs(a[i + 2] - b[i + 2])) > 48:
+                counts[x] += 1
+    return counts
+
+
+def main():
+    exe, data_dir, out_dir = (os.path.abspath(p) for p in sys.argv[1:4])
+    wine64 = find_wine64()
+    assert wine64, "wine64 not found"
+    assert os.path.isfile(exe), f"{exe} not built"
+    os.makedirs(out_dir, exist_ok=True)
+    for name in ("Zelvorantes", "Mascaras", "Niveles"):
+        assert os.path.isdir(os.path.join(data_dir, name)), f"{name}/ missing in {data_dir}"
+
+    workdir = tempfile.mkdtemp(prefix="trovenza-wine-")
+    env = dict(os.environ)
+    env.update(WINEPREFIX=os.path.join(workdir, "prefix"), WINEARCH="win64", WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=", TROVENZA_NO_DIALOGS="1")
+    screen = None
+    game = None
+    wineserver = find_wineserver(wine64)
+    started = time.monotonic()
+    try:
+        screen = Screen(workdir)
+        env["DISPLAY"] = screen.display
+        print(f"Xvfb on {screen.display}, prefix in {workdir}", flush=True)
+
+        reg = os.path.join(os.path.dirname(os.path.abspath(__file__)), "prefix.reg")
+        result = run([wine64, "regedit", "/S", reg], env, timeout=90,
+                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        assert result.returncode == 0, f"regedit failed with {result.returncode}"
+        print(f"prefix ready after {time.monotonic() - started:.1f} s", flush=True)
+
+        stderr_path = os.path.join(out_dir, "stderr.txt")
+        with open(stderr_path, "wb") as stderr_file:
+            game = subprocess.Popen([wine64, exe], cwd=data_dir, env=env,
+                                    stdout=subprocess.DEVNULL, stderr=stderr_file)
+
+        def fps_window():
+            found = run(["xdotool", "search", "--name", "^FPS: "], env, timeout=10,
+                        capture_output=True, text=True)
+            return found.stdout.split()[0] if found.returncode == 0 and found.stdout.strip() else None
+
+        def title_of(window):
+            return run(["xdotool", "getwindowname", window], env, timeout=10,
+                       capture_output=True, text=True).stdout.strip()
+
+        window = wait_for('the "FPS: ..." title', lambda: game.poll() is None and fps_window(), 60)
+        first_frame = time.monotonic()
+        print(f"first frame after {first_frame - started:.1f} s: {title_of(window)}", flush=True)
+
+        # Without a window manager, the keys go to the window under the pointer.
+        run(["xdotool", "mousemove", "400", "300"], env)
+
+        # The intro runs 22 s from the window's creation; the game alone after it.
+        time.sleep(max(0.0, first_frame + INTRO_S + 1.5 - time.monotonic()))
+        assert game.poll() is None, f"the game ended during the intro with {game.returncode}"
+        game_shot = screenshot(env, os.path.join(out_dir, "game.png"))
+        assert colour_count(game_shot) > 40, "the screen after the intro does not show a picture"
+        fps = title_of(window)
+        print(f"in game: {fps}", flush=True)
+
+        run(["xdotool", "keydown", "Right"], env)
+        time.sleep(0.5)
+        run(["xdotool", "keyup", "Right"], env)
+        time.sleep(0.3)
+        moved_shot = screenshot(env, os.path.join(out_dir, "moved.png"))
+
+        # The player starts at the left edge, 100 x 100 at the bottom; half a second to
+        # the right takes it about 125 units along, off its starting square.
+        columns = changed_columns(game_shot, moved_shot, SCREEN[1] - 100, SCREEN[1])
+        left, arrived = sum(columns[0:100]), sum(columns[110:260])
+        print(f"changed pixels at the start square: {left}, where it went: {arrived}", flush=True)
+        assert left > 500 and arrived > 500, "the player did not move right"
+
+        run(["xdotool", "keydown", "Escape"], env)
+        time.sleep(0.2)
+        run(["xdotool", "keyup", "Escape"], env)
+        status = game.wait(timeout=20)
+        assert status == 0, f"exit status {status} after Escape"
+
+        with open(stderr_path, "rb") as f:
+            errors = [line for line in f.read().decode("utf-8", "replace").splitlines()
+                      if line.startswith(("Error:", "ERROR:"))]
+        assert not errors, "the game reported: " + "; ".join(errors)
+        print(f"passed in {time.monotonic() - started:.1f} s; {fps}", flush=True)
+        return 0
+    finally:
+        if game is not None and game.poll() is None:
+            game.kill()
+        if wineserver:
+            run([wineserver, "-k"], env, timeout=30)
+        if screen is not None:
+            screen.close()
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except (AssertionError, subprocess.TimeoutExpired) as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        sys.exit(1)
