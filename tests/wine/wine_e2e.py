@@ -5,10 +5,11 @@ Starts trovenza.exe in a fresh Wine prefix, waits for the "FPS: ..." title, take
 screenshot once the intro is over and checks that it shows the game, holds Right and
 sees the player move, then presses Escape and expects exit status 0.
 
-usage: wine_e2e.py EXE DATA_DIR OUT_DIR
+usage: wine_e2e.py [--wine64 PATH] EXE DATA_DIR OUT_DIR
   DATA_DIR holds Zelvorantes/, Mascaras/ and Niveles/; OUT_DIR receives the screenshots
   and the game's stderr.
 """
+import argparse
 import os
 import shutil
 import subprocess
@@ -134,8 +135,14 @@ def changed_columns(before, after, top, bottom):
 
 
 def main():
-    exe, data_dir, out_dir = (os.path.abspath(p) for p in sys.argv[1:4])
-    wine64 = find_wine64()
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--wine64")
+    parser.add_argument("exe")
+    parser.add_argument("data_dir")
+    parser.add_argument("out_dir")
+    args = parser.parse_args()
+    exe, data_dir, out_dir = (os.path.abspath(p) for p in (args.exe, args.data_dir, args.out_dir))
+    wine64 = args.wine64 or find_wine64()
     assert wine64, "wine64 not found"
     assert os.path.isfile(exe), f"{exe} not built"
     os.makedirs(out_dir, exist_ok=True)

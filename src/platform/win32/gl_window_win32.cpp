@@ -149,7 +149,8 @@ void GLWindow::enterFullscreen() {
     mode.dmPelsHeight = 600;
     if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) {
         windowError("Modo de visualización no compatible", BOX_ICON_INFORMATION);
-        PostQuitMessage(0);
+        // The run ends before its first frame, and as a failure.
+        PostQuitMessage(SETUP_FAILED_EXIT_CODE);
     }
 }
 

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Cross-builds trovenza.exe with mingw-w64 and lays it out with the game's data, ready to zip:
+#   build-windows/Trovenza/  trovenza.exe  Zelvorantes/  Mascaras/  Niveles/
+# The art generator paints the pictures and sounds on the build machine, so it is built
+# natively first (in build-windows/native) and the cross build runs that one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+out=${BUILD_WINDOWS_DIR:-build-windows}
+jobs=${JOBS:-$(nproc)}
+
+# The native configure needs what building the game on Linux needs.
+scripts/install-deps.sh build
+
+cmake -S . -B "$out/native" -DCMAKE_BUILD_TYPE=Release -DTROVENZA_TESTS=OFF -DTROVENZA_BENCH=OFF
+cmake --build "$out/native" -j "$jobs" --target trovenza-art
+
+cmake -S . -B "$out/cross" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
+  -DTROVENZA_TESTS=OFF -DTROVENZA_BENCH=OFF -DTROVENZA_ART_GENERATOR="$PWD/$out/native/trovenza-art" \
+  ${CMAKE_ARGS:-}
+cmake --build "$out/cross" -j "$jobs" --target trovenza trovenza_art trovenza_levels
+
+rm -rf "$out/Trovenza"
+mkdir -p "$out/Trovenza"
+cp "$out/cross/trovenza.exe" "$out/Trovenza/"
+cp -R "$out/cross/Zelvorantes" "$out/cross/Mascaras" "$out/cross/Niveles" "$out/Trovenza/"
+echo "Ready to zip: $out/Trovenza/"

@@ -1,0 +1,24 @@
+// The thread's message queue, the quit request and the window title.
+#include <windows.h>
+
+#include "platform/platform.h"
+
+// At most one message per call, for every window of the thread. The system hands out
+// WM_QUIT only once no other message waits.
+PumpResult pumpMessage(int& exitCode) {
+    MSG message;
+    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return PumpResult::Empty;
+    if (message.message == WM_QUIT) {
+        exitCode = static_cast<int>(message.wParam);
+        return PumpResult::Quit;
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+    return PumpResult::Dispatched;
+}
+
+void postQuit(int exitCode) { PostQuitMessage(exitCode); }
+
+void setWindowTitle(void* window, const char* title) {
+    if (window != nullptr) SetWindowTextA(static_cast<HWND>(window), title);
+}

@@ -1,0 +1,84 @@
+# The Windows build, and its test under Wine.
+#
+# Cross-built (cmake/mingw-w64.cmake sets TROVENZA_PLATFORM to win32): the Windows platform
+# layer and trovenza.exe, statically linked so that it imports only system DLLs.
+# Native, with the tests: the same cross build as a sub-build in windows/, and the test that
+# runs its trovenza.exe under Wine on the data laid out here.
+set(TROVENZA_WIN32_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+if(TROVENZA_PLATFORM STREQUAL "win32" AND WIN32)
+  # Carries the program-wide objects; linked after the game library, which calls into it.
+  add_library(trovenza_win32_platform STATIC
+    src/shell/globals.cpp
+    ${TROVENZA_WIN32_DIR}/clock_win32.cpp
+    ${TROVENZA_WIN32_DIR}/events_win32.cpp
+    ${TROVENZA_WIN32_DIR}/folder_win32.cpp
+    ${TROVENZA_WIN32_DIR}/gl_window_win32.cpp
+    ${TROVENZA_WIN32_DIR}/input_win32.cpp
+    ${TROVENZA_WIN32_DIR}/sound_win32.cpp
+    ${TROVENZA_WIN32_DIR}/message_box_win32.cpp
+  )
+  target_link_libraries(trovenza_win32_platform PUBLIC
+    trovenza_game OpenGL::GL gdi32 user32 dinput8 dxguid winmm)
+
+  # The picture's two seams: the BMP reader and the glyph lists.
+  if(TARGET trovenza_render)
+    target_sources(trovenza_win32_platform PRIVATE
+      ${TROVENZA_WIN32_DIR}/image_win32.cpp
+      ${TROVENZA_WIN32_DIR}/font_win32.cpp)
+    target_link_libraries(trovenza_win32_platform PUBLIC trovenza_bmp_guard)
+  endif()
+
+  add_executable(trovenza WIN32 ${TROVENZA_WIN32_DIR}/main_win32.cpp)
+  set_target_properties(trovenza PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TROVENZA_DATA_DIR})
+  target_link_libraries(trovenza PRIVATE
+    trovenza_shell ${TROVENZA_PICTURE_LIBS} trovenza_game trovenza_win32_platform)
+  # The C and C++ runtimes go inside the program: nothing to ship beside it.
+  target_link_options(trovenza PRIVATE -static)
+  add_dependencies(trovenza trovenza_levels)
+
+elseif(TROVENZA_TESTS AND NOT TROVENZA_SANITIZED)
+  # The sanitizers do not reach a cross-built program, so the sanitized build skips this.
+  find_program(TROVENZA_MINGW_CXX x86_64-w64-mingw32-g++)
+  find_program(TROVENZA_WINE64 wine64 PATHS /usr/lib/wine)
+  find_package(Python3 COMPONENTS Interpreter)
+
+  if(TROVENZA_MINGW_CXX AND TROVENZA_WINE64 AND Python3_Interpreter_FOUND)
+    include(ExternalProject)
+    ExternalProject_Add(trovenza_windows
+      SOURCE_DIR ${CMAKE_SOURCE_DIR}
+      BINARY_DIR ${CMAKE_BINARY_DIR}/windows
+      CMAKE_ARGS
+        -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-w64.cmake
+        -DCMAKE_BUILD_TYPE=Release
+        -DTROVENZA_TESTS=OFF
+        -DTROVENZA_BENCH=OFF
+        -DTROVENZA_WERROR=${TROVENZA_WERROR}
+      BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target trovenza
+      INSTALL_COMMAND ""
+      BUILD_ALWAYS ON
+      USES_TERMINAL_BUILD ON)
+
+    add_test(NAME wine_e2e
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/wine/wine_e2e.py
+              --wine64 ${TROVENZA_WINE64}
+              ${CMAKE_BINARY_DIR}/windows/trovenza.exe ${TROVENZA_DATA_DIR} ${CMAKE_BINARY_DIR}/wine)
+    set_tests_properties(wine_e2e PROPERTIES TIMEOUT 180)
+  else()
+    set(missing)
+    if(NOT TROVENZA_MINGW_CXX)
+      list(APPEND missing "x86_64-w64-mingw32-g++ (g++-mingw-w64-x86-64)")
+    endif()
+    if(NOT TROVENZA_WINE64)
+      list(APPEND missing "wine64 (wine64)")
+    endif()
+    if(NOT Python3_Interpreter_FOUND)
+      list(APPEND missing "python3")
+    endif()
+    string(JOIN ", " missing ${missing})
+    message(STATUS "The Windows build's test under Wine is skipped: missing ${missing}")
+    add_test(NAME wine_e2e
+      COMMAND ${CMAKE_COMMAND} -E echo "Skipped: the Windows build's test under Wine needs ${missing}")
+    set_tests_properties(wine_e2e PROPERTIES SKIP_REGULAR_EXPRESSION "Skipped:")
+  endif()
+endif()
