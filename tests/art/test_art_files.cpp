@@ -105,14 +105,14 @@ TEST(ArtFiles, MasksFitTheirPicturesAndPicturesAreBlackWhereTheSceneShows) {
         Rgb24 mask = loadBmp("Mascaras/M" + s.name + ".BMP");
         ASSERT_EQ(picture.width, mask.width);
         ASSERT_EQ(picture.height, mask.height);
-        int litUnderWhite = 0, greyMask = 0, borderCovered = 0, opaque = 0;
+        int litUnderWhite = 0, greyMask = 0, borderCovered = 0, drawn = 0;
         for (int y = 0; y < mask.height; ++y) {
             for (int x = 0; x < mask.width; ++x) {
                 const uint8_t* m = mask.at(x, y);
                 const uint8_t* p = picture.at(x, y);
                 if (m[0] != m[1] || m[1] != m[2]) ++greyMask;
                 if (m[0] == 255 && (p[0] | p[1] | p[2]) != 0) ++litUnderWhite;
-                if (m[0] < 128) ++opaque;
+                if (m[0] < 230) ++drawn;  // the last wisps of smoke are faint
                 // Texture filtering wraps at the edges: nothing may touch the outer ring.
                 bool edge = x == 0 || y == 0 || x == mask.width - 1 || y == mask.height - 1;
                 if (edge && m[0] != 255) ++borderCovered;
@@ -121,7 +121,7 @@ TEST(ArtFiles, MasksFitTheirPicturesAndPicturesAreBlackWhereTheSceneShows) {
         EXPECT_EQ(litUnderWhite, 0);
         EXPECT_EQ(greyMask, 0);
         EXPECT_EQ(borderCovered, 0);
-        EXPECT_GT(opaque, 0) << "an empty sprite";
+        EXPECT_GT(drawn, 0) << "an empty sprite";
     }
 }
 

@@ -2,7 +2,7 @@
 // in -100..0), each filling its own hit box:
 //   type 0, a wide green crab with eyes on stalks and two claws   x -80..-10, y -80..-30
 //   type 1, a violet squid with one great eye and curling arms    x -60..-10, y -90..-30
-//   type 2, the tall one: a golden big-headed grey-eyed walker    x -60..-10, y -100..-30
+//   type 2, the tall one: a big-headed walker in a long red robe   x -60..-10, y -100..-30
 #include "art.h"
 
 namespace art {
@@ -124,40 +124,51 @@ void drawSquid(Painter& p) {
 
 void drawWalker(Painter& p) {
     const Palette& c = WALKER;
-    // Legs and arms, thin and jointed.
+    const Palette robe{hex(0xff7a5a), hex(0xc8322a), hex(0x6a1018), hex(0x2a0408)};
+    // Stout legs and big feet under the robe.
     for (double s : {-1.0, 1.0}) {
-        Polyline leg{{{-35 + s * 6, -80}, {-35 + s * 10, -89}, {-35 + s * 8, -97}}, 2.2};
+        Capsule leg({-35 + s * 8, -84}, {-35 + s * 10, -95}, 3.6, 3.0);
         p.fill(grown(leg, 1.0), c.ink);
-        p.fill(leg, c.dark);
-        p.fill(Ellipse{{-35 + s * 10, -97.3}, 4.2, 1.6}, c.ink);
-        Polyline arm{{{-35 + s * 9, -64}, {-35 + s * 19, -72}, {-35 + s * 21, -82}}, 1.8};
-        p.fill(grown(arm, 1.0), c.ink);
-        p.fill(arm, c.mid);
-        p.fill(Circle{{-35 + s * 21, -83}, 2.6}, c.dark);
+        paintBody(p, leg, c, -84, -97);
+        Ellipse foot{{-35 + s * 12, -97}, 6.0, 2.2};
+        p.fill(grown(foot, 0.9), c.ink);
+        p.fill(foot, c.dark);
     }
-    // A narrow robed body.
-    Polygon robe{{{-42, -61}, {-28, -61}, {-25, -83}, {-45, -83}}};
-    paintBody(p, robe, c, -61, -83);
-    p.fill(Capsule({-35, -64}, {-35, -80}, 1.1), c.dark);
+    // A long robe flaring to the hem, with a golden trim and a glowing gem.
+    Polygon gown{{{-49, -55}, {-21, -55}, {-13.5, -90}, {-56.5, -90}}};
+    auto gownShape = grown(gown, 2.0);
+    paintBody(p, gownShape, robe, -55, -92);
+    p.fill(Capsule({-56, -89}, {-14, -89}, 2.2), c.mid);
+    p.fill(Polygon{{{-37, -58}, {-33, -58}, {-31, -90}, {-39, -90}}}, robe.dark);
+    p.glow({-35, -66}, 8.0, hex(0x6affd0), 0.55);
+    p.fill(Polygon{{{-35, -61.5}, {-31, -66}, {-35, -70.5}, {-39, -66}}}, hex(0x2affc0));
+    p.fill(Circle{{-34, -64.5}, 0.9}, hex(0xe0fff8));
+    // Arms hanging from the shoulders, three-fingered hands.
+    for (double s : {-1.0, 1.0}) {
+        Polyline arm{{{-35 + s * 14, -58}, {-35 + s * 21, -68}, {-35 + s * 22, -78}}, 3.0};
+        p.fill(grown(arm, 1.0), robe.ink);
+        p.fill(arm, robe.mid);
+        p.fill(Circle{{-35 + s * 22, -80}, 3.2}, c.mid);
+    }
     // Antennae with glowing tips.
     for (double s : {-1.0, 1.0}) {
-        Polyline antenna{{{-35 + s * 6, -35}, {-35 + s * 11, -31}, {-35 + s * 16, -33.5}}, 1.3};
+        Polyline antenna{{{-35 + s * 7, -33}, {-35 + s * 12, -29}, {-35 + s * 17, -30.5}}, 1.3};
         p.fill(grown(antenna, 0.8), c.ink);
         p.fill(antenna, c.dark);
-        p.glow({-35 + s * 16, -33.5}, 6.0, hex(0xff6a3a), 0.45);
-        p.fill(Circle{{-35 + s * 16, -33.5}, 2.4}, hex(0xff5030));
-        p.fill(Circle{{-35 + s * 16.5, -32.8}, 0.9}, hex(0xffe0c0));
+        p.glow({-35 + s * 17, -30.5}, 5.0, hex(0xff6a3a), 0.5);
+        p.fill(Circle{{-35 + s * 17, -30.5}, 2.2}, hex(0xff5030));
+        p.fill(Circle{{-35 + s * 17.4, -29.9}, 0.8}, hex(0xffe0c0));
     }
     // The big head, wide at the brow and narrow at the chin.
-    auto head = blend(Ellipse{{-35, -44}, 19, 11.5}, Ellipse{{-35, -55}, 8, 7}, 6.0);
-    paintBody(p, head, c, -33, -62);
+    auto head = blend(Ellipse{{-35, -43.5}, 21, 12.5}, Ellipse{{-35, -55}, 9, 6}, 6.0);
+    paintBody(p, head, c, -31, -61);
     // Great slanted black eyes with a cold shine.
     for (double s : {-1.0, 1.0}) {
-        Ellipse eye{{-35 + s * 8.5, -47}, 6.6, 3.6, s * 28};
+        Ellipse eye{{-35 + s * 9.5, -46}, 7.4, 4.0, s * 26};
         p.fill(eye, hex(0x07060a));
-        p.fill(Ellipse{{-35 + s * 8.5 + 1.6, -45.6}, 1.8, 1.0, s * 28}, hex(0x9fe8ff));
+        p.fill(Ellipse{{-35 + s * 9.5 + 1.8, -44.4}, 2.0, 1.1, s * 26}, hex(0x9fe8ff));
     }
-    p.fill(Capsule({-37.5, -58}, {-32.5, -58}, 0.8), c.ink);
+    p.fill(Capsule({-37.5, -57}, {-32.5, -57}, 0.8), c.ink);
 }
 
 }  // namespace

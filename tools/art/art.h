@@ -48,7 +48,7 @@ Canvas gameOverPicture();
 
 // The scene behind the play field, in screen units (800 x 600, y up); the background and
 // the title share it.
-void drawSpace(Painter& screen, double dim);
+void drawSpace(Painter& screen, double dim, Vec2 planet, double planetRadius, Vec2 moon);
 void drawIceField(Painter& screen);
 
 // Sounds, mono, SOUND_RATE samples a second, in [-1, 1].

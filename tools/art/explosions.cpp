@@ -67,15 +67,16 @@ void flash(Painter& p, Vec2 c, double radius, int rays, double twist) {
 
 }  // namespace
 
-// A feather: a soft vane with a darker quill.
+// A feather: a vane rounded at the top and narrowing to the quill, which sticks out below.
 void drawFeather(Painter& p, Vec2 c, double size, double angle, bool white, double fade) {
     Rgb vane = white ? hex(0xf2f6ff) : hex(0x1a1e2a);
-    Rgb quill = white ? hex(0x9aa6bc) : hex(0x5a6a88);
-    Ellipse shape{c, size, size * 0.36, angle};
-    p.fill(grown(shape, 0.5), [&](Vec2) { return Rgba{white ? hex(0x4a5468) : hex(0x8090b0), fade * 0.7}; });
-    p.fill(shape, [&](Vec2) { return Rgba{vane, fade}; });
+    Rgb edge = white ? hex(0x8a96b0) : hex(0x7080a8);
+    Rgb quill = white ? hex(0xa0acc4) : hex(0x6a7a98);
     Vec2 dir = rotated({1, 0}, angle);
-    p.fill(Capsule(c - dir * (size * 1.15), c + dir * (size * 0.8), 0.4),
+    Capsule shape(c + dir * (size * 0.55), c - dir * (size * 0.6), size * 0.36, size * 0.1);
+    p.fill(grown(shape, size * 0.08), [&](Vec2) { return Rgba{edge, fade * 0.8}; });
+    p.fill(shape, [&](Vec2) { return Rgba{vane, fade}; });
+    p.fill(Capsule(c - dir * (size * 1.05), c + dir * (size * 0.7), size * 0.045 + 0.15),
            [&](Vec2) { return Rgba{quill, fade}; });
 }
 
@@ -98,7 +99,7 @@ Canvas alienBlastSprite(int frame) {
             // Smoke rises as it spreads: the ball drifts upward and cools.
             double radius = 16 + 24 * smoothstep(0.0, 1.0, std::sqrt(t));
             double heat = clamp01(1.05 - t * 1.25);
-            double fade = frame < 6 ? 1.0 : 1.0 - (frame - 5) / 5.0;
+            double fade = frame < 6 ? 1.0 : 1.0 - (frame - 5) * 0.15;
             Vec2 c = centre + Vec2{0, t * 8};
             if (frame <= 4) p.glow(c, radius * 1.5, hex(0xff8a20), 0.5 * (1.0 - t));
             fireball(p, c, radius, heat, fade, seed + frame / 3);
@@ -114,13 +115,13 @@ Canvas alienBlastSprite(int frame) {
 Canvas penguinBlastSprite(int frame) {
     Canvas canvas(SPRITE_PIXELS, SPRITE_PIXELS);
     Painter p = uprightSpritePainter(canvas, 100.0);
-    const Vec2 centre{40, 55};
+    const Vec2 centre{40, 52};
     const double t = frame / 6.0;
 
     // The shock ring goes first, under everything.
     if (frame <= 2) {
-        double r = 20 + frame * 16;
-        double a = 0.75 - frame * 0.25;
+        double r = 20 + frame * 11;
+        double a = 0.75 - frame * 0.22;
         p.fill(minus(Circle{centre, r}, Circle{centre, r - 3.5 + frame}),
                [&](Vec2) { return Rgba{hex(0xbfe8ff), a}; });
     }
@@ -141,16 +142,16 @@ Canvas penguinBlastSprite(int frame) {
 
     // Feathers thrown out by the blast, slowing, then drifting down and turning.
     Random rnd(2024);
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < 11; ++i) {
         double angle = rnd.range(0, 360);
         double speed = rnd.range(0.55, 1.0);
         double spin = rnd.range(-160, 160);
         bool white = i % 3 != 0;
-        double size = rnd.range(3.4, 5.2);
+        double size = rnd.range(5.5, 8.0);
         double flight = 36 * speed * (1.0 - (1.0 - t) * (1.0 - t));  // eases out
         Vec2 at = centre + rotated({1, 0}, angle) * flight + Vec2{0, -16 * t * t};
-        at.x = std::min(std::max(at.x, 8.0), 92.0);
-        at.y = std::min(std::max(at.y, 8.0), 92.0);
+        at.x = std::min(std::max(at.x, 12.0), 88.0);
+        at.y = std::min(std::max(at.y, 12.0), 88.0);
         double fade = frame == 0 ? 0.0 : (frame < 6 ? 1.0 : 0.75);
         if (fade > 0) drawFeather(p, at, size, angle + spin * t, white, fade);
     }

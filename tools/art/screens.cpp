@@ -59,16 +59,15 @@ void drawStars(Painter& s, double dim) {
     }
 }
 
-// A ringed planet, lit from the upper left, and a small moon.
-void drawPlanet(Painter& s, double dim) {
-    const Vec2 c{650, 452};
-    const double r = 58;
+// A ringed planet of radius r, lit from the upper left, and a small moon.
+void drawPlanet(Painter& s, double dim, Vec2 c, double r, Vec2 m) {
     const double tilt = -16;
-    auto ring = minus(Ellipse{c, 118, 22, tilt}, Ellipse{c, 80, 13, tilt});
+    const double k = r / 58;
+    auto ring = minus(Ellipse{c, 118 * k, 22 * k, tilt}, Ellipse{c, 80 * k, 13 * k, tilt});
     Vec2 ringUp = rotated({0, 1}, tilt);
     auto ringColour = [=](Vec2 q) {
         Vec2 d = rotated(q - c, -tilt);
-        double band = length({d.x / 118, d.y / 22});
+        double band = length({d.x / (118 * k), d.y / (22 * k)});
         double stripes = 0.6 + 0.4 * dsin(band * 60);
         return Rgba{mixRgb(hex(0x6a5a78), hex(0xe0c8b0), stripes) * dim, 0.75};
     };
@@ -79,7 +78,7 @@ void drawPlanet(Painter& s, double dim) {
         Vec2 d = (q - c) * (1.0 / r);
         double z = std::sqrt(std::max(0.0, 1.0 - dot(d, d)));
         double light = clamp01(-0.55 * d.x + 0.45 * d.y + 0.7 * z);
-        double lat = d.y + 0.18 * d.x + 0.12 * (fbm({q.x / 18, q.y / 6}, 21, 3) - 0.5);
+        double lat = d.y + 0.18 * d.x + 0.12 * (fbm({d.x * 3.2, d.y * 9.7}, 21, 3) - 0.5);
         double bands = 0.5 + 0.5 * dsin(lat * 13);
         Rgb surface = mixRgb(hex(0xc07a56), hex(0xf0d4a8), bands);
         surface = mixRgb(surface, hex(0x8a4a5a), smoothstep(0.6, 0.95, std::fabs(d.y)) * 0.6);
@@ -88,7 +87,6 @@ void drawPlanet(Painter& s, double dim) {
     });
     s.fill(within(ring, HalfPlane{ringUp, dot(c, ringUp)}), ringColour);
 
-    const Vec2 m{168, 505};
     s.fill(Circle{m, 13}, [=](Vec2 q) {
         Vec2 d = (q - m) * (1.0 / 13);
         double z = std::sqrt(std::max(0.0, 1.0 - dot(d, d)));
@@ -114,21 +112,30 @@ void ridge(Painter& s, Height height, Paint paint) {
 
 }  // namespace
 
-void drawSpace(Painter& s, double dim) {
+void drawSpace(Painter& s, double dim, Vec2 planet, double planetRadius, Vec2 moon) {
     drawSky(s, dim);
     drawStars(s, dim);
-    drawPlanet(s, dim);
+    drawPlanet(s, dim, planet, planetRadius, moon);
 }
 
 void drawIceField(Painter& s) {
     // Far peaks, blue in the haze, with snow catching the planet's light on their left.
     auto far = [](double x) {
-        return 118 + 55 * fbm({x / 120, 3.3}, 41, 5) + 30 * std::fabs(dsin(x / 95.0));
+        // Ridged noise: sharp crests where the noise crosses its middle.
+        double crest = 0, amplitude = 1, scale = 1.0 / 150;
+        for (int i = 0; i < 4; ++i) {
+            double n = 1.0 - std::fabs(valueNoise({x * scale, 3.3 + i}, 41 + i) * 2.0 - 1.0);
+            crest += n * n * amplitude;
+            amplitude *= 0.45;
+            scale *= 2.1;
+        }
+        return 100 + 62 * crest;
     };
     ridge(s, far, [far](Vec2 q, double top) {
         double slope = far(q.x + 2) - far(q.x - 2);
-        double snow = smoothstep(-14, -2, q.y - top) * (slope > 0 ? 0.9 : 0.35);
-        Rgb rock = mixRgb(hex(0x1a2c52), hex(0x2e4a7c), clamp01((q.y - 70) / 110));
+        double snow = smoothstep(-22, -3, q.y - top) * (slope > 0 ? 0.85 : 0.3) *
+                      smoothstep(125, 150, q.y);
+        Rgb rock = mixRgb(hex(0x142448), hex(0x2e4a7c), clamp01((q.y - 70) / 110));
         return Rgba{mixRgb(rock, hex(0xa8c8f0), snow), 1.0};
     });
     // Near ice cliffs, paler.
@@ -167,7 +174,7 @@ Canvas backgroundPicture() {
     // Screen x 0..900 fills the texture's width; screen y 0..600 its upper 65%.
     const double sx = SCREEN_PIXELS / 900.0, sy = SCREEN_PIXELS * 0.65 / 600.0;
     Painter s(canvas, Affine::scaling(sx, sy).then(Affine::translate(0, SCREEN_PIXELS * 0.35)));
-    drawSpace(s, 1.0);
+    drawSpace(s, 0.92, {655, 458}, 50, {168, 505});
     drawIceField(s);
     return canvas;
 }
@@ -199,24 +206,26 @@ void bannerText(Painter& s, const std::string& text, double centreX, double base
 Canvas titlePicture() {
     Canvas canvas(SCREEN_PIXELS, SCREEN_PIXELS);
     Painter s = screenPainter(canvas);
-    drawSpace(s, 0.85);
+    drawSpace(s, 0.85, {660, 235}, 40, {130, 250});
     drawIceField(s);
 
-    // Three aliens along the top, coming down on the ice.
-    const Vec2 anchors[ALIEN_KINDS] = {{262, 588}, {452, 598}, {642, 596}};
+    // The three aliens along the top, coming down on the ice.
+    const Vec2 anchors[ALIEN_KINDS] = {{258, 600}, {476, 610}, {690, 612}};
     for (int kind = 0; kind < ALIEN_KINDS; ++kind) {
-        Painter a = s.within(Affine::scaling(1.25, 1.25).then(Affine::translate(anchors[kind].x, anchors[kind].y)));
+        Painter a = s.within(Affine::scaling(1.6, 1.6).then(Affine::translate(anchors[kind].x, anchors[kind].y)));
         drawAlien(a, kind);
     }
-    // A plasma drop on its way down.
-    Painter drop = s.within(Affine::scaling(1.8, 1.8).then(Affine::translate(560, 430)));
-    drawEnemyLaser(drop);
+    // Plasma on its way down.
+    for (Vec2 at : {Vec2{200, 470}, Vec2{606, 452}}) {
+        Painter drop = s.within(Affine::scaling(1.8, 1.8).then(Affine::translate(at.x, at.y)));
+        drawEnemyLaser(drop);
+    }
 
-    bannerText(s, "TROVENZA", 400, 292, 100, 8, hex(0xe8fbff), hex(0x2a7ad8), hex(0x06142c),
+    bannerText(s, "TROVENZA", 400, 296, 84, 7, hex(0xe8fbff), hex(0x2a7ad8), hex(0x06142c),
                hex(0x58c8ff));
 
     // The penguin on the ice, firing upward.
-    Painter bolt = s.within(Affine::scaling(2.4, 2.4).then(Affine::translate(416, 205)));
+    Painter bolt = s.within(Affine::scaling(2.4, 2.4).then(Affine::translate(400, 212)));
     drawLaser(bolt);
     Painter penguin = s.within(Affine::scaling(2.3, 2.3).then(Affine::translate(308, -26)));
     drawPenguin(penguin, 0.0);
@@ -226,7 +235,7 @@ Canvas titlePicture() {
 Canvas gameOverPicture() {
     Canvas canvas(SCREEN_PIXELS, SCREEN_PIXELS);
     Painter s = screenPainter(canvas);
-    drawSpace(s, 0.45);
+    drawSpace(s, 0.45, {655, 458}, 50, {168, 505});
     // A red haze over everything, strongest at the middle.
     s.field({0, 0, 800, 600}, [](Vec2 q) {
         double d = length({(q.x - 400) / 420, (q.y - 300) / 330});
@@ -239,7 +248,7 @@ Canvas gameOverPicture() {
         if (at.y > 170 && at.y < 420 && at.x > 120 && at.x < 680) at.y += at.y > 300 ? 140 : -150;
         drawFeather(s, at, rnd.range(7, 13), rnd.range(0, 360), i % 3 != 0, rnd.range(0.35, 0.75));
     }
-    bannerText(s, "GAME OVER", 400, 300, 96, 8, hex(0xffe08a), hex(0xd81808), hex(0x200204),
+    bannerText(s, "GAME OVER", 400, 290, 74, 7, hex(0xffe08a), hex(0xd81808), hex(0x200204),
                hex(0xff3a1a));
     double width = textWidth("Pulsa V para continuar", 30, 2.6);
     TextLayout hint = layoutText("Pulsa V para continuar", {400 - width / 2, 200}, 30, 2.6);
