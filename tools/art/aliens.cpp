@@ -1,6 +1,6 @@
 // The three alien types, in the turned square (anchor at the upper-right corner, x and y
 // in -100..0), each filling its own hit box:
-//   type 0, a wide green crab with eyes on stalks and two claws   x -80..-10, y -80..-30
+//   type 0, a wide green crab with three eyes on stalks, two claws  x -80..-10, y -80..-30
 //   type 1, a violet squid with one great eye and curling arms    x -60..-10, y -90..-30
 //   type 2, the tall one: a big-headed walker in a long red robe   x -60..-10, y -100..-30
 #include "art.h"
@@ -64,9 +64,10 @@ void drawCrab(Painter& p) {
         p.fill(grown(leg, 0.9), c.ink);
         p.fill(leg, c.dark);
     }
-    // Eye stalks.
-    for (double s : {-1.0, 1.0}) {
-        Capsule stalk({-45 + s * 8, -45}, {-45 + s * 12, -36}, 2.2, 1.6);
+    // Three eyes on stalks, the middle one tallest.
+    const Vec2 eyes[3] = {{-59, -38.5}, {-45, -35}, {-31, -38.5}};
+    for (Vec2 eye : eyes) {
+        Capsule stalk({-45 + (eye.x + 45) * 0.55, -46}, eye, 2.3, 1.5);
         p.fill(grown(stalk, 0.9), c.ink);
         p.fill(stalk, c.mid);
     }
@@ -83,7 +84,7 @@ void drawCrab(Painter& p) {
         p.fill(Polygon{{{x - 1.6, -55.2}, {x + 1.6, -55.2}, {x, -58.6}}}, hex(0xf4ffe8));
     }
     // Eyes on the stalks.
-    for (double s : {-1.0, 1.0}) paintEye(p, {-45 + s * 12.5, -35.5}, 5.0, hex(0xff3b30), 1.0);
+    for (Vec2 eye : eyes) paintEye(p, eye, eye.x == -45 ? 4.8 : 4.2, hex(0xff3b30), 1.0);
 }
 
 void drawSquid(Painter& p) {

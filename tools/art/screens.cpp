@@ -133,8 +133,8 @@ void drawIceField(Painter& s) {
     };
     ridge(s, far, [far](Vec2 q, double top) {
         double slope = far(q.x + 2) - far(q.x - 2);
-        double snow = smoothstep(-22, -3, q.y - top) * (slope > 0 ? 0.85 : 0.3) *
-                      smoothstep(125, 150, q.y);
+        double lit = smoothstep(-1.5, 1.5, slope);
+        double snow = smoothstep(-22, -3, q.y - top) * (0.3 + 0.55 * lit) * smoothstep(125, 150, q.y);
         Rgb rock = mixRgb(hex(0x142448), hex(0x2e4a7c), clamp01((q.y - 70) / 110));
         return Rgba{mixRgb(rock, hex(0xa8c8f0), snow), 1.0};
     });
@@ -246,7 +246,7 @@ Canvas gameOverPicture() {
     for (int i = 0; i < 22; ++i) {
         Vec2 at{rnd.range(40, 760), rnd.range(30, 570)};
         if (at.y > 170 && at.y < 420 && at.x > 120 && at.x < 680) at.y += at.y > 300 ? 140 : -150;
-        drawFeather(s, at, rnd.range(7, 13), rnd.range(0, 360), i % 3 != 0, rnd.range(0.35, 0.75));
+        drawFeather(s, at, rnd.range(12, 20), rnd.range(0, 360), i % 3 != 0, rnd.range(0.35, 0.75));
     }
     bannerText(s, "GAME OVER", 400, 290, 74, 7, hex(0xffe08a), hex(0xd81808), hex(0x200204),
                hex(0xff3a1a));
