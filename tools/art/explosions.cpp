@@ -73,10 +73,16 @@ void drawFeather(Painter& p, Vec2 c, double size, double angle, bool white, doub
     Rgb edge = white ? hex(0x8a96b0) : hex(0x7080a8);
     Rgb quill = white ? hex(0xa0acc4) : hex(0x6a7a98);
     Vec2 dir = rotated({1, 0}, angle);
-    Capsule shape(c + dir * (size * 0.55), c - dir * (size * 0.6), size * 0.36, size * 0.1);
-    p.fill(grown(shape, size * 0.08), [&](Vec2) { return Rgba{edge, fade * 0.8}; });
-    p.fill(shape, [&](Vec2) { return Rgba{vane, fade}; });
-    p.fill(Capsule(c - dir * (size * 1.05), c + dir * (size * 0.7), size * 0.045 + 0.15),
+    Vec2 side = rotated(dir, 90);
+    // A long vane, a little bent, widest two thirds of the way up.
+    auto vaneShape = blend(Capsule(c + dir * (size * 0.95) + side * (size * 0.08), c + dir * (size * 0.2),
+                                   size * 0.2, size * 0.3),
+                           Capsule(c + dir * (size * 0.2), c - dir * (size * 0.75), size * 0.3, size * 0.08),
+                           size * 0.1);
+    p.fill(grown(vaneShape, size * 0.07), [&](Vec2) { return Rgba{edge, fade * 0.8}; });
+    p.fill(vaneShape, [&](Vec2) { return Rgba{vane, fade}; });
+    p.fill(Polyline{{c - dir * (size * 1.15), c + dir * (size * 0.2), c + dir * (size * 0.95) + side * (size * 0.08)},
+                    size * 0.04 + 0.15},
            [&](Vec2) { return Rgba{quill, fade}; });
 }
 
@@ -147,7 +153,7 @@ Canvas penguinBlastSprite(int frame) {
         double speed = rnd.range(0.55, 1.0);
         double spin = rnd.range(-160, 160);
         bool white = i % 3 != 0;
-        double size = rnd.range(5.5, 8.0);
+        double size = rnd.range(4.5, 6.5);
         double flight = 36 * speed * (1.0 - (1.0 - t) * (1.0 - t));  // eases out
         Vec2 at = centre + rotated({1, 0}, angle) * flight + Vec2{0, -16 * t * t};
         at.x = std::min(std::max(at.x, 12.0), 88.0);

@@ -7,6 +7,10 @@ namespace art {
 
 void drawLaser(Painter& p) {
     const Vec2 bottom{13.5, 11.6}, top{13.5, 22.4};
+    // A fading trail below the bolt, so that it reads as moving up.
+    p.fill(Capsule({13.5, 2.5}, bottom, 0.5, 2.4), [](Vec2 q) {
+        return Rgba{hex(0x1aa8ff), 0.5 * clamp01((q.y - 2.0) / 10.0)};
+    });
     p.fill(Capsule(bottom, top, 3.8), [](Vec2) { return Rgba{hex(0x1aa8ff), 0.55}; });
     p.fill(Capsule(bottom, top, 2.6), [&](Vec2 q) {
         double t = clamp01((q.y - bottom.y) / (top.y - bottom.y));
