@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -136,4 +137,21 @@ TEST_F(WorldTest, ShippedLevelsHoldEighteenValidTypesAndGrowHarder) {
     EXPECT_EQ(levelFileName(0), nullptr);
     EXPECT_EQ(levelFileName(11), nullptr);
     EXPECT_STREQ(levelFileName(10), "Niveles/nivel10.txt");
+}
+
+TEST_F(WorldTest, AnyFileContentLoadsWithoutHarm) {
+    // Random bytes, digits and signs, blanks: the load must neither crash nor read out of
+    // range (the sanitizer build checks), and must always reset the formation.
+    std::mt19937 random(7);
+    const std::string alphabet = "0123456789+- \t\r\n\v\fx\xEF\xBB\xBF";
+    for (int file = 0; file < 200; ++file) {
+        std::string content;
+        const int length = static_cast<int>(random() % 200);
+        for (int i = 0; i < length; ++i)
+            content += (file % 2) ? static_cast<char>(random() % 256)
+                                  : alphabet[random() % alphabet.size()];
+        loadLevel(writeFile("random", content).c_str());
+        EXPECT_EQ(alienGrid[2][5].x, 500.0f);
+        EXPECT_EQ(alienGrid[2][5].state, Alive);
+    }
 }
