@@ -5,7 +5,7 @@ Starts trovenza.exe in a fresh Wine prefix, waits for the "FPS: ..." title, take
 screenshot once the intro is over and checks that it shows the game, holds Right and
 sees the player move, then presses Escape and expects exit status 0.
 
-usage: wine_e2e.py [--wine64 PATH] EXE DATA_DIR OUT_DIR
+usage: wine_e2e.py [--wine64 PATH] [--checks EXE] EXE DATA_DIR OUT_DIR
   DATA_DIR holds Zelvorantes/, Mascaras/ and Niveles/; OUT_DIR receives the screenshots
   and the game's stderr.
 """
@@ -137,6 +137,7 @@ def changed_columns(before, after, top, bottom):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--wine64")
+    parser.add_argument("--checks", help="the platform layer's checks, run before the game")
     parser.add_argument("exe")
     parser.add_argument("data_dir")
     parser.add_argument("out_dir")
@@ -167,6 +168,12 @@ def main():
                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         assert result.returncode == 0, f"regedit failed with {result.returncode}"
         print(f"prefix ready after {time.monotonic() - started:.1f} s", flush=True)
+
+        if args.checks:
+            checks = run([wine64, os.path.abspath(args.checks)], env, timeout=60, cwd=workdir,
+                         capture_output=True, text=True)
+            print(checks.stdout + checks.stderr, end="", flush=True)
+            assert checks.returncode == 0, f"the platform layer's checks failed ({checks.returncode})"
 
         stderr_path = os.path.join(out_dir, "stderr.txt")
         with open(stderr_path, "wb") as stderr_file:

@@ -37,6 +37,13 @@ if(TROVENZA_PLATFORM STREQUAL "win32" AND WIN32)
   target_link_options(trovenza PRIVATE -static)
   add_dependencies(trovenza trovenza_levels)
 
+  # The layer's own checks, run under Wine before the game (tests/wine/wine_e2e.py).
+  if(TARGET trovenza_render)
+    add_executable(trovenza-backend-checks EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/wine/backend_checks.cpp)
+    target_link_libraries(trovenza-backend-checks PRIVATE trovenza_game trovenza_win32_platform)
+    target_link_options(trovenza-backend-checks PRIVATE -static)
+  endif()
+
 elseif(TROVENZA_TESTS AND NOT TROVENZA_SANITIZED)
   # The sanitizers do not reach a cross-built program, so the sanitized build skips this.
   find_program(TROVENZA_MINGW_CXX x86_64-w64-mingw32-g++)
@@ -54,7 +61,7 @@ elseif(TROVENZA_TESTS AND NOT TROVENZA_SANITIZED)
         -DTROVENZA_TESTS=OFF
         -DTROVENZA_BENCH=OFF
         -DTROVENZA_WERROR=${TROVENZA_WERROR}
-      BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target trovenza
+      BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target trovenza trovenza-backend-checks
       INSTALL_COMMAND ""
       BUILD_ALWAYS ON
       USES_TERMINAL_BUILD ON)
@@ -62,6 +69,7 @@ elseif(TROVENZA_TESTS AND NOT TROVENZA_SANITIZED)
     add_test(NAME wine_e2e
       COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/wine/wine_e2e.py
               --wine64 ${TROVENZA_WINE64}
+              --checks ${CMAKE_BINARY_DIR}/windows/trovenza-backend-checks.exe
               ${CMAKE_BINARY_DIR}/windows/trovenza.exe ${TROVENZA_DATA_DIR} ${CMAKE_BINARY_DIR}/wine)
     set_tests_properties(wine_e2e PROPERTIES TIMEOUT 180)
   else()

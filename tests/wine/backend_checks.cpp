@@ -1,0 +1,239 @@
+// Checks of the Windows platform layer that need the real system calls: the BMP reader on
+// GDI, the window with its context and window procedure, the glyph lists and the input
+// devices. Run under Wine by wine_e2e.py, on its Xvfb screen, before the game itself.
+// Prints "N passed, M failed" and exits non-zero on any failure.
+#include <windows.h>
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "input/input_devices.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/platform.h"
+#include "shell/gl_window.h"
+
+namespace {
+
+int passed = 0;
+int failed = 0;
+
+void check(bool ok, const std::string& what) {
+    if (ok) {
+        ++passed;
+    } else {
+        ++failed;
+        std::printf("FAILED: %s\n", what.c_str());
+    }
+}
+
+// --- BMP files made byte by byte --------------------------------------------------------
+
+void put16(std::vector<unsigned char>& out, uint32_t v) {
+    out.push_back(v & 0xff);
+    out.push_back((v >> 8) & 0xff);
+}
+void put32(std::vector<unsigned char>& out, uint32_t v) {
+    put16(out, v & 0xffff);
+    put16(out, v >> 16);
+}
+
+constexpr uint32_t CORE_HEADER = 0xffffffff;  // as compression: write the old core header instead
+
+// rows: the file's pixel rows as stored (already padded), palette: BGRA entries.
+std::vector<unsigned char> bmpFile(int32_t width, int32_t height, uint16_t bits,
+                                   const std::vector<unsigned char>& palette,
+                                   const std::vector<unsigned char>& rows, uint32_t compression = 0) {
+    std::vector<unsigned char> out;
+    const uint32_t offset = 14 + 40 + static_cast<uint32_t>(palette.size());
+    if (compression == CORE_HEADER) {
+        // The old 12-byte header: 16-bit sides, no compression field, 3-byte palette entries.
+        out = {'B', 'M'};
+        put32(out, 14 + 12 + static_cast<uint32_t>(rows.size()));
+        put32(out, 0);
+        put32(out, 14 + 12);
+        put32(out, 12);
+        put16(out, static_cast<uint32_t>(width));
+        put16(out, static_cast<uint32_t>(height));
+        put16(out, 1);
+        put16(out, bits);
+        out.insert(out.end(), rows.begin(), rows.end());
+        return out;
+    }
+    out.push_back('B');
+    out.push_back('M');
+    put32(out, offset + static_cast<uint32_t>(rows.size()));
+    put32(out, 0);
+    put32(out, offset);
+    put32(out, 40);
+    put32(out, static_cast<uint32_t>(width));
+    put32(out, static_cast<uint32_t>(height));
+    put16(out, 1);
+    put16(out, bits);
+    put32(out, compression);
+    put32(out, static_cast<uint32_t>(rows.size()));
+    put32(out, 2835);
+    put32(out, 2835);
+    put32(out, static_cast<uint32_t>(palette.size() / 4));
+    put32(out, 0);
+    out.insert(out.end(), palette.begin(), palette.end());
+    out.insert(out.end(), rows.begin(), rows.end());
+    return out;
+}
+
+void writeFile(const char* path, const std::vector<unsigned char>& bytes) {
+    std::FILE* f = std::fopen(path, "wb");
+    if (f == nullptr) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+void checkBmpReader() {
+    // A 3 x 2 picture, bottom row red green blue, top row white black grey. As RGB, bottom
+    // row first, tightly packed.
+    const std::vector<unsigned char> expected = {255, 0,   0,   0, 255, 0, 0,   0,   255,
+                                                 255, 255, 255, 0, 0,   0, 128, 128, 128};
+    // 24-bit rows are blue-green-red, padded from 9 to 12 bytes.
+    const std::vector<unsigned char> bottom24 = {0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0};
+    const std::vector<unsigned char> top24 = {255, 255, 255, 0, 0, 0, 128, 128, 128, 0, 0, 0};
+    std::vector<unsigned char> bottomUp = bottom24;
+    bottomUp.insert(bottomUp.end(), top24.begin(), top24.end());
+    std::vector<unsigned char> topDown = top24;
+    topDown.insert(topDown.end(), bottom24.begin(), bottom24.end());
+    // 8-bit: palette of the six colours (BGRA), one index byte per pixel, rows padded to 4.
+    const std::vector<unsigned char> palette = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0,
+                                                255, 255, 255, 0, 0, 0, 0, 0, 128, 128, 128, 0};
+    const std::vector<unsigned char> indexed = {0, 1, 2, 0, 3, 4, 5, 0};
+    // 32-bit: blue-green-red-unused, no padding.
+    const std::vector<unsigned char> rows32 = {0, 0, 255, 9, 0, 255, 0, 9, 255, 0, 0, 9,
+                                               255, 255, 255, 9, 0, 0, 0, 9, 128, 128, 128, 9};
+
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> file;
+    };
+    const Case cases[] = {
+        {"24-bit, padded rows", bmpFile(3, 2, 24, {}, bottomUp)},
+        {"24-bit, stored top row first", bmpFile(3, -2, 24, {}, topDown)},
+        {"8-bit palette", bmpFile(3, 2, 8, palette, indexed)},
+        {"32-bit", bmpFile(3, 2, 32, {}, rows32)},
+        {"24-bit, core header", bmpFile(3, 2, 24, {}, bottomUp, CORE_HEADER)},
+    };
+    for (const Case& c : cases) {
+        writeFile("check.bmp", c.file);
+        RgbImage* image = dibImageLoad("check.bmp");
+        check(image != nullptr, std::string(c.name) + ": read");
+        if (image == nullptr) continue;
+        check(image->pixelWidth == 3 && image->pixelHeight == 2, std::string(c.name) + ": size");
+        check(std::memcmp(image->pixels, expected.data(), expected.size()) == 0,
+              std::string(c.name) + ": red-green-blue, bottom row first, no row gap");
+        std::free(image->pixels);
+        std::free(image);
+    }
+
+    // Refused before any decoder sees them.
+    const Case refused[] = {
+        {"a side over 4096", bmpFile(5000, 5000, 24, {}, bottomUp)},
+        {"run-length compression", bmpFile(3, 2, 8, palette, indexed, 1)},
+        {"not a BMP", {'h', 'e', 'l', 'l', 'o'}},
+    };
+    for (const Case& c : refused) {
+        writeFile("check.bmp", c.file);
+        check(dibImageLoad("check.bmp") == nullptr, std::string(c.name) + ": refused");
+    }
+    std::remove("check.bmp");
+}
+
+// --- The window, its context and its procedure -----------------------------------------
+
+void checkViewport(int w, int h, const char* when) {
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    check(viewport[0] == 0 && viewport[1] == 0 && viewport[2] == w && viewport[3] == h,
+          std::string("viewport ") + when);
+    GLfloat projection[16] = {};
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    // glOrtho(0, 800, 0, 600, -2, 2), whatever the client size.
+    check(projection[0] == 2.0f / 800.0f && projection[5] == 2.0f / 600.0f && projection[10] == -0.5f &&
+              projection[12] == -1.0f && projection[13] == -1.0f,
+          std::string("projection ") + when);
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    check(mode == GL_MODELVIEW, std::string("model-view selected ") + when);
+}
+
+float rasterX() {
+    GLfloat position[4] = {};
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, position);
+    return position[0];
+}
+
+void checkWindow() {
+    g_window = new GLWindow();
+    const bool created = g_window->create("Trovenza", 800, 600, 16, true);
+    check(created && g_window->window != nullptr && g_window->deviceContext != nullptr &&
+              g_window->renderContext != nullptr,
+          "create: window, device context and current rendering context");
+    if (!created) return;
+    HWND window = static_cast<HWND>(g_window->window);
+    checkViewport(800, 600, "after create");
+
+    SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(400, 0));
+    checkViewport(400, 1, "after a size message with height 0");
+    SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(800, 600));
+
+    check(SendMessageA(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0) == 0, "screen saver swallowed");
+    check(SendMessageA(window, WM_SYSCOMMAND, SC_MONITORPOWER, 2) == 0, "monitor power-down swallowed");
+
+    // Glyphs advance the raster position, the space included, and no list is refused.
+    const GLuint base = glGenLists(96);
+    buildGlyphLists(g_window->deviceContext, base);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glRasterPos2f(100.0f, 300.0f);
+    const float start = rasterX();
+    glCallList(base + (' ' - 32));
+    const float afterSpace = rasterX();
+    glCallList(base + ('W' - 32));
+    const float afterW = rasterX();
+    check(glGetError() == GL_NO_ERROR, "glyph lists draw without an OpenGL error");
+    check(afterSpace - start > 0.0f, "the space advances");
+    check(afterW - afterSpace == afterSpace - start, "monospaced: 'W' advances as far as the space");
+    std::printf("glyph advance: %.0f pixels\n", static_cast<double>(afterSpace - start));
+
+    check(g_input.init(g_window->window) == INPUT_OK && g_input.keyboard != nullptr && g_input.mouse != nullptr,
+          "DirectInput keyboard and mouse ready");
+    g_input.poll();
+    check(!g_input.keyDown(DIK_ESCAPE) && !g_input.keyDown(DIK_RIGHT), "no key down before any is pressed");
+
+    // Closing releases everything through kill and posts the quit request with 0.
+    check(SendMessageA(window, WM_CLOSE, 0, 0) == 0, "close answered with 0");
+    check(g_window->window == nullptr && g_window->deviceContext == nullptr && g_window->renderContext == nullptr,
+          "close released the window and its contexts");
+    check(!IsWindow(window), "close destroyed the window");
+    int exitCode = -1;
+    PumpResult result = PumpResult::Dispatched;
+    for (int i = 0; i < 1000 && result == PumpResult::Dispatched; ++i) result = pumpMessage(exitCode);
+    check(result == PumpResult::Quit && exitCode == 0, "the quit request follows with exit code 0");
+
+    // The class went with kill: the same name registers again.
+    WNDCLASSA again = {};
+    again.lpfnWndProc = DefWindowProcA;
+    again.hInstance = GetModuleHandleA(nullptr);
+    again.lpszClassName = "Trovenza";
+    check(RegisterClassA(&again) != 0, "kill unregistered the window class");
+    UnregisterClassA("Trovenza", GetModuleHandleA(nullptr));
+}
+
+}  // namespace
+
+int main() {
+    checkBmpReader();
+    checkWindow();
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
