@@ -71,7 +71,8 @@ elseif(TROVENZA_TESTS AND NOT TROVENZA_SANITIZED)
               --wine64 ${TROVENZA_WINE64}
               --checks ${CMAKE_BINARY_DIR}/windows/trovenza-backend-checks.exe
               ${CMAKE_BINARY_DIR}/windows/trovenza.exe ${TROVENZA_DATA_DIR} ${CMAKE_BINARY_DIR}/wine)
-    set_tests_properties(wine_e2e PROPERTIES TIMEOUT 180)
+    # Like the other screen tests, it runs alone: its timings are real ones.
+    set_tests_properties(wine_e2e PROPERTIES TIMEOUT 180 RESOURCE_LOCK xvfb)
   else()
     set(missing)
     if(NOT TROVENZA_MINGW_CXX)
