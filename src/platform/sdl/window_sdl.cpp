@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/message_box.h"
 #include "platform/platform.h"
