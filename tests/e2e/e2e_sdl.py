@@ -22,7 +22,9 @@ import sys
 import tempfile
 import time
 
-XVFB_SCREEN = "-screen 0 800x600x24"
+# Without -noreset the server resets whenever its last client leaves, the game after each
+# run, and for that moment refuses xdotool's connection.
+XVFB_ARGS = "-screen 0 800x600x24 -noreset"
 INTRO_S = 22.0
 STEP_TIMEOUT_S = 20.0  # for anything that should take a second or two (slow under sanitizers)
 
@@ -364,7 +366,7 @@ def start_xvfb(argv):
     if shutil.which("xvfb-run") is None:
         print("xvfb-run is missing (scripts/install-deps.sh test installs it)", file=sys.stderr)
         return 1
-    command = ["xvfb-run", "-a", "-s", XVFB_SCREEN, sys.executable, os.path.abspath(__file__), "--inside"] + argv
+    command = ["xvfb-run", "-a", "-s", XVFB_ARGS, sys.executable, os.path.abspath(__file__), "--inside"] + argv
     for attempt in range(4):
         result = subprocess.run(command, capture_output=True, text=True, timeout=240)
         sys.stdout.write(result.stdout)
