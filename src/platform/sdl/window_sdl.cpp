@@ -30,6 +30,7 @@ static SDL_Window* createGLWindow(const char* name, int width, int height, Uint3
     return nullptr;
 }
 
+// The colour depth is the display's own: SDL keeps it when it switches the mode.
 bool GLWindow::create(const char* name, int w, int h, uint8_t, bool fullscreenFlag) {
     std::strncpy(className, name, sizeof className - 1);
     width = w;
