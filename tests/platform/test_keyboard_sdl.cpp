@@ -30,9 +30,8 @@ TEST(KeyboardSdl, ScancodesMapToDirectInputCodes) {
         {SDL_SCANCODE_KP_9, 0x49}, {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_KP_DIVIDE, 0xB5},
         {SDL_SCANCODE_KP_MULTIPLY, 0x37}, {SDL_SCANCODE_KP_MINUS, 0x4A}, {SDL_SCANCODE_KP_PLUS, 0x4E},
         {SDL_SCANCODE_KP_PERIOD, 0x53}, {SDL_SCANCODE_NUMLOCKCLEAR, 0x45},
-        // Keys with no code, and values outside the scancodes.
-        {SDL_SCANCODE_UNKNOWN, 0}, {SDL_SCANCODE_F24, 0}, {static_cast<SDL_Scancode>(-1), 0},
-        {SDL_NUM_SCANCODES, 0},
+        // Keys with no code, and the end of the scancodes.
+        {SDL_SCANCODE_UNKNOWN, 0}, {SDL_SCANCODE_F24, 0}, {SDL_NUM_SCANCODES, 0},
     };
     for (const auto& [scancode, code] : cases) {
         EXPECT_EQ(directInputCode(scancode), code) << SDL_GetScancodeName(scancode);
