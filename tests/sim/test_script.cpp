@@ -1,1 +1,93 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "input/key_codes.h"
+#include "sim/script.h"
+#include "sim/world_json.h"
+
+TEST(ScriptLines, ReadsStepsAndSkipsBlankAndCommentLines) {
+    struct Case {
+        const char* line;
+        ScriptLine kind;
+        float dt;
+        std::vector<int32_t> keys;
+    };
+    const Case cases[] = {
+        {"16", ScriptLine::Step, 16.0f, {}},
+        {"16.5 LEFT SPACE", ScriptLine::Step, 16.5f, {DIK_LEFT, DIK_SPACE}},
+        {"  0\tRIGHT  A\r", ScriptLine::Step, 0.0f, {DIK_RIGHT, DIK_A}},
+        {"500 1 9 V ESCAPE", ScriptLine::Step, 500.0f, {DIK_1, DIK_9, DIK_V, DIK_ESCAPE}},
+        {"1e1", ScriptLine::Step, 10.0f, {}},
+        {".5", ScriptLine::Step, 0.5f, {}},
+        {"-0", ScriptLine::Step, 0.0f, {}},
+        {"", ScriptLine::Skip, 0.0f, {}},
+        {"   \t", ScriptLine::Skip, 0.0f, {}},
+        {"# 16 LEFT", ScriptLine::Skip, 0.0f, {}},
+        {"  #comment", ScriptLine::Skip, 0.0f, {}},
+        {"-1", ScriptLine::Error, 0.0f, {}},
+        {"abc", ScriptLine::Error, 0.0f, {}},
+        {"16ms", ScriptLine::Error, 0.0f, {}},
+        {"nan", ScriptLine::Error, 0.0f, {}},
+        {"inf", ScriptLine::Error, 0.0f, {}},
+        {"0x10", ScriptLine::Error, 0.0f, {}},
+        {"16 JUMP", ScriptLine::Error, 0.0f, {}},
+        {"16 left", ScriptLine::Error, 0.0f, {}},
+        {"16 10", ScriptLine::Error, 0.0f, {}},
+        {"LEFT 16", ScriptLine::Error, 0.0f, {}},
+    };
+    for (const Case& c : cases) {
+        ScriptStep step;
+        std::string error;
+        const ScriptLine kind = parseScriptLine(c.line, step, error);
+        ASSERT_EQ(kind, c.kind) << '"' << c.line << '"';
+        if (kind == ScriptLine::Step) {
+            EXPECT_EQ(step.dt, c.dt) << c.line;
+            EXPECT_EQ(step.keys, c.keys) << c.line;
+        }
+        if (kind == ScriptLine::Error) {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
+TEST(ScriptLines, WriterAndReaderAgree) {
+    const ScriptStep steps[] = {
+        {16.0f, {}}, {0.1f, {DIK_LEFT, DIK_A}}, {16.6666667f, {DIK_SPACE, DIK_ESCAPE, DIK_5}},
+        {1e-7f, {DIK_V}}, {60.0f, {DIK_RIGHT}},
+    };
+    for (const ScriptStep& step : steps) {
+        ScriptStep back;
+        std::string error;
+        ASSERT_EQ(parseScriptLine(formatScriptLine(step), back, error), ScriptLine::Step);
+        EXPECT_EQ(back.dt, step.dt);
+        EXPECT_EQ(back.keys, step.keys);
+    }
+}
+
+TEST(ScriptReaderTest, StopsAtTheFirstBadLineAndNamesIt) {
+    std::istringstream in("# header\n16 LEFT\n\n16 SPACE\n-3\n16\n");
+    ScriptReader reader(in);
+    ScriptStep step;
+    int steps = 0;
+    while (reader.next(step)) ++steps;
+    EXPECT_EQ(steps, 2);
+    EXPECT_NE(reader.error().find("line 5"), std::string::npos) << reader.error();
+    EXPECT_NE(reader.error().find("negative"), std::string::npos) << reader.error();
+}
+
+TEST(JsonFloats, ShortestTextReadsBackAsTheSameFloat) {
+    const float values[] = {0.0f,    -0.0f,    1.0f,    600.0f, 101.6f,     183.20001f, 0.1f,
+                            -80.0f,  1e-8f,    3.4e38f, 1e9f,   123456789.0f, 16.666666f,
+                            std::nextafter(15.0f, 0.0f)};
+    for (float value : values) {
+        const std::string text = shortestFloat(value);
+        EXPECT_EQ(std::strtof(text.c_str(), nullptr), value) << text;
+        EXPECT_EQ(std::signbit(std::strtof(text.c_str(), nullptr)), std::signbit(value)) << text;
+    }
+    EXPECT_EQ(shortestFloat(101.6f), "101.6");
+    EXPECT_EQ(shortestFloat(600.0f), "600");
+    EXPECT_EQ(shortestFloat(0.1f), "0.1");
+}
