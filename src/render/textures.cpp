@@ -73,9 +73,16 @@ static void setUpTexture(uint32_t name, const RgbImage* image) {
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    if (image)
-        glTexImage2D(GL_TEXTURE_2D, 0, 3, image->pixelWidth, image->pixelHeight, 0, GL_RGB,
-                     GL_UNSIGNED_BYTE, image->pixels);
+    if (!image) return;
+    // The rows are tightly packed. OpenGL's default unpack alignment of 4 reads them as
+    // they are when a row's bytes are a multiple of 4, as every picture of the game's is;
+    // any other width would make it read past the image, so such a file is uploaded with
+    // an alignment of 1 and the default is put back.
+    const bool oddRows = (image->pixelWidth * 3) % 4 != 0;
+    if (oddRows) glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, 3, image->pixelWidth, image->pixelHeight, 0, GL_RGB,
+                 GL_UNSIGNED_BYTE, image->pixels);
+    if (oddRows) glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 static void releaseImage(RgbImage* image) {

@@ -169,3 +169,28 @@ TEST(LoadTextures, ReportsBadFilesInReadingOrderAndGoesOn) {
     drawBackground();
     EXPECT_EQ(gl.count(0, 0, Offscreen::WIDTH, Offscreen::HEIGHT, [](Rgb c) { return c != WHITE; }), 0);
 }
+
+TEST(LoadTextures, RowsOfAnyWidthArriveUnskewed) {
+    Offscreen gl;
+    ScratchDir dir;
+    writeAllAssets(assetsInReadingOrder());
+    // 6 pixels make 18 bytes a row, not a multiple of the default unpack alignment.
+    auto texel = [](int x, int y) { return Rgb{40 * x, 100 * y, 7}; };
+    writeBmp("Zelvorantes/tux05.BMP", 6, 2, texel);
+    loadTextures();
+
+    glBindTexture(GL_TEXTURE_2D, tuxTextures[5]);
+    std::vector<unsigned char> texels(6 * 2 * 3 + 8);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const unsigned char* t = &texels[static_cast<std::size_t>(3 * (6 * y + x))];
+            EXPECT_EQ((Rgb{t[0], t[1], t[2]}), texel(x, y)) << "texel " << x << ", " << y;
+        }
+    }
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 4);
+}
