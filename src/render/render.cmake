@@ -65,6 +65,22 @@ if(TROVENZA_TESTS AND TARGET trovenza_render_sdl)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "TROVENZA_NO_DIALOGS=1"
     DISCOVERY_TIMEOUT 60)
+
+  # The running game's picture under Xvfb, once the game itself is a target: its platform's
+  # file is read after this one, so the test is added when the whole file has been read.
+  function(trovenza_render_screens_test)
+    if(NOT TARGET trovenza)
+      return()
+    endif()
+    find_program(TROVENZA_XVFB_RUN xvfb-run REQUIRED)
+    find_program(TROVENZA_PYTHON3 python3 REQUIRED)
+    add_test(NAME render_screens
+      COMMAND ${TROVENZA_XVFB_RUN} -a -s "-screen 0 800x600x24"
+              ${TROVENZA_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/render/e2e_screens.py
+              $<TARGET_FILE:trovenza> ${TROVENZA_DATA_DIR} ${CMAKE_BINARY_DIR}/render-screens)
+    set_tests_properties(render_screens PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb)
+  endfunction()
+  cmake_language(DEFER CALL trovenza_render_screens_test)
 endif()
 
 if(TROVENZA_BENCH AND TARGET trovenza_render_sdl AND TROVENZA_OSMESA_LIBRARY AND TROVENZA_OSMESA_INCLUDE)
