@@ -1,8 +1,9 @@
 // How fast the picture is drawn, offscreen at 800 x 600 (OSMesa on llvmpipe, no display):
 // - the game scene with the full formation and 20 shots, each frame split into drawing
 //   (the calls) and finishing (glFinish, the wait a buffer swap would make);
-// - a bare loop that draws the same quads with the same textures and the same blending,
-//   without the scene's calls and per-sprite state changes, to compare with;
+// - a bare loop that draws the same quads with the same textures, the same blending and the
+//   depth-tested background, without the scene's calls, matrices and per-sprite state
+//   changes, to compare with;
 // - start-up's share of the first frame: the 87 textures, the font, the level and one frame.
 // Uses the real pictures when the build folder has them, otherwise fixture files of the same
 // sizes in a scratch folder.
@@ -165,6 +166,9 @@ void BM_BareLoop(benchmark::State& state) {
         const auto t0 = Clock::now();
         gl.beginFrame();
         glColor3f(1.0f, 1.0f, 1.0f);
+        // The background is depth-tested, as in the game from its second frame on, where
+        // the banners need it.
+        glEnable(GL_DEPTH_TEST);
         glBindTexture(GL_TEXTURE_2D, backgroundTexture);
         quad(0.0f, 0.0f, 900.0f, 600.0f, 0.0f, 0.35f);
         glEnable(GL_BLEND);
@@ -190,21 +194,34 @@ void BM_BareLoop(benchmark::State& state) {
 BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From a fresh context to the first finished game frame: the font, the first level, the 87
-// textures and one frame of the scene, as start-up and the first pass of the loop do.
+// textures and one frame of the scene, as start-up and the first pass of the loop do. The
+// window itself, which the platform makes before all this, is not counted.
 void BM_StartUpToFirstFrame(benchmark::State& state) {
     AssetFolder assets;
+    double font = 0, textures = 0, frame = 0;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         Offscreen gl;
         buildFont();
+        const auto t1 = Clock::now();
         resetWorldToProgramStart();
         loadLevel("Niveles/nivel1.txt");
         loadTextures();
+        const auto t2 = Clock::now();
         introStartTick = 0;
         setFakeTickCount(30000);
         gl.beginFrame();
         drawScene();
         glFinish();
+        const auto t3 = Clock::now();
+        font += std::chrono::duration<double>(t1 - t0).count();
+        textures += std::chrono::duration<double>(t2 - t1).count();
+        frame += std::chrono::duration<double>(t3 - t2).count();
     }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["context_font_ms"] = font * 1e3 / runs;
+    state.counters["level_textures_ms"] = textures * 1e3 / runs;
+    state.counters["first_frame_ms"] = frame * 1e3 / runs;
     state.counters["real_art"] = assets.real();
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);

@@ -88,6 +88,7 @@ def main():
     game, data_dir, out_dir = sys.argv[1:4]
     os.makedirs(out_dir, exist_ok=True)
     env = dict(os.environ, SDL_VIDEODRIVER="x11", TROVENZA_NO_DIALOGS="1", SDL_AUDIODRIVER="dummy")
+    launched = time.monotonic()
     process = subprocess.Popen([game], cwd=data_dir, env=env, stdin=subprocess.DEVNULL)
     failures = []
     try:
@@ -101,10 +102,12 @@ def main():
             if found.returncode == 0:
                 start = time.monotonic()
                 break
-            time.sleep(0.05)
+            time.sleep(0.01)
         if start is None:
             print("the game showed no frame within 30 s", file=sys.stderr)
             return 1
+        # An upper bound of start-up to the first frame: the title is polled, not signalled.
+        print("first frame %.0f ms after launch" % ((start - launched) * 1000))
         shots = []
         for at, name in [(2, "title"), (5, "presenta"), (10, "story"), (19, "ready"), (24, "game")]:
             time.sleep(max(0.0, start + at - time.monotonic()))
