@@ -72,13 +72,13 @@ if(TROVENZA_TESTS AND TARGET trovenza_render_sdl)
     if(NOT TARGET trovenza)
       return()
     endif()
-    find_program(TROVENZA_XVFB_RUN xvfb-run REQUIRED)
-    find_program(TROVENZA_PYTHON3 python3 REQUIRED)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
     add_test(NAME render_screens
-      COMMAND ${TROVENZA_XVFB_RUN} -a -s "-screen 0 800x600x24"
-              ${TROVENZA_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/render/e2e_screens.py
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/render/e2e_screens.py
               $<TARGET_FILE:trovenza> ${TROVENZA_DATA_DIR} ${CMAKE_BINARY_DIR}/render-screens)
-    set_tests_properties(render_screens PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb)
+    # Alone: two games rendering in software on a small machine slow each other's frames,
+    # and both this test and the platform's end-to-end run keep to wall-clock moments.
+    set_tests_properties(render_screens PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
   endfunction()
   cmake_language(DEFER CALL trovenza_render_screens_test)
 endif()

@@ -2,10 +2,10 @@
 """The running game's picture at the intro's moments: the title at about 2 s, "PRESENTA" on
 black at 5 s, the story at 10 s, "READY" over the field at 19 s and the game alone at 24 s.
 
-Run inside an X server of 800 x 600 (xvfb-run). Starts the game, waits for its first frame
-(the "FPS: ..." title), takes a screenshot of the root window at each moment with
-ImageMagick's import, keeps them as PNG files and checks each one for what that phase
-shows. Every wait has a timeout.
+Starts its own X server of 800 x 600 (xvfb-run, on a free display) and re-runs itself in
+it. There it starts the game, waits for its first frame (the "FPS: ..." title), takes a
+screenshot of the root window at each moment with ImageMagick's import, keeps them as PNG
+files and checks each one for what that phase shows. Every wait has a timeout.
 
 usage: e2e_screens.py GAME DATA_DIR OUT_DIR
 """
@@ -84,7 +84,28 @@ def check(name, img):
     return fails
 
 
+CHECK_FAILED = 3  # from inside the X server; anything else from xvfb-run is about the server
+
+
+def in_xvfb():
+    """Two servers started at the same moment may pick the same display; the one that
+    loses fails to start, and is started again."""
+    for attempt in range(4):
+        run = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 800x600x24", sys.executable,
+                              os.path.abspath(__file__)] + sys.argv[1:],
+                             env=dict(os.environ, TROVENZA_SCREENS_INSIDE="1"),
+                             stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                             timeout=240)
+        sys.stderr.write(run.stderr)
+        if run.returncode in (0, CHECK_FAILED) or "Xvfb failed to start" not in run.stderr:
+            return 0 if run.returncode == 0 else 1
+        time.sleep(1 + attempt)
+    return 1
+
+
 def main():
+    if not os.environ.get("TROVENZA_SCREENS_INSIDE"):
+        return in_xvfb()
     game, data_dir, out_dir = sys.argv[1:4]
     os.makedirs(out_dir, exist_ok=True)
     env = dict(os.environ, SDL_VIDEODRIVER="x11", TROVENZA_NO_DIALOGS="1", SDL_AUDIODRIVER="dummy")
@@ -105,7 +126,7 @@ def main():
             time.sleep(0.01)
         if start is None:
             print("the game showed no frame within 30 s", file=sys.stderr)
-            return 1
+            return CHECK_FAILED
         # An upper bound of start-up to the first frame: the title is polled, not signalled.
         print("first frame %.0f ms after launch" % ((start - launched) * 1000))
         shots = []
@@ -130,7 +151,7 @@ def main():
                 process.wait(timeout=10)
     for failure in failures:
         print("FAIL " + failure, file=sys.stderr)
-    return 1 if failures else 0
+    return CHECK_FAILED if failures else 0
 
 
 if __name__ == "__main__":
