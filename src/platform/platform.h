@@ -3,7 +3,23 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Milliseconds since some fixed moment, as unsigned 32-bit counts that wrap around.
 uint32_t tickCount();  // the system tick count: start of the run, intro, title
 uint32_t timerTime();  // the multimedia timer: the game's time step
+
+// The window messages. One call takes at most one waiting message off the queue and hands
+// it to the window's handler. The quit request is taken only once nothing else waits.
+enum class PumpResult {
+    Empty,       // nothing was waiting: the loop may draw a frame
+    Dispatched,  // one message was handled
+    Quit,        // the quit request: exitCode holds the code it was posted with
+};
+PumpResult pumpMessage(int& exitCode);
+void postQuit(int exitCode);
+
+void setWindowTitle(void* window, const char* title);
+
+// The folder that holds the running program, ending in a separator; empty if unknown.
+std::string executableFolder();

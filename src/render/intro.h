@@ -1,4 +1,9 @@
 // What one frame shows: the intro's phase for the current moment, then the game scene.
 #pragma once
 
+#include <cstdint>
+
+// Milliseconds from introStartTick to the tick count of the current frame, set by drawScene.
+extern int32_t introElapsed;
+
 void drawScene();

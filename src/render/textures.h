@@ -1,4 +1,36 @@
-// The sprite pictures and masks as OpenGL textures.
+// The sprite pictures and masks as OpenGL textures, one name per file, made once at
+// start-up and bound by the drawing code.
 #pragma once
 
+#include <cstdint>
+
+#include "game/world.h"
+#include "platform/image.h"
+
+constexpr int TUX_FRAMES = 20;
+constexpr int SHIP_EXPLOSION_FRAMES = 7;
+constexpr int EXPLOSION_FRAMES = 10;
+
+extern uint32_t tuxTextures[TUX_FRAMES];
+extern uint32_t tuxMaskTextures[TUX_FRAMES];
+extern uint32_t alienTextures[ALIEN_TYPES];
+extern uint32_t alienMaskTextures[ALIEN_TYPES];
+extern uint32_t shipExplosionTextures[SHIP_EXPLOSION_FRAMES];
+extern uint32_t shipExplosionMaskTextures[SHIP_EXPLOSION_FRAMES];
+extern uint32_t explosionTextures[EXPLOSION_FRAMES];
+extern uint32_t explosionMaskTextures[EXPLOSION_FRAMES];
+extern uint32_t laserTexture;
+extern uint32_t laserMaskTexture;
+extern uint32_t enemyLaserTexture;
+extern uint32_t enemyLaserMaskTexture;
+extern uint32_t backgroundTexture;
+extern uint32_t titleTexture;
+extern uint32_t gameOverTexture;
+
+// Reads all 87 files from "Zelvorantes/" and "Mascaras/" and makes their textures. A file
+// that cannot be read is reported in a box; its texture keeps its name with no contents.
 void loadTextures();
+
+// A new image owned by the caller, or null (after a box) when the file cannot be opened
+// or read as a BMP.
+RgbImage* loadImage(const char* path);

@@ -12,6 +12,8 @@ public:
     void kill();
     bool swapBuffers();
     void resize(int width, int height);
+    // Switches the display to 800 x 600. A refused mode posts the quit request with
+    // SETUP_FAILED_EXIT_CODE, so that the run ends before its first frame, as a failure.
     void enterFullscreen();
 
     // Platform handles, null until created and after kill.
@@ -24,5 +26,8 @@ public:
     int32_t height = 0;
     int32_t width = 0;
 };
+
+// The exit code of a run that ends because the window or its display mode could not be set up.
+constexpr int SETUP_FAILED_EXIT_CODE = 1;
 
 extern GLWindow* g_window;

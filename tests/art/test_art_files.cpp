@@ -13,6 +13,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 #include <vector>
 
 #include "game/world.h"
@@ -256,7 +258,8 @@ std::vector<char> bytesOf(const std::filesystem::path& path) {
 
 TEST(ArtGenerator, TwoRunsWriteTheSameBytesAsTheBuild) {
     namespace fs = std::filesystem;
-    const fs::path base = fs::path(::testing::TempDir()) / "trovenza_art_runs";
+    const fs::path base =
+        fs::path(::testing::TempDir()) / ("trovenza_art_runs_" + std::to_string(getpid()));
     fs::remove_all(base);
     for (const char* run : {"a", "b"}) {
         std::string command = std::string("\"") + TROVENZA_ART_EXE + "\" \"" + (base / run).string() + "\"";

@@ -1,0 +1,92 @@
+# The real game: the shell every platform shares, the picture, and the platform layer
+# picked at build time (TROVENZA_PLATFORM), linked into build/trovenza beside its data.
+find_package(OpenGL REQUIRED)
+
+# --- The shell: entry, start-up, the main loop, the data folder ------------------------
+add_library(trovenza_shell STATIC
+  src/shell/entry.cpp
+  src/shell/start_up.cpp
+  src/shell/main_loop.cpp
+  src/shell/data_folder.cpp
+)
+target_link_libraries(trovenza_shell PUBLIC trovenza_game OpenGL::GL)
+
+# --- The picture, or a stand-in that shows the world as boxes until it is built ---------
+if(TARGET trovenza_render)
+  set(TROVENZA_PICTURE_LIBS trovenza_render)
+  if(TROVENZA_PLATFORM STREQUAL "sdl" AND TARGET trovenza_render_sdl)
+    list(APPEND TROVENZA_PICTURE_LIBS trovenza_render_sdl)
+  endif()
+else()
+  add_library(trovenza_render_placeholder STATIC src/shell/render_placeholder.cpp)
+  target_link_libraries(trovenza_render_placeholder PUBLIC trovenza_game OpenGL::GL)
+  set(TROVENZA_PICTURE_LIBS trovenza_render_placeholder)
+endif()
+
+# --- The SDL platform layer and the game on it ------------------------------------------
+if(TROVENZA_PLATFORM STREQUAL "sdl")
+  find_package(SDL2 REQUIRED)
+
+  # Carries the program-wide objects; linked after the game library, which calls into it.
+  add_library(trovenza_sdl_platform STATIC
+    src/shell/globals.cpp
+    src/platform/sdl/clock_sdl.cpp
+    src/platform/sdl/folder_sdl.cpp
+    src/platform/sdl/events_sdl.cpp
+    src/platform/sdl/window_sdl.cpp
+    src/platform/sdl/keyboard_sdl.cpp
+    src/platform/sdl/input_sdl.cpp
+    src/platform/sdl/sound_sdl.cpp
+    src/platform/sdl/message_box_sdl.cpp
+  )
+  target_link_libraries(trovenza_sdl_platform PUBLIC trovenza_game SDL2::SDL2 OpenGL::GL)
+
+  add_executable(trovenza src/platform/sdl/main_sdl.cpp)
+  set_target_properties(trovenza PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TROVENZA_DATA_DIR})
+  target_link_libraries(trovenza PRIVATE
+    trovenza_shell ${TROVENZA_PICTURE_LIBS} trovenza_game trovenza_sdl_platform)
+  add_dependencies(trovenza trovenza_levels)
+
+  # Installed, the game finds its data in ../share/trovenza beside its folder.
+  install(TARGETS trovenza RUNTIME DESTINATION bin)
+  foreach(folder Zelvorantes Mascaras Niveles)
+    install(DIRECTORY ${TROVENZA_DATA_DIR}/${folder} DESTINATION share/trovenza OPTIONAL)
+  endforeach()
+endif()
+
+# --- Tests ------------------------------------------------------------------------------
+if(TROVENZA_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+
+  # The shell against the headless platform, its clocks moved by hand.
+  add_executable(shell_tests
+    tests/platform/fake_platform.cpp
+    tests/platform/test_main_loop.cpp
+    tests/platform/test_data_folder.cpp
+  )
+  target_link_libraries(shell_tests PRIVATE
+    trovenza_shell trovenza_game trovenza_null_platform GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(shell_tests DISCOVERY_TIMEOUT 60)
+
+  if(TROVENZA_PLATFORM STREQUAL "sdl")
+    add_executable(sdl_platform_tests
+      tests/platform/test_keyboard_sdl.cpp
+      tests/platform/test_events_sdl.cpp
+      tests/platform/test_sound_sdl.cpp
+      tests/platform/test_message_box_sdl.cpp
+    )
+    target_link_libraries(sdl_platform_tests PRIVATE
+      trovenza_game trovenza_sdl_platform GTest::gtest GTest::gtest_main)
+    gtest_discover_tests(sdl_platform_tests DISCOVERY_TIMEOUT 60)
+
+    # The real game under Xvfb, driven by xdotool; the intro alone takes 22 seconds.
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_test(NAME e2e_sdl
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_sdl.py
+              --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e)
+    set_tests_properties(e2e_sdl PROPERTIES TIMEOUT 300)
+  endif()
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/win32/win32.cmake)  # the Windows build, and its test under Wine

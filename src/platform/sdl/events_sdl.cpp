@@ -1,0 +1,71 @@
+// The message queue on SDL: its events, plus the quit request, which is taken only once
+// no event waits.
+#include <SDL.h>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+#include "shell/gl_window.h"
+
+static bool quitPosted = false;
+static int quitCode = 0;
+static bool focused = false;
+
+void postQuit(int exitCode) {
+    quitPosted = true;
+    quitCode = exitCode;
+}
+
+PumpResult pumpMessage(int& exitCode) {
+    SDL_Event event;
+    if (SDL_WasInit(SDL_INIT_EVENTS) != 0 && SDL_PollEvent(&event) != 0) {
+        handleWindowEvent(event);
+        return PumpResult::Dispatched;
+    }
+    if (quitPosted) {
+        quitPosted = false;
+        exitCode = quitCode;
+        return PumpResult::Quit;
+    }
+    return PumpResult::Empty;
+}
+
+bool windowHasFocus() { return focused; }
+
+// A close request (the close button, Alt+F4, an interrupt) releases the window at any time,
+// the intro included; kill posts the quit request.
+static void closeRequested() {
+    if (g_window != nullptr && g_window->window != nullptr) g_window->kill();
+}
+
+void handleWindowEvent(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) {
+        closeRequested();
+        return;
+    }
+    if (event.type != SDL_WINDOWEVENT) return;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (g_window != nullptr && g_window->window != nullptr) {
+            int w = 0;
+            int h = 0;
+            SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(g_window->window), &w, &h);
+            g_window->resize(w, h);
+        }
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        closeRequested();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focused = true;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        focused = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void setWindowTitle(void* window, const char* title) {
+    if (window != nullptr) SDL_SetWindowTitle(static_cast<SDL_Window*>(window), title);
+}

@@ -1,0 +1,11 @@
+#include <SDL.h>
+
+#include "platform/platform.h"
+
+std::string executableFolder() {
+    char* base = SDL_GetBasePath();
+    if (base == nullptr) return {};
+    std::string folder(base);
+    SDL_free(base);
+    return folder;
+}

@@ -1,0 +1,88 @@
+// The glyph lists on Linux: fontconfig finds the font asked for by name ("Courier New",
+// bold; Debian answers with its metric twin, Liberation Mono Bold) and FreeType renders
+// each character as a one-bit bitmap at an em of 20 pixels, the character height a
+// Windows font of height -20 has.
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/font.h"
+
+static constexpr int FIRST_CHAR = 32;
+static constexpr int CHAR_COUNT = 96;
+static constexpr int EM_PIXELS = 20;
+
+// The path and face index of the best match for the font the program asks for.
+static bool findFont(std::vector<char>& path, int& index) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Courier New"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return false;
+    FcChar8* file = nullptr;
+    const bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+    if (found) {
+        const char* text = reinterpret_cast<const char*>(file);
+        path.assign(text, text + std::char_traits<char>::length(text) + 1);
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    }
+    FcPatternDestroy(match);
+    return found;
+}
+
+// One glyph as a glBitmap list. FreeType gives rows top first; glBitmap wants them bottom
+// first, each row padded to the default unpack alignment of 4 bytes, which the textures
+// rely on and which is therefore not changed here.
+static void compileGlyph(uint32_t list, const FT_GlyphSlot glyph) {
+    const FT_Bitmap& bitmap = glyph->bitmap;
+    const float advance = static_cast<float>(glyph->advance.x) / 64.0f;
+    glNewList(list, GL_COMPILE);
+    if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
+        // Mesa ignores a glBitmap of zero size, advance and all: draw one blank pixel.
+        static const GLubyte blank[4] = {};
+        glBitmap(1, 1, 0.0f, 0.0f, advance, 0.0f, blank);
+    } else {
+        const unsigned rowBytes = (bitmap.width + 7) / 8;
+        const unsigned stride = (rowBytes + 3) / 4 * 4;
+        std::vector<GLubyte> rows(static_cast<std::size_t>(stride) * bitmap.rows, 0);
+        for (unsigned row = 0; row < bitmap.rows; ++row) {
+            const unsigned char* source = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
+            std::copy(source, source + rowBytes, rows.begin() + static_cast<long>(stride) * (bitmap.rows - 1 - row));
+        }
+        glBitmap(static_cast<GLsizei>(bitmap.width), static_cast<GLsizei>(bitmap.rows),
+                 static_cast<float>(-glyph->bitmap_left),
+                 static_cast<float>(static_cast<int>(bitmap.rows) - glyph->bitmap_top), advance, 0.0f,
+                 rows.data());
+    }
+    glEndList();
+}
+
+void buildGlyphLists(void*, uint32_t firstList) {
+    std::vector<char> path;
+    int index = 0;
+    if (!findFont(path, index)) return;
+    FT_Library library;
+    if (FT_Init_FreeType(&library) != 0) return;
+    FT_Face face;
+    if (FT_New_Face(library, path.data(), index, &face) == 0) {
+        if (FT_Set_Pixel_Sizes(face, 0, EM_PIXELS) == 0) {
+            for (int i = 0; i < CHAR_COUNT; ++i) {
+                if (FT_Load_Char(face, FIRST_CHAR + i, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) == 0)
+                    compileGlyph(firstList + i, face->glyph);
+            }
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+}

@@ -1,0 +1,83 @@
+// The keyboard and the mouse on SDL, read as immediate snapshots that, as exclusive
+// foreground devices, come up empty while the game window lacks the focus.
+#include <SDL.h>
+
+#include <cstring>
+
+#include "input/input_devices.h"
+#include "platform/message_box.h"
+#include "platform/sdl/keyboard_sdl.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+// What directInput points at once init has started SDL's event handling.
+struct SdlDevices {
+    AcquiredDevice keyboard;
+    AcquiredDevice mouse;
+};
+SdlDevices devices;
+
+InputResult initFailed(void* window, const char* text) {
+    showMessageBox(window, text, "Error", BOX_ICON_EXCLAMATION);
+    return INPUT_FAIL;
+}
+
+}  // namespace
+
+InputResult InputDevices::init(void* windowHandle) {
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+        return initFailed(windowHandle, "¡No se pudo inicializar DInput!");
+    directInput = &devices;
+
+    const Uint8* sdlKeys = SDL_GetKeyboardState(nullptr);
+    if (sdlKeys == nullptr) return initFailed(windowHandle, "¡No se pudo crear el objeto teclado!");
+    keyboard = const_cast<Uint8*>(sdlKeys);
+    // The devices belong to a window: without one they cannot be tied to its focus.
+    if (windowHandle == nullptr)
+        return initFailed(windowHandle, "¡No se pudo especificar el formato de datos del teclado!");
+    devices.keyboard.acquired = windowHasFocus();
+
+    mouse = windowHandle;
+    devices.mouse.acquired = windowHasFocus();
+    return INPUT_OK;
+}
+
+InputResult InputDevices::poll() {
+    readKeyboard();
+    readMouse();
+    return INPUT_OK;
+}
+
+// A failed read leaves the snapshot empty for this update; the device is acquired again.
+InputResult InputDevices::readKeyboard() {
+    if (keyboard == nullptr) return INPUT_OK;
+    std::memset(keyState, 0, sizeof keyState);
+    if (!deviceReadable(devices.keyboard, windowHasFocus())) return INPUT_OK;
+    int sdlKeyCount = 0;
+    const Uint8* sdlKeys = SDL_GetKeyboardState(&sdlKeyCount);
+    keyStateFromSdl(sdlKeys, sdlKeyCount, keyState);
+    return INPUT_OK;
+}
+
+// The mouse keeps its last state when a read fails. Nothing in the game consults it.
+InputResult InputDevices::readMouse() {
+    if (mouse == nullptr) return INPUT_OK;
+    if (!deviceReadable(devices.mouse, windowHasFocus())) return INPUT_OK;
+    int dx = 0;
+    int dy = 0;
+    const Uint32 buttons = SDL_GetRelativeMouseState(&dx, &dy);
+    mouseState.lX = dx;
+    mouseState.lY = dy;
+    mouseState.lZ = 0;
+    for (int i = 0; i < 8; ++i) mouseState.rgbButtons[i] = (buttons & SDL_BUTTON(i + 1)) ? 0x80 : 0;
+    return INPUT_OK;
+}
+
+InputDevices::~InputDevices() {
+    keyboard = nullptr;
+    mouse = nullptr;
+    // After the program's SDL_Quit there is nothing left to release.
+    if (directInput != nullptr && SDL_WasInit(SDL_INIT_EVENTS) != 0) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    directInput = nullptr;
+}

@@ -1,0 +1,82 @@
+// Sound on SDL: one queued audio device, one sound at a time. Each WAV is read with SDL's
+// loader and converted to the device's format once, then kept. Playing clears the queue
+// and queues the new sound, so the newest replaces the one playing.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/sound.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+bool audioTried = false;
+SDL_AudioDeviceID device = 0;
+SDL_AudioSpec deviceSpec;
+std::map<std::string, std::vector<Uint8>> converted;  // empty for a file that cannot be read
+
+std::vector<Uint8> readSound(const char* path) {
+    SDL_AudioSpec spec;
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV(path, &spec, &samples, &length) == nullptr) return {};
+
+    std::vector<Uint8> result;
+    SDL_AudioCVT cvt;
+    const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
+                                         deviceSpec.format, deviceSpec.channels, deviceSpec.freq);
+    if (needed == 0) {
+        result.assign(samples, samples + length);
+    } else if (needed > 0) {
+        result.resize(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
+        std::memcpy(result.data(), samples, length);
+        cvt.buf = result.data();
+        cvt.len = static_cast<int>(length);
+        if (SDL_ConvertAudio(&cvt) == 0) {
+            result.resize(static_cast<size_t>(cvt.len_cvt));
+        } else {
+            result.clear();
+        }
+    }
+    SDL_FreeWAV(samples);
+    return result;
+}
+
+}  // namespace
+
+void openAudio() {
+    if (audioTried) return;
+    audioTried = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "trovenza: no sound: %s\n", SDL_GetError());
+        return;
+    }
+    SDL_AudioSpec wanted;
+    SDL_zero(wanted);
+    wanted.freq = 44100;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &deviceSpec, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (device == 0) {
+        std::fprintf(stderr, "trovenza: no sound: %s\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    SDL_PauseAudioDevice(device, 0);
+}
+
+// Returns at once; a missing or unreadable file is silent.
+void playSound(const char* path) {
+    openAudio();
+    if (device == 0 || path == nullptr) return;
+    auto found = converted.find(path);
+    if (found == converted.end()) found = converted.emplace(path, readSound(path)).first;
+    SDL_ClearQueuedAudio(device);
+    const std::vector<Uint8>& sound = found->second;
+    if (!sound.empty()) SDL_QueueAudio(device, sound.data(), static_cast<Uint32>(sound.size()));
+}

@@ -1,0 +1,71 @@
+#include "render/intro.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "platform/platform.h"
+#include "render/game_scene.h"
+#include "render/sprites.h"
+#include "shell/bitmap_text.h"
+#include "shell/main_loop.h"
+
+int32_t introElapsed = 0;
+
+// The runs of spaces inside the lines belong to the story.
+static const char* const storyLines[] = {
+    "Hace mucho tiempo, en una galaxia muy  lejana,  se   celebraba",
+    "la onceaba edicion de    una  party  llamada  Quimbrera, en el",
+    "susodicho evento a las 6 de    la   tarde   los  organizadores",
+    "decidieron tocar la marrana a los  concursantes proponiendoles",
+    "hacer un juego en el que tendria que   salir como protagonista",
+    "principal un pinguino, animal vulgarmente conocido como pajaro",
+    "bobo, como uno de los participantes apodado Pelzo ya no queria",
+    "bajarse mas porno de la lan pues decidio   crear uno, y lo que",
+    "salio fue esto XDDDDDDD",
+};
+
+static void setGreyClearColour(double v) {
+    const float grey = static_cast<float>(v);
+    glClearColor(grey, grey, grey, 0.0f);  // below 0 clears to black: the value is clamped
+}
+
+// The banner is printed with texturing off, at z = 0, before the scene. Once depth
+// testing is on (after the first sprite of the run) its letters keep the background,
+// which also lies at z = 0, from covering them.
+static void drawBanner(const char* text, float red, float green, float blue) {
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(red, green, blue);
+    glRasterPos2f(250.0f, 300.0f);
+    printText("%s", text);
+    glEnable(GL_TEXTURE_2D);
+}
+
+void drawScene() {
+    introElapsed = static_cast<int32_t>(tickCount() - static_cast<uint32_t>(introStartTick));
+    const int32_t e = introElapsed;
+    if (e <= 3500) {
+        drawTitleScreen();
+    } else if (e <= 6000) {
+        setGreyClearColour(std::sin(e * 0.001));  // negative all through: the card is on black
+        glRasterPos2f(350.0f, 300.0f);
+        printText("PRESENTA");
+    } else if (e <= 15000) {
+        float y = 500.0f;
+        for (const char* line : storyLines) {
+            glRasterPos2f(10.0f, y);
+            printText("%s", line);
+            y -= 50.0f;
+        }
+    } else if (e <= 18000) {
+        setGreyClearColour(std::cos(e * 0.005));
+    } else if (e <= 20000) {
+        drawBanner("-=========READY=========-", 1.0f, 0.0f, 0.0f);
+        drawGameScene();
+    } else if (e <= 22000) {
+        drawBanner("-=========GOOOOOOOOOOO=========-", 0.0f, 1.0f, 0.0f);
+        drawGameScene();
+    } else {
+        drawGameScene();
+    }
+}

@@ -1,0 +1,96 @@
+# The picture: textures, masked sprites, the game scene, the intro and the bitmap text.
+# trovenza_render is the shared drawing code. Under it sit the backend's two seams, the BMP
+# reader (platform/image.h) and the glyph lists (platform/font.h): on the SDL build
+# trovenza_render_sdl implements them (SDL_LoadBMP; fontconfig and FreeType) and
+# trovenza_render links it, so a program links trovenza_render alone. A Windows backend
+# links its own in the same way. No platform library is carried: the program or test that
+# links the picture picks one.
+find_package(OpenGL REQUIRED)
+
+# The header check every backend's BMP reader runs before decoding.
+add_library(trovenza_bmp_guard STATIC src/render/bmp_guard.cpp)
+target_include_directories(trovenza_bmp_guard PUBLIC src)
+
+add_library(trovenza_render STATIC
+  src/render/textures.cpp
+  src/render/sprites.cpp
+  src/render/game_scene.cpp
+  src/render/intro.cpp
+  src/shell/bitmap_text.cpp
+)
+target_link_libraries(trovenza_render PUBLIC trovenza_game OpenGL::GL)
+
+if(TROVENZA_PLATFORM STREQUAL "sdl")
+  find_package(SDL2 REQUIRED)
+  find_package(Freetype REQUIRED)
+  find_package(Fontconfig REQUIRED)
+  add_library(trovenza_render_sdl STATIC
+    src/platform/sdl/image_sdl.cpp
+    src/platform/sdl/font_freetype.cpp
+  )
+  target_include_directories(trovenza_render_sdl PUBLIC src)
+  target_link_libraries(trovenza_render_sdl PUBLIC trovenza_bmp_guard OpenGL::GL SDL2::SDL2
+                        Freetype::Freetype Fontconfig::Fontconfig)
+  target_link_libraries(trovenza_render PUBLIC trovenza_render_sdl)
+endif()
+
+# Offscreen OpenGL for the pixel tests and the benchmark: OSMesa, no X server. It must come
+# before libGL on the link line, or the GL calls go to libGL's dispatcher, which has no context.
+find_library(TROVENZA_OSMESA_LIBRARY OSMesa)
+find_path(TROVENZA_OSMESA_INCLUDE GL/osmesa.h)
+
+if(TROVENZA_TESTS AND TARGET trovenza_render_sdl)
+  if(NOT TROVENZA_OSMESA_LIBRARY OR NOT TROVENZA_OSMESA_INCLUDE)
+    message(FATAL_ERROR "The picture's tests need OSMesa (Debian: libosmesa6-dev)")
+  endif()
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+
+  add_library(trovenza_offscreen STATIC tests/render/offscreen.cpp)
+  target_include_directories(trovenza_offscreen PUBLIC ${TROVENZA_OSMESA_INCLUDE} tests)
+  target_link_libraries(trovenza_offscreen PUBLIC ${TROVENZA_OSMESA_LIBRARY} trovenza_render
+                        trovenza_game trovenza_null_platform SDL2::SDL2)
+
+  add_executable(render_tests
+    tests/render/test_bmp_reader.cpp
+    tests/render/test_textures.cpp
+    tests/render/test_sprites.cpp
+    tests/render/test_scene.cpp
+    tests/render/test_text.cpp
+    tests/render/test_intro.cpp
+  )
+  target_link_libraries(render_tests PRIVATE trovenza_offscreen GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(render_tests
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "TROVENZA_NO_DIALOGS=1"
+    DISCOVERY_TIMEOUT 60)
+
+  # The running game's picture under Xvfb, once the game itself is a target: its platform's
+  # file is read after this one, so the test is added when the whole file has been read.
+  function(trovenza_render_screens_test)
+    if(NOT TARGET trovenza)
+      return()
+    endif()
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_test(NAME render_screens
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/render/e2e_screens.py
+              $<TARGET_FILE:trovenza> ${TROVENZA_DATA_DIR} ${CMAKE_BINARY_DIR}/render-screens)
+    # Alone: two games rendering in software on a small machine slow each other's frames,
+    # and both this test and the platform's end-to-end run keep to wall-clock moments.
+    set_tests_properties(render_screens PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  endfunction()
+  cmake_language(DEFER CALL trovenza_render_screens_test)
+endif()
+
+if(TROVENZA_BENCH AND TARGET trovenza_render_sdl AND TROVENZA_OSMESA_LIBRARY AND TROVENZA_OSMESA_INCLUDE)
+  find_package(benchmark QUIET)
+  if(benchmark_FOUND)
+    add_executable(render_bench bench/bench_render.cpp tests/render/offscreen.cpp)
+    target_include_directories(render_bench PRIVATE ${TROVENZA_OSMESA_INCLUDE} tests)
+    target_link_libraries(render_bench PRIVATE ${TROVENZA_OSMESA_LIBRARY} trovenza_render
+                          trovenza_game trovenza_null_platform SDL2::SDL2
+                          benchmark::benchmark)
+    target_compile_definitions(render_bench PRIVATE TROVENZA_DATA_DIR="${TROVENZA_DATA_DIR}")
+  endif()
+endif()

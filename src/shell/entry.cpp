@@ -1,0 +1,29 @@
+// The program's entry, shared by every platform: each platform's own main only calls runGame.
+#include "platform/message_box.h"
+#include "platform/platform.h"
+#include "shell/data_folder.h"
+#include "shell/gl_window.h"
+#include "shell/main_loop.h"
+
+// Window settings: nothing changes them at run time.
+static int windowWidth = 800;
+static int windowHeight = 600;
+static int windowBits = 16;
+
+float loopStartTick = 0.0f;
+
+int runGame() {
+    enterDataFolder();
+
+    // The window procedure finds the object through g_window, and it runs during create.
+    g_window = new GLWindow();
+    if (!g_window->create("Trovenza", windowWidth, windowHeight, static_cast<uint8_t>(windowBits), true)) {
+        showMessageBox(nullptr, "No se ha creado la ventana como debiera", "Error", BOX_OK);
+        // A run that could not open its window has failed: say so in the exit status.
+        return SETUP_FAILED_EXIT_CODE;
+    }
+
+    loopStartTick = static_cast<float>(tickCount());
+    startUp();
+    return mainLoop();
+}

@@ -1,0 +1,84 @@
+#include "shell/main_loop.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+
+#include "game/collision.h"
+#include "game/formation.h"
+#include "game/player.h"
+#include "input/input_devices.h"
+#include "platform/platform.h"
+#include "render/intro.h"
+#include "shell/gl_window.h"
+
+float fpsFrameCount = 0.0f;
+float fpsLastSeconds = 0.0f;
+static char fpsTitleText[256];
+
+static void drawFrame() {
+    // The intro runs for its first 22 seconds without the game: no update, no input read.
+    const float elapsed = static_cast<float>(static_cast<double>(tickCount()) - loopStartTick);
+    if (elapsed >= INTRO_DURATION_MS) {
+        updateGame();
+        // Escape has just released the window and its context: nothing left to draw on.
+        if (g_window->renderContext == nullptr) return;
+    }
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    drawScene();
+    g_window->swapBuffers();
+    updateFpsTitle();
+}
+
+// One waiting message or one frame per pass: while messages keep coming, frames wait.
+int mainLoop() {
+    for (;;) {
+        int exitCode = 0;
+        switch (pumpMessage(exitCode)) {
+        case PumpResult::Quit:
+            return exitCode;
+        case PumpResult::Dispatched:
+            break;
+        case PumpResult::Empty:
+            drawFrame();
+            break;
+        }
+    }
+}
+
+void updateGame() {
+    static bool firstUpdate = true;
+    static uint32_t lastUpdateTime = 0;
+
+    g_input.poll();
+
+    // The first update measures from itself, not from the start of the intro.
+    if (firstUpdate) {
+        lastUpdateTime = timerTime();
+        firstUpdate = false;
+    }
+    const uint32_t now = timerTime();
+    float dt = static_cast<float>(now - lastUpdateTime);  // modulo 2^32: a timer wrap is harmless
+    lastUpdateTime = now;
+    // A long stall moves the game by no more than 60 ms worth.
+    if (dt > MAX_FRAME_DT_MS) dt = MAX_FRAME_DT_MS;
+
+    updatePlayer(dt);
+    updateFormation(dt);
+    detectCollisions();
+
+    if (g_input.keyDown(DIK_ESCAPE)) g_window->kill();
+}
+
+void updateFpsTitle() {
+    const float seconds = static_cast<float>(tickCount()) * 0.001f;
+    fpsFrameCount = fpsFrameCount + 1.0f;
+    if (seconds - fpsLastSeconds > 1.0f) {
+        fpsLastSeconds = seconds;
+        std::snprintf(fpsTitleText, sizeof fpsTitleText, "FPS: %.0f", static_cast<double>(fpsFrameCount));
+        setWindowTitle(g_window->window, fpsTitleText);
+        fpsFrameCount = 0.0f;
+    }
+}

@@ -1,0 +1,28 @@
+#include <GL/gl.h>
+
+#include "game/level.h"
+#include "input/input_devices.h"
+#include "platform/platform.h"
+#include "render/textures.h"
+#include "shell/bitmap_text.h"
+#include "shell/gl_window.h"
+#include "shell/main_loop.h"
+
+int32_t introStartTick = 0;
+
+void initGL() {
+    // The projection comes from the window's resize, blending is set per sprite and the
+    // intro changes the clear colour: only these two are fixed here.
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glEnable(GL_TEXTURE_2D);
+}
+
+// Each step reports its own failures; start-up goes on with whatever it obtained.
+void startUp() {
+    introStartTick = static_cast<int32_t>(tickCount());
+    g_input.init(g_window->window);
+    initGL();
+    buildFont();
+    loadLevel("Niveles/nivel1.txt");
+    loadTextures();
+}

@@ -1,0 +1,397 @@
+#!/usr/bin/env python3
+"""The real game under Xvfb, driven as a player would drive it.
+
+Run one: started from a folder without data (it must find its own), the title turns into
+"FPS: ...", and closing the window during the intro ends it with status 0.
+Run two: Escape during the intro does nothing; after the 22-second intro a held Right arrow
+moves the player, Space is heard (SDL's disk audio driver captures the output), and Escape
+ends the game with status 0.
+
+The script starts its own X server on a free display through xvfb-run and re-runs itself
+inside it. Screenshots are left in the --out folder. Standard library only.
+"""
+
+import argparse
+import ctypes
+import os
+import random
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+# Without -noreset the server resets whenever its last client leaves, the game after each
+# run, and for that moment refuses xdotool's connection.
+XVFB_ARGS = "-screen 0 800x600x24 -noreset"
+INTRO_S = 22.0
+STEP_TIMEOUT_S = 20.0  # for anything that should take a second or two (slow under sanitizers)
+
+
+class Failure(Exception):
+    pass
+
+
+def log(text):
+    print(text, flush=True)
+
+
+def run(args, timeout=10.0, check=True):
+    result = subprocess.run(args, capture_output=True, text=True, timeout=timeout)
+    if check and result.returncode != 0:
+        raise Failure(f"{' '.join(args)} failed ({result.returncode}): {result.stderr.strip()}")
+    return result
+
+
+# --- The window -------------------------------------------------------------------------
+
+def find_window(title_prefix, deadline):
+    """The id of the first window whose name starts with title_prefix, waiting until deadline."""
+    while time.monotonic() < deadline:
+        found = run(["xdotool", "search", "--name", "^" + title_prefix], check=False)
+        ids = found.stdout.split()
+        if ids:
+            return ids[0]
+        time.sleep(0.2)
+    raise Failure(f"no window titled '{title_prefix}...' appeared")
+
+
+def window_name(window):
+    return run(["xdotool", "getwindowname", window], check=False).stdout.strip()
+
+
+def press(key, hold_s=0.1):
+    # A snapshot taken once per frame misses a tap shorter than a frame: hold the key.
+    run(["xdotool", "keydown", key])
+    time.sleep(hold_s)
+    run(["xdotool", "keyup", key])
+
+
+def request_close(window):
+    """What the window manager sends for the close button: WM_DELETE_WINDOW."""
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                    ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                    ("data", ctypes.c_long * 5)]
+
+    class XEvent(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise Failure("cannot open the X display")
+    try:
+        event = XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = int(window)
+        event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        if not x11.XSendEvent(display, int(window), 0, 0, ctypes.byref(event)):
+            raise Failure("XSendEvent failed")
+        x11.XFlush(display)
+    finally:
+        x11.XCloseDisplay(display)
+
+
+# --- Screenshots ------------------------------------------------------------------------
+
+def screenshot(path):
+    """The whole screen as (width, height, rgb bytes); a PNG copy is kept to look at."""
+    ppm = path + ".ppm"
+    run(["import", "-window", "root", "-depth", "8", ppm], timeout=20)
+    run(["import", "-window", "root", path + ".png"], timeout=20, check=False)
+    with open(ppm, "rb") as f:
+        data = f.read()
+    os.remove(ppm)
+    # The header: four fields, comments allowed, then one whitespace byte before the pixels.
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        if data[at:at + 1] == b"#":
+            at = data.index(b"\n", at)
+            continue
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise Failure(f"unexpected screenshot format {fields}")
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[at + 1: at + 1 + width * height * 3]
+
+
+def changed_columns(a, b, top, bottom):
+    """Columns in which rows top..bottom-1 differ between two screenshots."""
+    width = a[0]
+    columns = set()
+    for y in range(top, bottom):
+        row = y * width * 3
+        for x in range(width):
+            i = row + x * 3
+            if abs(a[2][i] - b[2][i]) + abs(a[2][i + 1] - b[2][i + 1]) + abs(a[2][i + 2] - b[2][i + 2]) > 48:
+                columns.add(x)
+    return columns
+
+
+def moved_right(s0, s1, s2):
+    """Whether what moved along the bottom 100 rows went right, from three screenshots taken
+    while it moved: what changed only between the first two is where it was, what changed only
+    between the last two is where it went."""
+    top, bottom = s0[1] - 100, s0[1]
+    early = changed_columns(s0, s1, top, bottom)
+    late = changed_columns(s1, s2, top, bottom)
+    was, went = early - late, late - early
+    if not was or not went:
+        log(f"  bottom band: {len(early)} columns changed, then {len(late)}")
+        return False
+    was_at, went_to = sum(was) / len(was), sum(went) / len(went)
+    log(f"  the player went from about x = {was_at:.0f} to x = {went_to:.0f}")
+    return went_to > was_at + 30
+
+
+# --- Sound ------------------------------------------------------------------------------
+
+def write_shot_sound(path):
+    """A WAV in the device's own format (44100 Hz, 16-bit stereo), so that it reaches the
+    captured output byte for byte; a sawtooth nothing else in the game sounds like."""
+    frames = 44100 // 4
+    samples = b"".join(struct.pack("<hh", v, v) for v in ((i * 97) % 16000 - 8000 for i in range(frames)))
+    header = struct.pack("<4sI4s4sIHHIIHH4sI", b"RIFF", 36 + len(samples), b"WAVE", b"fmt ", 16, 1, 2,
+                         44100, 44100 * 4, 4, 16, b"data", len(samples))
+    with open(path, "wb") as f:
+        f.write(header + samples)
+    return samples
+
+
+# --- The game ---------------------------------------------------------------------------
+
+class Game:
+    def __init__(self, binary, cwd, env, name):
+        self.name = name
+        self.stderr_path = os.path.join(cwd, "stderr.txt")
+        self.stderr = open(self.stderr_path, "w")
+        self.stderr_text = None
+        self.started = time.monotonic()
+        self.process = subprocess.Popen([binary], cwd=cwd, env=env, stdout=subprocess.DEVNULL,
+                                        stderr=self.stderr)
+
+    def age(self):
+        return time.monotonic() - self.started
+
+    def running(self):
+        return self.process.poll() is None
+
+    def wait_exit(self, timeout):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{self.name}: the game did not end within {timeout} s")
+
+    def stop(self):
+        """Ends the game if it still runs, shows its stderr (once) and returns it."""
+        if self.stderr_text is not None:
+            return self.stderr_text
+        if self.running():
+            self.process.kill()
+            self.process.wait(timeout=10)
+        self.stderr.close()
+        with open(self.stderr_path) as f:
+            text = f.read().strip()
+        if text:
+            log(f"  {self.name} stderr:\n    " + text.replace("\n", "\n    "))
+        self.stderr_text = text
+        return text
+
+
+def until_it_works(what, attempt, tries=3):
+    """The aliens' fire is random and the player may be hit at any moment, after which keys
+    do nothing until V continues the game. Another try starts over from a fresh level 1."""
+    for _ in range(tries):
+        if attempt():
+            log("  " + what)
+            return
+        log(f"  not yet ({what}); the player may have been hit: continue, reload level 1, again")
+        press("v")
+        time.sleep(1.6)  # the explosion lasts 1.4 s
+        press("v")
+        press("1")
+    raise Failure("never: " + what)
+
+
+def game_env(extra):
+    env = dict(os.environ)
+    env.update({"SDL_VIDEODRIVER": "x11", "TROVENZA_NO_DIALOGS": "1"})
+    # In a sanitized build the game's own run is not leak-checked: Mesa's software GL driver
+    # leaks two small blocks when a context that drew immediate-mode quads is destroyed, and
+    # it is unloaded when the X display closes, before the check at exit, so its stacks name
+    # no module and no suppression can match them. The platform code's allocations are
+    # leak-checked by the unit tests; address and undefined-behaviour errors still fail here.
+    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+    env.update(extra)
+    return env
+
+
+def check_sanitizer_report(name, text):
+    """In a sanitized build any address or undefined-behaviour error fails the run."""
+    if "runtime error:" in text or "ERROR: AddressSanitizer" in text:
+        raise Failure(f"{name}: sanitizer error (stderr above)")
+
+
+def close_during_intro(binary, out, work):
+    log("run 1: close the window during the intro")
+    game = Game(binary, work, game_env({}), "run 1")
+    try:
+        window = find_window("FPS: ", time.monotonic() + STEP_TIMEOUT_S)
+        log(f"  title: {window_name(window)}")
+        screenshot(os.path.join(out, "intro"))
+        if game.age() > INTRO_S - 5:
+            raise Failure("too slow to close the window while the intro was still on")
+        request_close(window)
+        status = game.wait_exit(STEP_TIMEOUT_S)
+        if status != 0:
+            raise Failure(f"closing the window ended the game with status {status}")
+        log("  closed during the intro: status 0")
+        check_sanitizer_report(game.name, game.stop())
+    finally:
+        game.stop()
+
+
+def lay_out_data(game_folder, work):
+    """The game's data, but with a shot sound of our own to listen for."""
+    for name in ("Niveles", "Mascaras"):
+        if os.path.isdir(os.path.join(game_folder, name)):
+            os.symlink(os.path.join(game_folder, name), os.path.join(work, name))
+    pictures = os.path.join(work, "Zelvorantes")
+    os.mkdir(pictures)
+    theirs = os.path.join(game_folder, "Zelvorantes")
+    if os.path.isdir(theirs):
+        for name in os.listdir(theirs):
+            if name != "fx38.wav":
+                os.symlink(os.path.join(theirs, name), os.path.join(pictures, name))
+    return write_shot_sound(os.path.join(pictures, "fx38.wav"))
+
+
+def play_after_intro(binary, out, work):
+    log("run 2: the intro, then play")
+    shot_samples = lay_out_data(os.path.dirname(binary), work)
+    capture = os.path.join(work, "audio.raw")
+    game = Game(binary, work, game_env({"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": capture}), "run 2")
+    try:
+        window = find_window("FPS: ", time.monotonic() + STEP_TIMEOUT_S)
+
+        time.sleep(max(0.0, 3.0 - game.age()))
+        press("Escape", 0.3)
+        time.sleep(1.0)
+        if not game.running():
+            raise Failure("Escape during the intro ended the game")
+        log("  Escape during the intro: ignored")
+
+        # The intro is measured from just after the window was made, a little after start.
+        time.sleep(max(0.0, INTRO_S + 3.0 - game.age()))
+        log(f"  {game.age():.1f} s in, title {window_name(window)}")
+
+        needle = shot_samples[:4096]
+
+        def shot_heard():
+            heard_before = os.path.getsize(capture)
+            press("space")
+            deadline = time.monotonic() + 3.0
+            while time.monotonic() < deadline:
+                time.sleep(0.2)
+                with open(capture, "rb") as f:
+                    f.seek(heard_before)
+                    if needle in f.read():
+                        return True
+            return False
+
+        def right_moves_player():
+            s0 = screenshot(os.path.join(out, "play0"))
+            run(["xdotool", "keydown", "Right"])
+            try:
+                time.sleep(0.4)
+                s1 = screenshot(os.path.join(out, "play1"))
+                time.sleep(0.4)
+                s2 = screenshot(os.path.join(out, "play2"))
+            finally:
+                run(["xdotool", "keyup", "Right"])
+            return moved_right(s0, s1, s2)
+
+        until_it_works("Space: the shot's sound was played", shot_heard)
+        until_it_works("Right: the player moved right", right_moves_player)
+        time.sleep(1.5)  # a whole title period in play
+        log(f"  title in play: {window_name(window)}")
+
+        press("Escape")
+        status = game.wait_exit(STEP_TIMEOUT_S)
+        if status != 0:
+            raise Failure(f"Escape ended the game with status {status}")
+        log("  Escape after the intro: status 0")
+        check_sanitizer_report(game.name, game.stop())
+    finally:
+        game.stop()
+
+
+def inside_xvfb(args):
+    binary = os.path.abspath(args.game)
+    out = os.path.abspath(args.out)
+    os.makedirs(out, exist_ok=True)
+    for tool in ("xdotool", "import"):
+        if shutil.which(tool) is None:
+            raise Failure(f"{tool} is missing (scripts/install-deps.sh test installs it)")
+    with tempfile.TemporaryDirectory(prefix="trovenza_e2e_") as work:
+        os.mkdir(os.path.join(work, "empty"))
+        os.mkdir(os.path.join(work, "data"))
+        close_during_intro(binary, out, os.path.join(work, "empty"))
+        play_after_intro(binary, out, os.path.join(work, "data"))
+    log(f"screenshots in {out}")
+
+
+def start_xvfb(argv):
+    """Re-runs this script under xvfb-run on a free display. Two servers started at the same
+    moment can pick the same display; the loser's xvfb-run fails, and we try again."""
+    if shutil.which("xvfb-run") is None:
+        print("xvfb-run is missing (scripts/install-deps.sh test installs it)", file=sys.stderr)
+        return 1
+    command = ["xvfb-run", "-a", "-s", XVFB_ARGS, sys.executable, os.path.abspath(__file__), "--inside"] + argv
+    for attempt in range(4):
+        result = subprocess.run(command, capture_output=True, text=True, timeout=240)
+        sys.stdout.write(result.stdout)
+        sys.stderr.write(result.stderr)
+        if "Xvfb failed to start" not in result.stderr:
+            return result.returncode
+        time.sleep(random.uniform(0.5, 2.0))
+    return 1
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
+    args, _ = parser.parse_known_args()
+    if not args.inside:
+        return start_xvfb([a for a in sys.argv[1:]])
+    try:
+        inside_xvfb(args)
+    except (Failure, subprocess.TimeoutExpired) as error:
+        print(f"FAILED: {error}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

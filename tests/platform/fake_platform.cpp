@@ -1,0 +1,97 @@
+#include "fake_platform.h"
+
+#include "game/world.h"
+#include "platform/platform.h"
+#include "render/intro.h"
+#include "render/textures.h"
+#include "shell/bitmap_text.h"
+#include "shell/main_loop.h"
+
+FakePlatform fake;
+static GLWindow fakeWindow;
+static bool quitPosted = false;
+static int quitCode = 0;
+static int windowHandle = 0;  // something for the window handle to point at
+
+// A loop that never takes the quit request would hang the test run.
+constexpr int MAX_PASSES = 10000;
+
+void resetFakePlatform() {
+    fake = FakePlatform{};
+    quitPosted = false;
+    quitCode = 0;
+    resetWorldToProgramStart();
+    fakeWindow = GLWindow{};
+    fakeWindow.width = 800;
+    fakeWindow.height = 600;
+    fakeWindow.window = &windowHandle;
+    fakeWindow.renderContext = &windowHandle;
+    g_window = &fakeWindow;
+    fpsFrameCount = 0.0f;
+    fpsLastSeconds = 0.0f;
+}
+
+PumpResult pumpMessage(int& exitCode) {
+    const int pass = fake.passes++;
+    if (pass >= MAX_PASSES) {
+        exitCode = -1;
+        return PumpResult::Quit;
+    }
+    if (fake.everyPass) fake.everyPass(pass);
+    if (fake.waitingMessages > 0) {
+        --fake.waitingMessages;
+        ++fake.dispatchedMessages;
+        return PumpResult::Dispatched;
+    }
+    if (quitPosted) {
+        quitPosted = false;
+        exitCode = quitCode;
+        return PumpResult::Quit;
+    }
+    return PumpResult::Empty;
+}
+
+void postQuit(int exitCode) {
+    quitPosted = true;
+    quitCode = exitCode;
+}
+
+void setWindowTitle(void* window, const char* title) {
+    if (window == g_window->window) fake.titles.emplace_back(title);
+}
+
+std::string executableFolder() { return {}; }
+
+bool GLWindow::create(const char*, int w, int h, uint8_t, bool fullscreenFlag) {
+    width = w;
+    height = h;
+    fullscreen = fullscreenFlag;
+    if (!fake.createSucceeds) return false;
+    if (fullscreenFlag) enterFullscreen();
+    window = &windowHandle;
+    renderContext = &windowHandle;
+    return true;
+}
+
+void GLWindow::enterFullscreen() {
+    if (fake.refuseDisplayMode) postQuit(SETUP_FAILED_EXIT_CODE);
+}
+
+void GLWindow::kill() {
+    ++fake.kills;
+    window = nullptr;
+    renderContext = nullptr;
+    postQuit(0);
+}
+
+bool GLWindow::swapBuffers() {
+    ++fake.swaps;
+    return true;
+}
+
+void GLWindow::resize(int, int) {}
+
+void drawScene() { fake.frames.push_back({tickCount(), player.playerX}); }
+void loadTextures() { fake.texturesLoaded = true; }
+void buildFont() {}
+void printText(const char*, ...) {}

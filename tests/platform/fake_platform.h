@@ -1,0 +1,37 @@
+// A scripted platform for the shell's tests: a message queue the test fills, a window that
+// records what is asked of it and a scene that records each frame it is asked to draw.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/gl_window.h"
+
+struct DrawnFrame {
+    unsigned tick;
+    float playerX;
+};
+
+struct FakePlatform {
+    // Runs at the start of every pass of the loop, before the queue is looked at: the test
+    // moves the clocks, holds keys, queues messages or posts the quit request here.
+    std::function<void(int pass)> everyPass;
+    int waitingMessages = 0;
+    int dispatchedMessages = 0;
+    int passes = 0;
+
+    bool createSucceeds = true;
+    bool refuseDisplayMode = false;
+    int kills = 0;
+    int swaps = 0;
+    bool texturesLoaded = false;
+
+    std::vector<DrawnFrame> frames;
+    std::vector<std::string> titles;
+};
+
+extern FakePlatform fake;
+
+// Puts the fake, the world and the window back to a fresh start; the window is created.
+void resetFakePlatform();

@@ -1,0 +1,69 @@
+// The SDL message queue without a screen (SDL's dummy video): events come before the quit
+// request, focus events reach the input devices.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "input/input_devices.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+class EventsSdl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        drain();
+    }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+
+    static void drain() {
+        int exitCode = 0;
+        while (pumpMessage(exitCode) == PumpResult::Dispatched) {
+        }
+    }
+    static void push(Uint8 windowEvent) {
+        SDL_Event event;
+        SDL_zero(event);
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = windowEvent;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+};
+
+TEST_F(EventsSdl, QuitRequestWaitsForTheEventsAhead) {
+    push(SDL_WINDOWEVENT_MOVED);
+    push(SDL_WINDOWEVENT_EXPOSED);
+    postQuit(1);
+    int exitCode = -1;
+    EXPECT_EQ(pumpMessage(exitCode), PumpResult::Dispatched);
+    EXPECT_EQ(pumpMessage(exitCode), PumpResult::Dispatched);
+    EXPECT_EQ(pumpMessage(exitCode), PumpResult::Quit);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(pumpMessage(exitCode), PumpResult::Empty);
+}
+
+// While the window lacks the focus every read fails and no key is down, whatever the
+// last snapshot held.
+TEST_F(EventsSdl, KeysReadEmptyWithoutFocus) {
+    int window = 0;
+    InputDevices devices;
+    ASSERT_EQ(devices.init(&window), INPUT_OK);
+
+    push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    drain();
+    EXPECT_TRUE(windowHasFocus());
+
+    push(SDL_WINDOWEVENT_FOCUS_LOST);
+    drain();
+    EXPECT_FALSE(windowHasFocus());
+    uint8_t held[256] = {};
+    held[DIK_RIGHT] = 0x80;
+    devices.setKeyState(held);
+    devices.poll();
+    EXPECT_FALSE(devices.keyDown(DIK_RIGHT));
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// The main loop's timing against hand-moved clocks: the intro gate, the time step, Escape,
+// messages ahead of frames, the title's cadence and the end of a run that cannot start.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fake_platform.h"
+#include "game/level.h"
+#include "game/world.h"
+#include "input/input_devices.h"
+#include "platform/null/fake_clock.h"
+#include "platform/null/sound_recorder.h"
+#include "platform/platform.h"
+#include "shell/main_loop.h"
+
+namespace {
+
+void holdKeys(std::initializer_list<int> codes) {
+    uint8_t state[256] = {};
+    for (int code : codes) state[code] = 0x80;
+    g_input.setKeyState(state);
+}
+
+std::vector<float> drawnPlayerX() {
+    std::vector<float> xs;
+    for (const DrawnFrame& frame : fake.frames) xs.push_back(frame.playerX);
+    return xs;
+}
+
+class MainLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetFakePlatform();
+        loadLevel("Niveles/nivel1.txt");  // the formation in its start place, far from the player
+        recordedSounds().clear();
+        holdKeys({});
+    }
+};
+
+// One run from the intro into play. Right is held throughout, so the player's moves show
+// each update's time step (0.25 units per ms); Escape is held during the intro and again at
+// the end, with Space.
+TEST_F(MainLoop, IntroGateTimeStepAndEscape) {
+    loopStartTick = 1000.0f;
+    player.playerX = 100.0f;
+    struct Pass {
+        uint32_t tick;
+        uint32_t timer;
+        bool escapeAndSpace;
+    };
+    const std::vector<Pass> script = {
+        {1000, 5000, true},    // intro: Escape does nothing, no update
+        {22999, 5100, true},   // 21999 ms in: still the intro
+        {23000, 7000, false},  // the gate opens: the first update's dt is 0
+        {23016, 7500, false},  // a 500 ms stall counts as 60
+        {23032, 7540, false},  // 40 ms as measured
+        {23048, 7600, false},  // 60 ms exactly
+        {23064, 7616, true},   // Escape: this update's rules still run, then the run ends
+    };
+    fake.everyPass = [&](int pass) {
+        if (pass >= static_cast<int>(script.size())) return;
+        setFakeTickCount(script[pass].tick);
+        setFakeTimerTime(script[pass].timer);
+        if (script[pass].escapeAndSpace) {
+            holdKeys({DIK_RIGHT, DIK_ESCAPE, DIK_SPACE});
+        } else {
+            holdKeys({DIK_RIGHT});
+        }
+    };
+
+    EXPECT_EQ(mainLoop(), 0);
+
+    EXPECT_EQ(drawnPlayerX(), (std::vector<float>{100.0f, 100.0f, 100.0f, 115.0f, 125.0f, 140.0f}));
+    EXPECT_EQ(player.playerX, 144.0f);  // the last update moved the player by its 16 ms
+    EXPECT_EQ(recordedSounds(), std::vector<std::string>{"Zelvorantes/fx38.wav"});
+    EXPECT_EQ(player.playerShots.size(), 1u);
+    EXPECT_EQ(fake.kills, 1);
+    EXPECT_EQ(fake.swaps, 6);  // the frame of the Escape update is not drawn
+    EXPECT_EQ(fake.passes, 8);  // the pass after Escape takes the quit request
+}
+
+// The timer wraps after 2^32 ms; the step across the wrap is the true small difference.
+TEST_F(MainLoop, TimeStepAcrossTimerWrap) {
+    holdKeys({DIK_RIGHT});
+    player.playerX = 100.0f;
+    setFakeTimerTime(0xFFFFFFF0u);
+    updateGame();
+    const float before = player.playerX;
+    setFakeTimerTime(0x10u);
+    updateGame();
+    EXPECT_EQ(player.playerX - before, 8.0f);  // 32 ms
+}
+
+TEST_F(MainLoop, WaitingMessagesHoldFramesBack) {
+    setFakeTickCount(1000);
+    loopStartTick = 1000.0f;
+    fake.waitingMessages = 3;
+    std::vector<int> framesBeforePass;
+    fake.everyPass = [&](int pass) {
+        framesBeforePass.push_back(static_cast<int>(fake.frames.size()));
+        if (pass == 4) fake.waitingMessages = 2;  // more arrive between two frames
+        if (pass == 8) postQuit(0);
+    };
+
+    EXPECT_EQ(mainLoop(), 0);
+    // Passes 0-2 and 4-5 dispatch; 3, 6 and 7 draw; 8 takes the quit request.
+    EXPECT_EQ(framesBeforePass, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 2, 3}));
+    EXPECT_EQ(fake.dispatchedMessages, 5);
+}
+
+// The title shows the frames drawn since its last write, and is written when strictly
+// more than one second has passed: at once on the first frame, when the last write is 0.
+TEST_F(MainLoop, TitleCadence) {
+    const std::vector<uint32_t> frameTicks = {4000, 4500, 5000, 5001, 5600, 6001, 6002};
+    loopStartTick = 4000.0f;
+    fake.everyPass = [&](int pass) {
+        if (pass < static_cast<int>(frameTicks.size())) {
+            setFakeTickCount(frameTicks[pass]);
+        } else {
+            postQuit(0);
+        }
+    };
+
+    EXPECT_EQ(mainLoop(), 0);
+    // 5000 is exactly one second after 4000: not yet.
+    EXPECT_EQ(fake.titles, (std::vector<std::string>{"FPS: 1", "FPS: 3", "FPS: 3"}));
+}
+
+// A window that cannot be made, or a display that refuses its mode, ends the run before
+// its first frame, and the exit status says it failed.
+TEST_F(MainLoop, RunThatCannotSetUpExitsWithOne) {
+    struct Case {
+        bool createSucceeds;
+        bool refuseDisplayMode;
+        const char* message;
+        bool startedUp;
+    };
+    const Case cases[] = {
+        {false, false, "Error: No se ha creado la ventana como debiera\n", false},
+        {true, true, "", true},
+    };
+    for (const Case& c : cases) {
+        resetFakePlatform();
+        fake.createSucceeds = c.createSucceeds;
+        fake.refuseDisplayMode = c.refuseDisplayMode;
+        testing::internal::CaptureStderr();
+        const int exitCode = runGame();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+        EXPECT_EQ(exitCode, 1);
+        EXPECT_EQ(fake.texturesLoaded, c.startedUp);
+        EXPECT_TRUE(fake.frames.empty());
+        delete g_window;
+        g_window = nullptr;
+    }
+}
+
+TEST_F(MainLoop, RunEndsWithTheQuitRequestsCode) {
+    fake.everyPass = [](int pass) {
+        if (pass == 2) g_window->kill();  // a close request during the intro
+    };
+    const int exitCode = runGame();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(fake.texturesLoaded);
+    EXPECT_EQ(fake.frames.size(), 2u);
+    delete g_window;
+    g_window = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// Bitmap text through the platform's glyph lists: where it lands, in which colour, how far
+// it moves the raster position, and the list state it leaves.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "render/offscreen.h"
+#include "shell/bitmap_text.h"
+
+namespace {
+
+class BitmapText : public testing::Test {
+protected:
+    void SetUp() override {
+        buildFont();
+        glDisable(GL_TEXTURE_2D);
+    }
+
+    static float rasterX() {
+        GLfloat position[4];
+        glGetFloatv(GL_CURRENT_RASTER_POSITION, position);
+        return position[0];
+    }
+
+    Offscreen gl_;
+};
+
+}  // namespace
+
+TEST_F(BitmapText, DrawsAtTheRasterPositionInTheRasterColour) {
+    gl_.fill(BLACK);
+    glColor3f(1.0f, 0.0f, 0.0f);
+    glRasterPos2f(350.0f, 300.0f);
+    glColor3f(0.0f, 1.0f, 0.0f);  // too late: the raster colour was fixed with the position
+    printText("PRESENTA");
+
+    int x0, y0, x1, y1;
+    ASSERT_TRUE(gl_.boundsOfNot(BLACK, x0, y0, x1, y1));
+    EXPECT_GE(x0, 350);
+    EXPECT_LE(x0, 353);
+    EXPECT_LE(x1, 350 + 8 * 12);
+    EXPECT_GE(x1, 350 + 7 * 12 + 6);
+    EXPECT_EQ(y0, 300);  // capitals sit on the baseline
+    EXPECT_GE(y1, 300 + 12);
+    EXPECT_LE(y1, 300 + 20);
+    const Rgb red{255, 0, 0};
+    EXPECT_GT(gl_.count(x0, y0, x1, y1, [&](Rgb p) { return p == red; }), 100);
+    EXPECT_EQ(gl_.count(0, 0, Offscreen::WIDTH, Offscreen::HEIGHT,
+                        [&](Rgb p) { return p != red && p != BLACK; }), 0);
+}
+
+TEST_F(BitmapText, EveryPrintableCharacterAdvancesTwelvePixels) {
+    const std::string longText(300, 'x');
+    const struct {
+        const char* name;
+        std::string text;
+        float advance;
+    } cases[] = {
+        {"one letter", "A", 12},
+        {"a space, whose glyph is empty", " ", 12},
+        {"spaces and letters", "AB  CD", 72},
+        {"every printable character", [] {
+             std::string all;
+             for (int c = 32; c < 127; ++c) all += static_cast<char>(c);
+             return all;
+         }(), 95 * 12},
+        {"empty", "", 0},
+        {"bytes with no glyph", "\x01\n\xe9\xff", 0},
+        {"cut at 255 characters", longText, 255 * 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        glRasterPos2f(10.0f, 10.0f);
+        printText("%s", c.text.c_str());
+        EXPECT_FLOAT_EQ(rasterX() - 10.0f, c.advance);
+    }
+    // The text is formatted as by printf.
+    glRasterPos2f(10.0f, 10.0f);
+    printText("%d%%", 42);
+    EXPECT_FLOAT_EQ(rasterX() - 10.0f, 3 * 12);
+}
+
+TEST_F(BitmapText, KeepsTheListBaseOfTheCaller) {
+    glListBase(1234);
+    const char* none = nullptr;
+    glRasterPos2f(10.0f, 10.0f);
+    printText(none, 0);
+    printText("AB");
+    GLint base = 0;
+    glGetIntegerv(GL_LIST_BASE, &base);
+    EXPECT_EQ(base, 1234);
+    EXPECT_FLOAT_EQ(rasterX(), 10.0f + 2 * 12);  // the null format drew nothing
+}
