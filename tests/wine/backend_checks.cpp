@@ -135,7 +135,8 @@ void checkBmpReader() {
         std::free(image);
     }
 
-    // Refused before any decoder sees them.
+    // Refused before any decoder sees them, each with its message.
+    std::printf("three files to refuse:\n");
     const Case refused[] = {
         {"a side over 4096", bmpFile(5000, 5000, 24, {}, bottomUp)},
         {"run-length compression", bmpFile(3, 2, 8, palette, indexed, 1)},
@@ -232,6 +233,8 @@ void checkWindow() {
 }  // namespace
 
 int main() {
+    // Unbuffered, so that the lines keep their order beside the messages on stderr.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     checkBmpReader();
     checkWindow();
     std::printf("%d passed, %d failed\n", passed, failed);

@@ -171,8 +171,8 @@ def main():
 
         if args.checks:
             checks = run([wine64, os.path.abspath(args.checks)], env, timeout=60, cwd=workdir,
-                         capture_output=True, text=True)
-            print(checks.stdout + checks.stderr, end="", flush=True)
+                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            print(checks.stdout, end="", flush=True)
             assert checks.returncode == 0, f"the platform layer's checks failed ({checks.returncode})"
 
         stderr_path = os.path.join(out_dir, "stderr.txt")

@@ -52,6 +52,13 @@ elseif(TROVENZA_TESTS AND NOT TROVENZA_SANITIZED)
 
   if(TROVENZA_MINGW_CXX AND TROVENZA_WINE64 AND Python3_Interpreter_FOUND)
     include(ExternalProject)
+    set(trovenza_windows_targets trovenza trovenza-backend-checks)
+    if(CMAKE_GENERATOR MATCHES "Makefiles")
+      # A recursive make shares the parent's job slots.
+      set(trovenza_windows_build $(MAKE) ${trovenza_windows_targets})
+    else()
+      set(trovenza_windows_build ${CMAKE_COMMAND} --build <BINARY_DIR> --target ${trovenza_windows_targets})
+    endif()
     ExternalProject_Add(trovenza_windows
       SOURCE_DIR ${CMAKE_SOURCE_DIR}
       BINARY_DIR ${CMAKE_BINARY_DIR}/windows
@@ -61,7 +68,7 @@ elseif(TROVENZA_TESTS AND NOT TROVENZA_SANITIZED)
         -DTROVENZA_TESTS=OFF
         -DTROVENZA_BENCH=OFF
         -DTROVENZA_WERROR=${TROVENZA_WERROR}
-      BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target trovenza trovenza-backend-checks
+      BUILD_COMMAND ${trovenza_windows_build}
       INSTALL_COMMAND ""
       BUILD_ALWAYS ON
       USES_TERMINAL_BUILD ON)
