@@ -3,7 +3,8 @@
 
 Starts trovenza.exe in a fresh Wine prefix, waits for the "FPS: ..." title, takes a
 screenshot once the intro is over and checks that it shows the game, holds Right and
-sees the player move, then presses Escape and expects exit status 0.
+sees the player move, fires a shot (its sound, or silence without an audio device, must
+not stop the game), then presses Escape and expects exit status 0.
 
 usage: wine_e2e.py [--wine64 PATH] [--checks EXE] EXE DATA_DIR OUT_DIR
   DATA_DIR holds Zelvorantes/, Mascaras/ and Niveles/; OUT_DIR receives the screenshots
@@ -216,6 +217,13 @@ def main():
         left, arrived = sum(columns[0:100]), sum(columns[110:260])
         print(f"changed pixels at the start square: {left}, where it went: {arrived}", flush=True)
         assert left > 500 and arrived > 500, "the player did not move right"
+
+        # A shot starts its sound: with no audio device the game must go on, silent.
+        run(["xdotool", "keydown", "space"], env)
+        time.sleep(0.2)
+        run(["xdotool", "keyup", "space"], env)
+        time.sleep(0.5)
+        assert game.poll() is None, f"the game ended after a shot with {game.returncode}"
 
         run(["xdotool", "keydown", "Escape"], env)
         time.sleep(0.2)
