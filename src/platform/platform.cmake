@@ -11,16 +11,10 @@ add_library(trovenza_shell STATIC
 )
 target_link_libraries(trovenza_shell PUBLIC trovenza_game OpenGL::GL)
 
-# --- The picture, or a stand-in that shows the world as boxes until it is built ---------
-if(TARGET trovenza_render)
-  set(TROVENZA_PICTURE_LIBS trovenza_render)
-  if(TROVENZA_PLATFORM STREQUAL "sdl" AND TARGET trovenza_render_sdl)
-    list(APPEND TROVENZA_PICTURE_LIBS trovenza_render_sdl)
-  endif()
-else()
-  add_library(trovenza_render_placeholder STATIC src/shell/render_placeholder.cpp)
-  target_link_libraries(trovenza_render_placeholder PUBLIC trovenza_game OpenGL::GL)
-  set(TROVENZA_PICTURE_LIBS trovenza_render_placeholder)
+# --- The picture ---------------------------------------------------------------------------
+set(TROVENZA_PICTURE_LIBS trovenza_render)
+if(TROVENZA_PLATFORM STREQUAL "sdl" AND TARGET trovenza_render_sdl)
+  list(APPEND TROVENZA_PICTURE_LIBS trovenza_render_sdl)
 endif()
 
 # --- The SDL platform layer and the game on it ------------------------------------------
