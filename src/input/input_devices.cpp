@@ -2,6 +2,13 @@
 
 #include <cstring>
 
+// Both devices are read once per game update; a failed read is handled inside each.
+InputResult InputDevices::poll() {
+    readKeyboard();
+    readMouse();
+    return INPUT_OK;
+}
+
 bool InputDevices::keyDown(int32_t code) const {
     if (code < 0 || code > 255) return false;
     return (keyState[code] & 0x80) != 0;

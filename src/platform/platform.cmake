@@ -21,9 +21,11 @@ endif()
 if(TROVENZA_PLATFORM STREQUAL "sdl")
   find_package(SDL2 REQUIRED)
 
-  # Carries the program-wide objects; linked after the game library, which calls into it.
+  # Carries the program-wide objects and the shared half of the window (its projection);
+  # linked after the game library and the shell, which call into it.
   add_library(trovenza_sdl_platform STATIC
     src/shell/globals.cpp
+    src/shell/gl_window.cpp
     src/platform/sdl/clock_sdl.cpp
     src/platform/sdl/folder_sdl.cpp
     src/platform/sdl/events_sdl.cpp

@@ -6,11 +6,5 @@ InputDevices::~InputDevices() = default;
 
 InputResult InputDevices::init(void*) { return INPUT_FAIL; }
 
-InputResult InputDevices::poll() {
-    readKeyboard();
-    readMouse();
-    return INPUT_OK;
-}
-
 InputResult InputDevices::readKeyboard() { return INPUT_OK; }
 InputResult InputDevices::readMouse() { return INPUT_OK; }

@@ -43,12 +43,6 @@ InputResult InputDevices::init(void* windowHandle) {
     return INPUT_OK;
 }
 
-InputResult InputDevices::poll() {
-    readKeyboard();
-    readMouse();
-    return INPUT_OK;
-}
-
 // A failed read leaves the snapshot empty for this update; the device is acquired again.
 InputResult InputDevices::readKeyboard() {
     if (keyboard == nullptr) return INPUT_OK;

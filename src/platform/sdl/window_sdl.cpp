@@ -103,17 +103,6 @@ void GLWindow::enterFullscreen() {
     fullscreenModeChosen = true;
 }
 
-void GLWindow::resize(int w, int h) {
-    if (h == 0) h = 1;
-    glViewport(0, 0, w, h);
-    // The world is 800 x 600 units whatever the window's size.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, 800.0, 0.0, 600.0, -2.0, 2.0);
-    glMatrixMode(GL_MODELVIEW);  // the frame loop draws with this one selected
-    glLoadIdentity();
-}
-
 bool GLWindow::swapBuffers() {
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window));
     return true;

@@ -154,16 +154,6 @@ void GLWindow::enterFullscreen() {
     }
 }
 
-void GLWindow::resize(int clientWidth, int clientHeight) {
-    if (clientHeight == 0) clientHeight = 1;
-    glViewport(0, 0, clientWidth, clientHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, 800.0, 0.0, 600.0, -2.0, 2.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
 void GLWindow::kill() {
     if (fullscreen) {
         ChangeDisplaySettingsA(nullptr, 0);

@@ -78,12 +78,6 @@ InputResult InputDevices::init(void* windowHandle) {
     return INPUT_OK;
 }
 
-InputResult InputDevices::poll() {
-    readKeyboard();
-    readMouse();
-    return INPUT_OK;
-}
-
 InputResult InputDevices::readKeyboard() {
     if (keyboard == nullptr) return INPUT_OK;
     std::memset(keyState, 0, sizeof keyState);

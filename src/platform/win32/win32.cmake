@@ -7,9 +7,11 @@
 set(TROVENZA_WIN32_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 if(TROVENZA_PLATFORM STREQUAL "win32" AND WIN32)
-  # Carries the program-wide objects; linked after the game library, which calls into it.
+  # Carries the program-wide objects and the shared half of the window (its projection);
+  # linked after the game library and the shell, which call into it.
   add_library(trovenza_win32_platform STATIC
     src/shell/globals.cpp
+    src/shell/gl_window.cpp
     ${TROVENZA_WIN32_DIR}/clock_win32.cpp
     ${TROVENZA_WIN32_DIR}/events_win32.cpp
     ${TROVENZA_WIN32_DIR}/folder_win32.cpp

@@ -1,0 +1,14 @@
+#include "shell/gl_window.h"
+
+#include <GL/gl.h>
+
+// The viewport follows the window; the world stays 800 x 600 units whatever its size.
+void GLWindow::resize(int clientWidth, int clientHeight) {
+    if (clientHeight == 0) clientHeight = 1;
+    glViewport(0, 0, clientWidth, clientHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, 800.0, 0.0, 600.0, -2.0, 2.0);
+    glMatrixMode(GL_MODELVIEW);  // the frame loop draws with this one selected
+    glLoadIdentity();
+}
