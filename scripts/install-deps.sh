@@ -8,7 +8,7 @@ set -euo pipefail
 build_packages=(cmake make g++ pkg-config libsdl2-dev libgl-dev libfreetype-dev libfontconfig-dev
                 fonts-liberation)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev libosmesa6-dev xvfb xauth
-               xdotool x11-utils imagemagick g++-mingw-w64-x86-64 wine wine64)
+               xdotool x11-utils imagemagick python3 g++-mingw-w64-x86-64 wine wine64)
 windows_packages=(g++-mingw-w64-x86-64 cmake make g++)
 
 case "${1:-build}" in
@@ -28,6 +28,6 @@ done
 
 echo "Installing: ${missing[*]}"
 as_root=()
-[ "$(id -u)" -ne 0 ] && as_root=(sudo)
+if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
 "${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
