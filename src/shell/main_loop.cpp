@@ -73,7 +73,9 @@ void updateGame() {
 }
 
 void updateFpsTitle() {
-    const float seconds = static_cast<float>(tickCount()) * 0.001f;
+    // The whole tick count times the single-precision 0.001, rounded once to float: a tick
+    // count past 2^24 would lose its last digits if it were made a float first.
+    const float seconds = static_cast<float>(static_cast<double>(tickCount()) * static_cast<double>(0.001f));
     fpsFrameCount = fpsFrameCount + 1.0f;
     if (seconds - fpsLastSeconds > 1.0f) {
         fpsLastSeconds = seconds;

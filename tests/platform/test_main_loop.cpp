@@ -112,19 +112,31 @@ TEST_F(MainLoop, WaitingMessagesHoldFramesBack) {
 // The title shows the frames drawn since its last write, and is written when strictly
 // more than one second has passed: at once on the first frame, when the last write is 0.
 TEST_F(MainLoop, TitleCadence) {
-    const std::vector<uint32_t> frameTicks = {4000, 4500, 5000, 5001, 5600, 6001, 6002};
-    loopStartTick = 4000.0f;
-    fake.everyPass = [&](int pass) {
-        if (pass < static_cast<int>(frameTicks.size())) {
-            setFakeTickCount(frameTicks[pass]);
-        } else {
-            postQuit(0);
-        }
+    struct Case {
+        std::vector<uint32_t> frameTicks;
+        std::vector<std::string> titles;
     };
+    const Case cases[] = {
+        // 5000 is exactly one second after 4000: not yet.
+        {{4000, 4500, 5000, 5001, 5600, 6001, 6002}, {"FPS: 1", "FPS: 3", "FPS: 3"}},
+        // Past 2^24 ms the seconds come from the whole tick count: 20001.001 s rounds to
+        // 20001.002, more than one second after 20000 (a float tick count would give 20001).
+        {{20000000, 20001001}, {"FPS: 1", "FPS: 1"}},
+    };
+    for (const Case& c : cases) {
+        resetFakePlatform();
+        loopStartTick = static_cast<float>(c.frameTicks.front());
+        fake.everyPass = [&](int pass) {
+            if (pass < static_cast<int>(c.frameTicks.size())) {
+                setFakeTickCount(c.frameTicks[pass]);
+            } else {
+                postQuit(0);
+            }
+        };
 
-    EXPECT_EQ(mainLoop(), 0);
-    // 5000 is exactly one second after 4000: not yet.
-    EXPECT_EQ(fake.titles, (std::vector<std::string>{"FPS: 1", "FPS: 3", "FPS: 3"}));
+        EXPECT_EQ(mainLoop(), 0);
+        EXPECT_EQ(fake.titles, c.titles) << "first frame at " << c.frameTicks.front();
+    }
 }
 
 // A window that cannot be made, or a display that refuses its mode, ends the run before
