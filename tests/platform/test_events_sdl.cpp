@@ -66,4 +66,29 @@ TEST_F(EventsSdl, KeysReadEmptyWithoutFocus) {
     EXPECT_FALSE(devices.keyDown(DIK_RIGHT));
 }
 
+// The window gets the focus in create, though its event comes in only after init: the first
+// poll already reads the keys. Losing the focus takes the devices away, even when it is back
+// before the next poll: that poll fails and acquires them again, the one after reads.
+TEST_F(EventsSdl, DevicesFollowTheFocusFromTheFirstPoll) {
+    int window = 0;
+    InputDevices devices;
+    ASSERT_EQ(devices.init(&window), INPUT_OK);
+    Uint8* sdlKeys = static_cast<Uint8*>(devices.keyboard);
+    sdlKeys[SDL_SCANCODE_ESCAPE] = 1;
+    push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    drain();
+
+    devices.poll();
+    EXPECT_TRUE(devices.keyDown(DIK_ESCAPE));
+
+    push(SDL_WINDOWEVENT_FOCUS_LOST);
+    push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    drain();
+    devices.poll();
+    EXPECT_FALSE(devices.keyDown(DIK_ESCAPE));
+    devices.poll();
+    EXPECT_TRUE(devices.keyDown(DIK_ESCAPE));
+    sdlKeys[SDL_SCANCODE_ESCAPE] = 0;
+}
+
 }  // namespace

@@ -60,6 +60,7 @@ void handleWindowEvent(const SDL_Event& event) {
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         focused = false;
+        inputFocusLost();
         break;
     default:
         break;

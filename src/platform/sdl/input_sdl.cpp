@@ -36,11 +36,18 @@ InputResult InputDevices::init(void* windowHandle) {
     // The devices belong to a window: without one they cannot be tied to its focus.
     if (windowHandle == nullptr)
         return initFailed(windowHandle, "¡No se pudo especificar el formato de datos del teclado!");
-    devices.keyboard.acquired = windowHasFocus();
+    // create has just given the window the focus, though its event may not have come in yet:
+    // the devices are acquired, and a read fails only if the focus is missing by then.
+    devices.keyboard.acquired = true;
 
     mouse = windowHandle;
-    devices.mouse.acquired = windowHasFocus();
+    devices.mouse.acquired = true;
     return INPUT_OK;
+}
+
+void inputFocusLost() {
+    devices.keyboard.acquired = false;
+    devices.mouse.acquired = false;
 }
 
 // A failed read leaves the snapshot empty for this update; the device is acquired again.

@@ -9,5 +9,9 @@ void handleWindowEvent(const SDL_Event& event);
 // Whether the game window has the keyboard focus, as the window events last told.
 bool windowHasFocus();
 
+// The window lost the focus: the exclusive input devices are taken away from it, and each
+// must be acquired again before it can be read.
+void inputFocusLost();
+
 // Opens the audio device once; later calls do nothing. A machine without one stays silent.
 void openAudio();
