@@ -1,5 +1,6 @@
-// A message box with the program's text and caption that waits for OK. Each platform
-// implements it; the text also goes to stderr so that a run without a screen shows it.
+// A message box with the program's text and caption that waits for OK. The text also goes
+// to stderr as one line, "caption: text", so that a run without a screen shows it; with
+// TROVENZA_NO_DIALOGS=1 (automated runs) it goes only there.
 #pragma once
 
 // Box styles by their published values.
@@ -10,3 +11,6 @@ constexpr unsigned BOX_ICON_INFORMATION = 0x40; // MB_ICONINFORMATION
 
 // owner: the window handle of the box's owner, or null for none.
 void showMessageBox(void* owner, const char* text, const char* caption, unsigned style);
+
+// The dialog itself, which each platform shows its own way (none when headless).
+void showDialog(void* owner, const char* text, const char* caption, unsigned style);

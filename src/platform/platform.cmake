@@ -33,6 +33,7 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/platform/sdl/keyboard_sdl.cpp
     src/platform/sdl/input_sdl.cpp
     src/platform/sdl/sound_sdl.cpp
+    src/shell/message_box.cpp
     src/platform/sdl/message_box_sdl.cpp
   )
   target_link_libraries(trovenza_sdl_platform PUBLIC trovenza_game SDL2::SDL2 OpenGL::GL)

@@ -1,8 +1,4 @@
-// Headless: a message box is one line on stderr, "caption: text".
-#include <cstdio>
-
+// Headless: there is no dialog, only the line on stderr.
 #include "platform/message_box.h"
 
-void showMessageBox(void*, const char* text, const char* caption, unsigned) {
-    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
-}
+void showDialog(void*, const char*, const char*, unsigned) {}

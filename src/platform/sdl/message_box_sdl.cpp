@@ -1,10 +1,5 @@
-// A message box waits for OK. Its text always goes to stderr too, as one line; with
-// TROVENZA_NO_DIALOGS=1 (automated runs) or where no dialog can be shown, only there.
+// The dialog of a message box on SDL, with the icon its style asks for.
 #include <SDL.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "platform/message_box.h"
 
@@ -17,13 +12,7 @@ static Uint32 boxFlags(unsigned style) {
     }
 }
 
-void showMessageBox(void* owner, const char* text, const char* caption, unsigned style) {
-    if (text == nullptr) text = "";
-    if (caption == nullptr) caption = "";
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-    std::fflush(stderr);
-
-    const char* noDialogs = std::getenv("TROVENZA_NO_DIALOGS");
-    if (noDialogs != nullptr && std::strcmp(noDialogs, "1") == 0) return;
+// Where no dialog can be shown, SDL says so and the line on stderr is all there is.
+void showDialog(void* owner, const char* text, const char* caption, unsigned style) {
     SDL_ShowSimpleMessageBox(boxFlags(style), caption, text, static_cast<SDL_Window*>(owner));
 }

@@ -1,9 +1,6 @@
-// A message box that waits for OK. The same text goes to stderr as "caption: text", and
-// with TROVENZA_NO_DIALOGS=1 only there, so that an automated run never waits on a box.
+// The dialog of a message box on Windows: MessageBoxA with the program's caption and icon.
 #include <windows.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -26,19 +23,9 @@ std::string toAnsiCodePage(const char* utf8) {
     return ansi;
 }
 
-bool dialogsDisabled() {
-    const char* value = std::getenv("TROVENZA_NO_DIALOGS");
-    return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
 }  // namespace
 
-void showMessageBox(void* owner, const char* text, const char* caption, unsigned style) {
-    if (text == nullptr) text = "";
-    if (caption == nullptr) caption = "";
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-    std::fflush(stderr);
-    if (dialogsDisabled()) return;
+void showDialog(void* owner, const char* text, const char* caption, unsigned style) {
     MessageBoxA(static_cast<HWND>(owner), toAnsiCodePage(text).c_str(), toAnsiCodePage(caption).c_str(),
                 style);
 }

@@ -1,0 +1,16 @@
+#include "platform/message_box.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+void showMessageBox(void* owner, const char* text, const char* caption, unsigned style) {
+    if (text == nullptr) text = "";
+    if (caption == nullptr) caption = "";
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    std::fflush(stderr);
+
+    const char* noDialogs = std::getenv("TROVENZA_NO_DIALOGS");
+    if (noDialogs != nullptr && std::strcmp(noDialogs, "1") == 0) return;
+    showDialog(owner, text, caption, style);
+}
