@@ -45,56 +45,38 @@ void restore(const Snapshot& s) {
     player.playerX = s.who.playerX;
 }
 
-void BM_RestoreOnly(benchmark::State& state) {
+// Puts the busy world back before every step, so each iteration sees the same world.
+template <typename Step>
+void runOnBusyWorld(benchmark::State& state, Step step) {
     const Snapshot s = busyWorld();
     for (auto _ : state) {
         restore(s);
+        step();
         benchmark::ClobberMemory();
     }
 }
+
+// What the restore alone costs, to take away from the figures below.
+void BM_RestoreOnly(benchmark::State& state) { runOnBusyWorld(state, [] {}); }
 BENCHMARK(BM_RestoreOnly);
 
 void BM_OneUpdateBusyWorld(benchmark::State& state) {
-    const Snapshot s = busyWorld();
-    for (auto _ : state) {
-        restore(s);
+    runOnBusyWorld(state, [] {
         updatePlayer(16.0f);
         updateFormation(16.0f);
         detectCollisions();
-        benchmark::ClobberMemory();
-    }
+    });
 }
 BENCHMARK(BM_OneUpdateBusyWorld);
 
 // The three rules of one update on their own, to see where an update's time goes.
-void BM_PlayerOnly(benchmark::State& state) {
-    const Snapshot s = busyWorld();
-    for (auto _ : state) {
-        restore(s);
-        updatePlayer(16.0f);
-        benchmark::ClobberMemory();
-    }
-}
+void BM_PlayerOnly(benchmark::State& state) { runOnBusyWorld(state, [] { updatePlayer(16.0f); }); }
 BENCHMARK(BM_PlayerOnly);
 
-void BM_FormationOnly(benchmark::State& state) {
-    const Snapshot s = busyWorld();
-    for (auto _ : state) {
-        restore(s);
-        updateFormation(16.0f);
-        benchmark::ClobberMemory();
-    }
-}
+void BM_FormationOnly(benchmark::State& state) { runOnBusyWorld(state, [] { updateFormation(16.0f); }); }
 BENCHMARK(BM_FormationOnly);
 
-void BM_CollisionsOnly(benchmark::State& state) {
-    const Snapshot s = busyWorld();
-    for (auto _ : state) {
-        restore(s);
-        detectCollisions();
-        benchmark::ClobberMemory();
-    }
-}
+void BM_CollisionsOnly(benchmark::State& state) { runOnBusyWorld(state, [] { detectCollisions(); }); }
 BENCHMARK(BM_CollisionsOnly);
 
 std::vector<ScriptStep> randomScript(size_t length) {

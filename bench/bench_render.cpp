@@ -93,33 +93,33 @@ void busyWorld() {
     }
 }
 
-void reportSplit(benchmark::State& state, double drawSeconds, double finishSeconds) {
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["draw_ms"] = drawSeconds * 1e3 / frames;
-    state.counters["finish_ms"] = finishSeconds * 1e3 / frames;
-    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-    state.counters["real_art"] = 0;
-}
-
-void BM_GameScene(benchmark::State& state) {
+// Draws frames of the busy world with `draw`, timing the calls apart from the finish (the
+// wait a buffer swap makes), and reports both per frame.
+template <typename Draw>
+void timeFrames(benchmark::State& state, Draw draw) {
     Offscreen gl;
     AssetFolder assets;
     loadTextures();
     busyWorld();
-    double draw = 0, finish = 0;
+    double drawSeconds = 0, finishSeconds = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         gl.beginFrame();
-        drawGameScene();
+        draw();
         const auto t1 = Clock::now();
         glFinish();
         const auto t2 = Clock::now();
-        draw += std::chrono::duration<double>(t1 - t0).count();
-        finish += std::chrono::duration<double>(t2 - t1).count();
+        drawSeconds += std::chrono::duration<double>(t1 - t0).count();
+        finishSeconds += std::chrono::duration<double>(t2 - t1).count();
     }
-    reportSplit(state, draw, finish);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["draw_ms"] = drawSeconds * 1e3 / frames;
+    state.counters["finish_ms"] = finishSeconds * 1e3 / frames;
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["real_art"] = assets.real();
 }
+
+void BM_GameScene(benchmark::State& state) { timeFrames(state, drawGameScene); }
 BENCHMARK(BM_GameScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void quad(float x0, float y0, float x1, float y1, float z, float t0) {
@@ -157,14 +157,7 @@ void bareSprite(uint32_t mask, uint32_t picture, float x, float y, float side, b
 }
 
 void BM_BareLoop(benchmark::State& state) {
-    Offscreen gl;
-    AssetFolder assets;
-    loadTextures();
-    busyWorld();
-    double draw = 0, finish = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        gl.beginFrame();
+    timeFrames(state, [] {
         glColor3f(1.0f, 1.0f, 1.0f);
         // The background is depth-tested, as in the game from its second frame on, where
         // the banners need it.
@@ -182,14 +175,7 @@ void BM_BareLoop(benchmark::State& state) {
         for (const Shot& s : enemyShots)
             bareSprite(enemyLaserMaskTexture, enemyLaserTexture, s.x, s.y, 25.0f, true);
         glDisable(GL_BLEND);
-        const auto t1 = Clock::now();
-        glFinish();
-        const auto t2 = Clock::now();
-        draw += std::chrono::duration<double>(t1 - t0).count();
-        finish += std::chrono::duration<double>(t2 - t1).count();
-    }
-    reportSplit(state, draw, finish);
-    state.counters["real_art"] = assets.real();
+    });
 }
 BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
