@@ -13,9 +13,9 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
-#include <vector>
 
 #include "game/world.h"
 
