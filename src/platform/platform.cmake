@@ -8,8 +8,12 @@ add_library(trovenza_shell STATIC
   src/shell/start_up.cpp
   src/shell/main_loop.cpp
   src/shell/data_folder.cpp
+  src/shell/options.cpp
 )
 target_link_libraries(trovenza_shell PUBLIC trovenza_game OpenGL::GL)
+# The version is set once, in project(); --version prints it.
+set_source_files_properties(src/shell/options.cpp PROPERTIES
+  COMPILE_DEFINITIONS TROVENZA_VERSION="${PROJECT_VERSION}")
 
 # --- The picture ---------------------------------------------------------------------------
 set(TROVENZA_PICTURE_LIBS trovenza_render)
@@ -62,6 +66,7 @@ if(TROVENZA_TESTS)
     tests/platform/fake_platform.cpp
     tests/platform/test_main_loop.cpp
     tests/platform/test_data_folder.cpp
+    tests/platform/test_options.cpp
   )
   target_link_libraries(shell_tests PRIVATE
     trovenza_shell trovenza_game trovenza_null_platform GTest::gtest GTest::gtest_main)

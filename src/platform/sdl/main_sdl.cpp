@@ -4,11 +4,14 @@
 
 #include "platform/sdl/sdl_backend.h"
 #include "shell/main_loop.h"
+#include "shell/options.h"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    if (!readCommandLine(argc, argv, exitCode)) return exitCode;  // before any window or device
     SDL_SetMainReady();
     openAudio();  // now rather than at the first shot
-    const int exitCode = runGame();
+    exitCode = runGame();
     SDL_Quit();
     return exitCode;
 }

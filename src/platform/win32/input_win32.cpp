@@ -61,7 +61,7 @@ InputResult InputDevices::init(void* windowHandle) {
     keyboard = dev;
     if (FAILED(dev->SetDataFormat(&c_dfDIKeyboard)))
         return inputError(windowHandle, "¡No se pudo especificar el formato de datos del teclado!");
-    // The original reports a refused cooperative level with the data-format text.
+    // The game has always reported a refused cooperative level with the data-format text.
     if (FAILED(dev->SetCooperativeLevel(window, cooperation)))
         return inputError(windowHandle, "¡No se pudo especificar el formato de datos del teclado!");
     dev->Acquire();

@@ -1,0 +1,53 @@
+// The command line. Every option is read here, once, into g_options; the code that needs one
+// reads its field. Without options the game behaves as it always has, except where a field's
+// comment says otherwise.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+enum class DisplayMode {
+    Desktop,     // full screen at the desktop's own resolution, the 800 x 600 frame scaled to fit
+    Window,      // an 800 x 600 resizable window, the frame scaled to whatever size it is given
+    ModeSwitch,  // the display switched to 800 x 600, full screen; a refused mode ends the run
+};
+
+struct Options {
+    // Windows keeps the display switch; elsewhere the desktop's resolution is left alone.
+#ifdef _WIN32
+    DisplayMode display = DisplayMode::ModeSwitch;
+#else
+    DisplayMode display = DisplayMode::Desktop;
+#endif
+    bool skipIntro = false;         // start the timeline at the first "READY" frame
+    bool pauseOnFocusLoss = false;  // pause when the window loses the focus
+    bool mute = false;
+    int volume = 100;               // 0 .. 100, applied to every sound
+    std::string recordPath;         // append each update's time step and keys here
+    std::string playPath;           // take each update's time step and keys from here
+    bool fast = false;              // with playPath: as fast as frames can be drawn
+    std::string dumpWorldPath;      // write the world here at exit
+};
+
+extern Options g_options;
+
+// What the entry does once the options are read.
+enum class OptionsOutcome {
+    Run,        // play with the options read
+    ExitOk,     // --help or --version has been answered: exit 0
+    ExitUsage,  // a bad option has been reported: exit 2, no window opened
+};
+constexpr int USAGE_EXIT_CODE = 2;
+
+// Reads the words of environmentOptions (TROVENZA_OPTIONS: options separated by white space)
+// and then argv; where both set the same thing, the command line wins. Help and version go to
+// out, problems to err as one line naming the option, then a hint to --help.
+OptionsOutcome parseOptions(int argc, char** argv, const char* environmentOptions, Options& options,
+                            std::FILE* out, std::FILE* err);
+
+// Reads the command line and TROVENZA_OPTIONS into g_options. False when the program ends
+// here (help, version or a bad option), with exitCode set.
+bool readCommandLine(int argc, char** argv, int& exitCode);
+
+// The name and version, as --version prints them.
+const char* versionText();

@@ -1,0 +1,131 @@
+// The command line: every option, the bad forms, and the environment under the command line.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "shell/options.h"
+
+namespace {
+
+struct Parsed {
+    OptionsOutcome outcome;
+    Options options;
+    std::string out;
+    std::string err;
+};
+
+std::string readAll(std::FILE* file) {
+    std::rewind(file);
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
+    std::fclose(file);
+    return text;
+}
+
+Parsed parse(std::vector<std::string> words, const char* environment = nullptr) {
+    words.insert(words.begin(), "trovenza");
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    Parsed parsed{};
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    parsed.outcome = parseOptions(static_cast<int>(words.size()), argv.data(), environment, parsed.options, out, err);
+    parsed.out = readAll(out);
+    parsed.err = readAll(err);
+    return parsed;
+}
+
+}  // namespace
+
+TEST(Options, NoneLeaveEveryDefault) {
+    const Parsed parsed = parse({});
+    EXPECT_EQ(parsed.outcome, OptionsOutcome::Run);
+    EXPECT_EQ(parsed.options.display, DisplayMode::Desktop);
+    EXPECT_FALSE(parsed.options.skipIntro);
+    EXPECT_FALSE(parsed.options.pauseOnFocusLoss);
+    EXPECT_FALSE(parsed.options.mute);
+    EXPECT_EQ(parsed.options.volume, 100);
+    EXPECT_TRUE(parsed.options.recordPath.empty());
+    EXPECT_TRUE(parsed.options.playPath.empty());
+    EXPECT_FALSE(parsed.options.fast);
+    EXPECT_TRUE(parsed.options.dumpWorldPath.empty());
+    EXPECT_EQ(parsed.err, "");
+}
+
+TEST(Options, EachOptionSetsItsField) {
+    const Parsed parsed = parse({"--window", "--skip-intro", "--pause-on-focus-loss", "--mute", "--volume=35",
+                                 "--record=rec.txt", "--play", "play.txt", "--fast", "--dump-world=w.json"});
+    ASSERT_EQ(parsed.outcome, OptionsOutcome::Run) << parsed.err;
+    EXPECT_EQ(parsed.options.display, DisplayMode::Window);
+    EXPECT_TRUE(parsed.options.skipIntro);
+    EXPECT_TRUE(parsed.options.pauseOnFocusLoss);
+    EXPECT_TRUE(parsed.options.mute);
+    EXPECT_EQ(parsed.options.volume, 35);
+    EXPECT_EQ(parsed.options.recordPath, "rec.txt");
+    EXPECT_EQ(parsed.options.playPath, "play.txt");
+    EXPECT_TRUE(parsed.options.fast);
+    EXPECT_EQ(parsed.options.dumpWorldPath, "w.json");
+}
+
+TEST(Options, TheLastDisplayModeCounts) {
+    EXPECT_EQ(parse({"--window", "--mode-switch"}).options.display, DisplayMode::ModeSwitch);
+    EXPECT_EQ(parse({"--mode-switch", "--fullscreen"}).options.display, DisplayMode::Desktop);
+}
+
+TEST(Options, VolumeLimits) {
+    EXPECT_EQ(parse({"--volume=0"}).options.volume, 0);
+    EXPECT_EQ(parse({"--volume=100"}).options.volume, 100);
+}
+
+TEST(Options, BadFormsNameTheWordAndExitWithUsage) {
+    const struct {
+        std::vector<std::string> words;
+        const char* named;
+    } cases[] = {
+        {{"--bogus"}, "'--bogus'"},
+        {{"-x"}, "'-x'"},
+        {{"--volume=101"}, "'101'"},
+        {{"--volume=-1"}, "'-1'"},
+        {{"--volume=5x"}, "'5x'"},
+        {{"--volume="}, "''"},
+        {{"--volume"}, "'--volume'"},
+        {{"--record"}, "'--record'"},
+        {{"--mute=1"}, "'--mute'"},
+        {{"level3"}, "'level3'"},
+    };
+    for (const auto& c : cases) {
+        const Parsed parsed = parse(c.words);
+        EXPECT_EQ(parsed.outcome, OptionsOutcome::ExitUsage) << c.words[0];
+        EXPECT_NE(parsed.err.find(c.named), std::string::npos) << parsed.err;
+        EXPECT_NE(parsed.err.find("--help"), std::string::npos) << parsed.err;
+        EXPECT_EQ(parsed.out, "");
+    }
+}
+
+TEST(Options, HelpAndVersionAnswerAndExit) {
+    const Parsed help = parse({"--window", "--help"});
+    EXPECT_EQ(help.outcome, OptionsOutcome::ExitOk);
+    for (const char* option : {"--window", "--mode-switch", "--skip-intro", "--volume=N", "--play=FILE",
+                               "TROVENZA_OPTIONS"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+    const Parsed version = parse({"--version"});
+    EXPECT_EQ(version.outcome, OptionsOutcome::ExitOk);
+    EXPECT_EQ(version.out, std::string(versionText()) + "\n");
+}
+
+TEST(Options, EnvironmentUnderTheCommandLine) {
+    const Parsed fromEnvironment = parse({}, "  --window\t--volume=20 ");
+    EXPECT_EQ(fromEnvironment.options.display, DisplayMode::Window);
+    EXPECT_EQ(fromEnvironment.options.volume, 20);
+
+    const Parsed both = parse({"--volume=70", "--fullscreen"}, "--window --volume=20 --mute");
+    EXPECT_EQ(both.options.display, DisplayMode::Desktop);
+    EXPECT_EQ(both.options.volume, 70);
+    EXPECT_TRUE(both.options.mute);
+
+    EXPECT_EQ(parse({}, "--bogus").outcome, OptionsOutcome::ExitUsage);
+}
