@@ -48,15 +48,21 @@ void drawScene() {
         drawTitleScreen();
     } else if (e <= 6000) {
         setGreyClearColour(std::sin(e * 0.001));  // negative all through: the card is on black
+        // Texturing off, as for the banners: with it on, some drivers fill the letters with
+        // the last picture bound instead of the white they are printed in.
+        glDisable(GL_TEXTURE_2D);
         glRasterPos2f(350.0f, 300.0f);
         printText("PRESENTA");
+        glEnable(GL_TEXTURE_2D);
     } else if (e <= 15000) {
+        glDisable(GL_TEXTURE_2D);
         float y = 500.0f;
         for (const char* line : storyLines) {
             glRasterPos2f(10.0f, y);
             printText("%s", line);
             y -= 50.0f;
         }
+        glEnable(GL_TEXTURE_2D);
     } else if (e <= 18000) {
         setGreyClearColour(std::cos(e * 0.005));
     } else if (e <= 20000) {

@@ -153,6 +153,22 @@ TEST_F(Intro, StoryLinesAreFullLengthAndFiftyUnitsApart) {
     }
 }
 
+TEST_F(Intro, CardAndStoryAreWhiteWhateverPictureWasLastBound) {
+    const uint32_t reddish = solidTexture(Rgb{200, 40, 40});
+    const struct {
+        int32_t e;
+        int x0, y0, x1, y1;  // around the text
+    } cases[] = {{5000, 350, 295, 450, 320}, {10000, 10, 95, 760, 520}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "e = " << c.e);
+        glBindTexture(GL_TEXTURE_2D, reddish);
+        frameAt(1000, c.e);
+        EXPECT_GT(countIn(c.x0, c.y0, c.x1, c.y1, WHITE), 100);
+        EXPECT_EQ(gl_.count(c.x0, c.y0, c.x1, c.y1, [](Rgb p) { return p != FRAME && p != WHITE; }), 0);
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));  // on again for the pictures
+    }
+}
+
 TEST_F(Intro, BannerShowsOverTheFieldOnceSpritesHaveBeenDrawn) {
     // The run's first "READY" frame: no sprite yet, depth testing off, the background
     // covers the banner.
