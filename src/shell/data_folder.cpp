@@ -1,35 +1,56 @@
 #include "shell/data_folder.h"
 
+#include <cstdio>
 #include <system_error>
 
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;
 
+// A folder with only some of them (the source tree's assets/ has only the levels) is not
+// where the game can run from.
 bool holdsGameData(const fs::path& folder) {
     std::error_code error;
     for (const char* name : {"Zelvorantes", "Mascaras", "Niveles"}) {
-        if (fs::is_directory(folder / name, error)) return true;
+        if (!fs::is_directory(folder / name, error)) return false;
     }
-    return false;
+    return true;
 }
 
-fs::path chooseDataFolder(const fs::path& workingDir, const std::vector<fs::path>& candidates) {
-    if (holdsGameData(workingDir)) return workingDir;
-    for (const fs::path& candidate : candidates) {
-        if (!candidate.empty() && holdsGameData(candidate)) return candidate;
+fs::path findDataFolder(const std::vector<fs::path>& folders) {
+    for (const fs::path& folder : folders) {
+        if (!folder.empty() && holdsGameData(folder)) return folder;
     }
-    return workingDir;
+    return {};
+}
+
+std::string noDataFolderLine(const std::vector<fs::path>& folders) {
+    std::string line = "trovenza: no folder holds Zelvorantes/, Mascaras/ and Niveles/; searched";
+    const char* separator = " ";
+    for (const fs::path& folder : folders) {
+        if (folder.empty()) continue;
+        line += separator + folder.lexically_normal().string();
+        separator = ", ";
+    }
+    return line + "\n";
 }
 
 void enterDataFolder() {
     std::error_code error;
     const fs::path workingDir = fs::current_path(error);
-    if (error) return;
+    std::vector<fs::path> folders;
+    if (!error) folders.push_back(workingDir);
     const std::string programFolder = executableFolder();
-    if (programFolder.empty()) return;
-    const fs::path program(programFolder);
-    const fs::path chosen =
-        chooseDataFolder(workingDir, {program, program / ".." / "share" / "trovenza"});
-    if (chosen != workingDir) fs::current_path(chosen, error);
+    if (!programFolder.empty()) {
+        const fs::path program(programFolder);
+        folders.push_back(program);
+        folders.push_back(program / ".." / "share" / "trovenza");
+    }
+    const fs::path found = findDataFolder(folders);
+    if (found.empty()) {
+        std::fputs(noDataFolderLine(folders).c_str(), stderr);
+        std::fflush(stderr);
+        return;
+    }
+    if (found != workingDir) fs::current_path(found, error);
 }

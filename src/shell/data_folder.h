@@ -3,16 +3,19 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
-// True when the folder holds at least one of the game's data folders.
+// True when the folder holds all three of the game's data folders.
 bool holdsGameData(const std::filesystem::path& folder);
 
-// The folder to run in: the working directory when it holds game data, otherwise the first
-// candidate that does; the working directory again when none does.
-std::filesystem::path chooseDataFolder(const std::filesystem::path& workingDir,
-                                       const std::vector<std::filesystem::path>& candidates);
+// The first of the folders that holds the game's data; an empty path when none does.
+std::filesystem::path findDataFolder(const std::vector<std::filesystem::path>& folders);
 
-// Changes into the chosen folder, the candidates being the program's own folder and the
-// installed data folder beside it (../share/trovenza).
+// The line written to stderr when no folder holds the data, naming those searched.
+std::string noDataFolderLine(const std::vector<std::filesystem::path>& folders);
+
+// Looks in the working directory, the program's own folder and the installed data folder
+// beside it (../share/trovenza), and changes into the first that holds the data. When none
+// does, it says so on stderr and stays: each missing file is then reported as it is opened.
 void enterDataFolder();

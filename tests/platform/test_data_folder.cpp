@@ -1,9 +1,10 @@
-// Started from anywhere, the game runs where its data is.
+// Started from anywhere, the game runs where all of its data is.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "shell/data_folder.h"
 
@@ -18,34 +19,66 @@ protected:
                ("trovenza_data_folder_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
-        for (const char* name : {"work", "program", "installed", "other"}) fs::create_directories(root / name);
+        for (const char* name : {"work", "program", "installed"}) fs::create_directories(root / name);
     }
     void TearDown() override { fs::remove_all(root); }
-    void give(const char* folder, const char* dataFolder) { fs::create_directories(root / folder / dataFolder); }
+    void give(const char* folder, std::vector<const char*> dataFolders) {
+        for (const char* data : dataFolders) fs::create_directories(root / folder / data);
+    }
     fs::path at(const char* folder) const { return root / folder; }
     fs::path root;
 };
 
-TEST_F(DataFolder, WorkingDirectoryWithAnyDataFolderIsKept) {
-    for (const char* dataFolder : {"Zelvorantes", "Mascaras", "Niveles"}) {
-        fs::remove_all(at("work"));
-        give("work", dataFolder);
-        give("program", "Niveles");
-        EXPECT_EQ(chooseDataFolder(at("work"), {at("program")}), at("work")) << dataFolder;
+TEST_F(DataFolder, OnlyAFolderWithAllThreeIsTrusted) {
+    const struct {
+        std::vector<const char*> work, program, installed;
+        const char* expected;  // nullptr: none
+    } cases[] = {
+        {{"Zelvorantes", "Mascaras", "Niveles"}, {"Zelvorantes", "Mascaras", "Niveles"}, {}, "work"},
+        {{"Niveles"}, {"Zelvorantes", "Mascaras", "Niveles"}, {}, "program"},  // like assets/
+        {{"Zelvorantes", "Mascaras"}, {"Niveles"}, {"Zelvorantes", "Mascaras", "Niveles"}, "installed"},
+        {{"Zelvorantes"}, {"Mascaras"}, {"Niveles"}, nullptr},
+        {{}, {}, {}, nullptr},
+    };
+    for (const auto& c : cases) {
+        for (const char* name : {"work", "program", "installed"}) {
+            fs::remove_all(at(name));
+            fs::create_directories(at(name));
+        }
+        give("work", c.work);
+        give("program", c.program);
+        give("installed", c.installed);
+        const fs::path expected = c.expected != nullptr ? at(c.expected) : fs::path();
+        EXPECT_EQ(findDataFolder({at("work"), at("program"), fs::path(), at("installed")}), expected)
+            << (c.expected != nullptr ? c.expected : "none");
     }
 }
 
-TEST_F(DataFolder, FirstCandidateWithDataIsChosen) {
-    give("installed", "Zelvorantes");
-    give("other", "Niveles");
-    EXPECT_EQ(chooseDataFolder(at("work"), {at("program"), fs::path(), at("installed"), at("other")}),
-              at("installed"));
+TEST_F(DataFolder, AFileOfTheRightNameIsNotAFolder) {
+    give("work", {"Zelvorantes", "Mascaras"});
+    std::ofstream(at("work") / "Niveles") << "not a folder";
+    EXPECT_EQ(findDataFolder({at("work")}), fs::path());
 }
 
-TEST_F(DataFolder, NoDataAnywhereStaysInWorkingDirectory) {
-    // A plain file of the right name is not a data folder.
-    std::ofstream(at("program") / "Niveles") << "not a folder";
-    EXPECT_EQ(chooseDataFolder(at("work"), {at("program"), at("installed")}), at("work"));
+TEST_F(DataFolder, NoneFoundIsOneStderrLineNamingTheFoldersSearched) {
+    const fs::path installed = at("program") / ".." / "share" / "trovenza";
+    const std::string line = noDataFolderLine({at("work"), at("program"), installed});
+    EXPECT_EQ(line.find('\n'), line.size() - 1);
+    EXPECT_NE(line.find(at("work").string()), std::string::npos);
+    EXPECT_NE(line.find(at("program").string()), std::string::npos);
+    EXPECT_NE(line.find((root / "share" / "trovenza").string()), std::string::npos) << line;
+
+    // Run from a folder without the data, the game stays there and says so first.
+    const fs::path previous = fs::current_path();
+    fs::current_path(at("work"));
+    testing::internal::CaptureStderr();
+    enterDataFolder();
+    const std::string written = testing::internal::GetCapturedStderr();
+    const fs::path after = fs::current_path();
+    fs::current_path(previous);
+    EXPECT_EQ(after, at("work"));
+    EXPECT_NE(written.find("no folder holds Zelvorantes/, Mascaras/ and Niveles/"), std::string::npos) << written;
+    EXPECT_EQ(written.find('\n'), written.size() - 1) << written;
 }
 
 }  // namespace
