@@ -40,7 +40,8 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/shell/message_box.cpp
     src/platform/sdl/message_box_sdl.cpp
   )
-  target_link_libraries(trovenza_sdl_platform PUBLIC trovenza_game SDL2::SDL2 OpenGL::GL)
+  target_link_libraries(trovenza_sdl_platform PUBLIC trovenza_game trovenza_frame_scaler SDL2::SDL2
+                        OpenGL::GL)
 
   add_executable(trovenza src/platform/sdl/main_sdl.cpp)
   set_target_properties(trovenza PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TROVENZA_DATA_DIR})
@@ -80,7 +81,7 @@ if(TROVENZA_TESTS)
       tests/platform/test_message_box_sdl.cpp
     )
     target_link_libraries(sdl_platform_tests PRIVATE
-      trovenza_game trovenza_sdl_platform GTest::gtest GTest::gtest_main)
+      trovenza_game trovenza_sdl_platform trovenza_shell GTest::gtest GTest::gtest_main)
     gtest_discover_tests(sdl_platform_tests DISCOVERY_TIMEOUT 60)
 
     # The real game under Xvfb, driven by xdotool; the intro alone takes 22 seconds.
@@ -89,6 +90,13 @@ if(TROVENZA_TESTS)
       COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_sdl.py
               --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e)
     set_tests_properties(e2e_sdl PROPERTIES TIMEOUT 300)
+
+    # The picture on a 1920 x 1080 screen, full screen and in a window, and no display at all.
+    # Alone: it keeps to moments of the intro, which a second software-rendered game would slow.
+    add_test(NAME e2e_display
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_display.py
+              --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e-display)
+    set_tests_properties(e2e_display PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
   endif()
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/win32/win32.cmake)  # the Windows build, and its test under Wine

@@ -20,6 +20,11 @@ add_library(trovenza_render STATIC
 )
 target_link_libraries(trovenza_render PUBLIC trovenza_game OpenGL::GL)
 
+# The frame's target and its scaling to the screen; the window layer links it.
+add_library(trovenza_frame_scaler STATIC src/render/frame_scaler.cpp)
+target_include_directories(trovenza_frame_scaler PUBLIC src)
+target_link_libraries(trovenza_frame_scaler PUBLIC OpenGL::GL)
+
 if(TROVENZA_PLATFORM STREQUAL "sdl")
   find_package(SDL2 REQUIRED)
   find_package(Freetype REQUIRED)
@@ -59,8 +64,10 @@ if(TROVENZA_TESTS AND TARGET trovenza_render_sdl)
     tests/render/test_scene.cpp
     tests/render/test_text.cpp
     tests/render/test_intro.cpp
+    tests/render/test_frame_scaler.cpp
   )
-  target_link_libraries(render_tests PRIVATE trovenza_offscreen GTest::gtest GTest::gtest_main)
+  target_link_libraries(render_tests PRIVATE trovenza_offscreen trovenza_frame_scaler GTest::gtest
+                        GTest::gtest_main)
   gtest_discover_tests(render_tests
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "TROVENZA_NO_DIALOGS=1"

@@ -4,6 +4,7 @@
 #include "shell/data_folder.h"
 #include "shell/gl_window.h"
 #include "shell/main_loop.h"
+#include "shell/options.h"
 
 // Window settings: nothing changes them at run time.
 static int windowWidth = 800;
@@ -17,7 +18,8 @@ int runGame() {
 
     // The window procedure finds the object through g_window, and it runs during create.
     g_window = new GLWindow();
-    if (!g_window->create("Trovenza", windowWidth, windowHeight, static_cast<uint8_t>(windowBits), true)) {
+    const bool fullscreen = g_options.display != DisplayMode::Window;
+    if (!g_window->create("Trovenza", windowWidth, windowHeight, static_cast<uint8_t>(windowBits), fullscreen)) {
         showMessageBox(nullptr, "No se ha creado la ventana como debiera", "Error", BOX_OK);
         // A run that could not open its window has failed: say so in the exit status.
         return SETUP_FAILED_EXIT_CODE;

@@ -19,9 +19,11 @@ std::ostream& operator<<(std::ostream& out, const Rgb& c) {
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
-Offscreen::Offscreen() : buffer_(static_cast<std::size_t>(WIDTH) * HEIGHT * 4) {
+Offscreen::Offscreen(int bufferWidth, int bufferHeight)
+    : bufferWidth_(bufferWidth), bufferHeight_(bufferHeight),
+      buffer_(static_cast<std::size_t>(bufferWidth) * bufferHeight * 4) {
     context_ = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
-    if (!context_ || !OSMesaMakeCurrent(context_, buffer_.data(), GL_UNSIGNED_BYTE, WIDTH, HEIGHT))
+    if (!context_ || !OSMesaMakeCurrent(context_, buffer_.data(), GL_UNSIGNED_BYTE, bufferWidth, bufferHeight))
         throw std::runtime_error("no OSMesa context");
     window.width = WIDTH;
     window.height = HEIGHT;
@@ -62,7 +64,7 @@ Rgb Offscreen::pixel(int x, int y) {
 }
 
 Rgb Offscreen::at(int x, int y) const {
-    const unsigned char* p = &buffer_[(static_cast<std::size_t>(y) * WIDTH + x) * 4];  // row 0 at the bottom
+    const unsigned char* p = &buffer_[(static_cast<std::size_t>(y) * bufferWidth_ + x) * 4];  // row 0 at the bottom
     return Rgb{p[0], p[1], p[2]};
 }
 
@@ -78,8 +80,8 @@ bool Offscreen::boundsOfNot(Rgb background, int& x0, int& y0, int& x1, int& y1) 
     glFinish();
     x0 = y0 = 1 << 30;
     x1 = y1 = -1;
-    for (int y = 0; y < HEIGHT; ++y) {
-        for (int x = 0; x < WIDTH; ++x) {
+    for (int y = 0; y < bufferHeight_; ++y) {
+        for (int x = 0; x < bufferWidth_; ++x) {
             if (at(x, y) == background) continue;
             x0 = std::min(x0, x);
             y0 = std::min(y0, y);
@@ -88,6 +90,15 @@ bool Offscreen::boundsOfNot(Rgb background, int& x0, int& y0, int& x1, int& y1) 
         }
     }
     return x1 >= 0;
+}
+
+std::vector<Rgb> Offscreen::pixels() {
+    glFinish();
+    std::vector<Rgb> all;
+    all.reserve(static_cast<std::size_t>(bufferWidth_) * bufferHeight_);
+    for (int y = 0; y < bufferHeight_; ++y)
+        for (int x = 0; x < bufferWidth_; ++x) all.push_back(at(x, y));
+    return all;
 }
 
 uint32_t makeTexture(int w, int h, const std::function<Rgb(int, int)>& texel) {

@@ -29,7 +29,9 @@ public:
     static constexpr int WIDTH = 800;
     static constexpr int HEIGHT = 600;
 
-    Offscreen();
+    // The buffer may be larger than the frame, as a screen is: the frame's viewport stays
+    // 800 x 600 at its bottom-left corner.
+    explicit Offscreen(int bufferWidth = WIDTH, int bufferHeight = HEIGHT);
     ~Offscreen();
     Offscreen(const Offscreen&) = delete;
     Offscreen& operator=(const Offscreen&) = delete;
@@ -44,12 +46,18 @@ public:
     int count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& test);
     // The smallest rectangle holding every pixel that differs from the colour; false if none.
     bool boundsOfNot(Rgb background, int& x0, int& y0, int& x1, int& y1);
+    // Every pixel of the buffer, row 0 at the bottom.
+    std::vector<Rgb> pixels();
+    int bufferWidth() const { return bufferWidth_; }
+    int bufferHeight() const { return bufferHeight_; }
 
     GLWindow window;
 
 private:
     Rgb at(int x, int y) const;
 
+    int bufferWidth_;
+    int bufferHeight_;
     OSMesaContext context_ = nullptr;
     std::vector<unsigned char> buffer_;
     GLWindow* previousWindow_ = nullptr;

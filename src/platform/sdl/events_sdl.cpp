@@ -37,20 +37,24 @@ static void closeRequested() {
     if (g_window != nullptr && g_window->window != nullptr) g_window->kill();
 }
 
+// Neither key plays a part in the game, which reads its keys from the keyboard's state.
+static bool isDisplayToggle(const SDL_Keysym& key) {
+    return key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT) != 0);
+}
+
 void handleWindowEvent(const SDL_Event& event) {
     if (event.type == SDL_QUIT) {
         closeRequested();
         return;
     }
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && isDisplayToggle(event.key.keysym)) {
+        toggleFullscreen();
+        return;
+    }
     if (event.type != SDL_WINDOWEVENT) return;
     switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (g_window != nullptr && g_window->window != nullptr) {
-            int w = 0;
-            int h = 0;
-            SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(g_window->window), &w, &h);
-            g_window->resize(w, h);
-        }
+        drawableResized();
         break;
     case SDL_WINDOWEVENT_CLOSE:
         closeRequested();

@@ -15,3 +15,13 @@ void inputFocusLost();
 
 // Opens the audio device once; later calls do nothing. A machine without one stays silent.
 void openAudio();
+
+// Opens SDL's video subsystem for the window. False, after saying so on stderr (and in a
+// dialog where one can be shown), when no display can be reached.
+bool openVideo();
+
+// The window's drawable has a new size.
+void drawableResized();
+
+// Alt+Enter and F11: from a window to full screen and back, at any time.
+void toggleFullscreen();

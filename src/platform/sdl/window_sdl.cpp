@@ -3,31 +3,63 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
 #include "platform/message_box.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+#include "render/frame_scaler.h"
 #include "shell/gl_window.h"
+#include "shell/options.h"
 
 // The display mode chosen by enterFullscreen for the window that create makes next.
 static SDL_DisplayMode fullscreenMode;
 static bool fullscreenModeChosen = false;
 static bool videoStarted = false;
+// Unless the display is switched to 800 x 600, the frame is drawn into a target of its own
+// and shown scaled on whatever the window's drawable is.
+static FrameScaler frameScaler;
+static bool scaled = false;
 
 static void windowError(const char* text, unsigned icon) {
     showMessageBox(nullptr, text, "ERROR", icon);
 }
 
 // The depth buffer asked for is 32 bits; drivers that offer less get what they have.
-static SDL_Window* createGLWindow(const char* name, int width, int height, Uint32 flags) {
+static SDL_Window* createGLWindow(const char* name, const SDL_Rect& place, Uint32 flags) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     for (int depthBits : {32, 24, 16}) {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
-        if (SDL_Window* made = SDL_CreateWindow(name, 0, 0, width, height, flags)) return made;
+        if (SDL_Window* made = SDL_CreateWindow(name, place.x, place.y, place.w, place.h, flags)) return made;
     }
     return nullptr;
+}
+
+static void* glProc(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+// Without a display SDL would fall back on its offscreen driver and the game would run
+// unseen for ever; that counts as no display, unless the user chose the driver.
+bool openVideo() {
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    const bool userChose = chosen != nullptr && chosen[0] != '\0';
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    // Neither to try: asking SDL would only add the complaints of the libraries it tries.
+    const bool somewhereToTry = userChose || (x11 != nullptr && x11[0] != '\0') ||
+                                (wayland != nullptr && wayland[0] != '\0');
+    if (somewhereToTry && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool unseen = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                                  std::strcmp(driver, "dummy") == 0);
+        if (userChose || !unseen) return true;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    showMessageBox(nullptr, "no display: no video device can be opened (is DISPLAY or WAYLAND_DISPLAY set?)",
+                   "trovenza", BOX_ICON_STOP);
+    return false;
 }
 
 // The colour depth is the display's own: SDL keeps it when it switches the mode.
@@ -44,17 +76,32 @@ bool GLWindow::create(const char* name, int w, int h, uint8_t, bool fullscreenFl
     SDL_DisableScreenSaver();  // neither the screen saver nor the monitor's power-down
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    scaled = g_options.display != DisplayMode::ModeSwitch;
+    // Scaled, the window may take any size; the drawable's own pixels count on HiDPI screens.
+    if (scaled) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreenFlag) {
         fullscreen = true;
-        enterFullscreen();
-        // Without the mode switch the window still covers the top-left 800 x 600.
-        flags |= fullscreenModeChosen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_BORDERLESS;
+        if (scaled) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;  // the desktop keeps its resolution
+        } else {
+            enterFullscreen();
+            // Without the mode switch the window still covers the top-left 800 x 600.
+            flags |= fullscreenModeChosen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_BORDERLESS;
+        }
         SDL_ShowCursor(SDL_DISABLE);
     } else {
         fullscreen = false;
     }
 
-    SDL_Window* made = createGLWindow(className, w, h, flags);
+    // Full screen at the desktop's resolution, the window is made that size: with no window
+    // manager to act on the full-screen state (a bare X server) it would stay 800 x 600.
+    SDL_Rect place{0, 0, w, h};
+    if (scaled && !fullscreen) {
+        place.x = place.y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    } else if (scaled) {
+        SDL_GetDisplayBounds(0, &place);
+    }
+    SDL_Window* made = createGLWindow(className, place, flags);
     window = made;
     if (made == nullptr) {
         kill();
@@ -77,11 +124,64 @@ bool GLWindow::create(const char* name, int w, int h, uint8_t, bool fullscreenFl
         return false;
     }
 
+    // A context that can hold no frame target draws straight into the window, as switched.
+    if (scaled && !frameScaler.start(glProc)) {
+        std::fprintf(stderr, "trovenza: the picture cannot be scaled here; drawn straight to the window\n");
+        scaled = false;
+    }
+
     SDL_ShowWindow(made);
     SDL_RaiseWindow(made);
     SDL_SetWindowInputFocus(made);
-    resize(w, h);
+    if (scaled) {
+        resize(w, h);  // the frame's own 800 x 600 viewport, whatever the window's size
+        frameScaler.beginFrame();
+    } else {
+        drawableResized();
+    }
     return true;
+}
+
+void drawableResized() {
+    SDL_Window* made = g_window != nullptr ? static_cast<SDL_Window*>(g_window->window) : nullptr;
+    if (made == nullptr || scaled) return;  // scaled, the next present reads the drawable's size
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(made, &w, &h);
+    g_window->resize(w, h);
+}
+
+// Where the window goes back to when full screen ends.
+static SDL_Rect windowedPlace{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                              800, 600};
+
+// Between a window and full screen, the context and everything in it kept. Scaled, full
+// screen is the desktop's own resolution; otherwise the display is switched as at creation.
+// Scaled, the window is also moved and sized by hand, for want of a window manager that
+// would do it.
+void toggleFullscreen() {
+    SDL_Window* made = g_window != nullptr ? static_cast<SDL_Window*>(g_window->window) : nullptr;
+    if (made == nullptr) return;
+    const bool toFullscreen = (SDL_GetWindowFlags(made) & SDL_WINDOW_FULLSCREEN) == 0;
+    if (toFullscreen) {
+        SDL_Rect screen;
+        if (scaled && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(made), &screen) == 0) {
+            SDL_GetWindowPosition(made, &windowedPlace.x, &windowedPlace.y);
+            SDL_GetWindowSize(made, &windowedPlace.w, &windowedPlace.h);
+            SDL_SetWindowPosition(made, screen.x, screen.y);
+            SDL_SetWindowSize(made, screen.w, screen.h);
+        }
+        if (SDL_SetWindowFullscreen(made, scaled ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_FULLSCREEN) != 0) return;
+    } else {
+        if (SDL_SetWindowFullscreen(made, 0) != 0) return;
+        if (scaled) {
+            SDL_SetWindowSize(made, windowedPlace.w, windowedPlace.h);
+            SDL_SetWindowPosition(made, windowedPlace.x, windowedPlace.y);
+        }
+    }
+    g_window->fullscreen = toFullscreen;
+    SDL_ShowCursor(toFullscreen ? SDL_DISABLE : SDL_ENABLE);
+    drawableResized();
 }
 
 void GLWindow::enterFullscreen() {
@@ -104,7 +204,15 @@ void GLWindow::enterFullscreen() {
 }
 
 bool GLWindow::swapBuffers() {
-    SDL_GL_SwapWindow(static_cast<SDL_Window*>(window));
+    SDL_Window* made = static_cast<SDL_Window*>(window);
+    if (scaled) {
+        int w = 0;
+        int h = 0;
+        SDL_GL_GetDrawableSize(made, &w, &h);
+        frameScaler.present(w, h);
+    }
+    SDL_GL_SwapWindow(made);
+    if (scaled) frameScaler.beginFrame();
     return true;
 }
 
@@ -116,6 +224,7 @@ void GLWindow::kill() {
         SDL_ShowCursor(SDL_ENABLE);
     }
     if (renderContext != nullptr) {
+        frameScaler.stop();  // while its context is still current
         if (SDL_GL_MakeCurrent(made, nullptr) != 0) {
             windowError("Fallo al intentar liberar el device context y el rendering context.",
                         BOX_ICON_INFORMATION);
