@@ -133,11 +133,11 @@ bool GLWindow::create(const char* name, int w, int h, uint8_t, bool fullscreenFl
     SDL_ShowWindow(made);
     SDL_RaiseWindow(made);
     SDL_SetWindowInputFocus(made);
+    resize(w, h);  // scaled, this is the frame's own viewport for good
     if (scaled) {
-        resize(w, h);  // the frame's own 800 x 600 viewport, whatever the window's size
         frameScaler.beginFrame();
-    } else {
-        drawableResized();
+    } else if (g_options.display != DisplayMode::ModeSwitch) {
+        drawableResized();  // no target: the picture stretched over the window instead
     }
     return true;
 }
