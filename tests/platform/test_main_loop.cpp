@@ -2,8 +2,11 @@
 // messages ahead of frames, the title's cadence and the end of a run that cannot start.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "fake_platform.h"
 #include "game/level.h"
@@ -152,6 +155,12 @@ TEST_F(MainLoop, RunThatCannotSetUpExitsWithOne) {
         {false, false, "Error: No se ha creado la ventana como debiera\n", false},
         {true, true, "", true},
     };
+    // Run where the data is, so that the only lines on stderr are the failure's own.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                       ("trovenza_main_loop_" + std::to_string(::getpid()));
+    for (const char* name : {"Zelvorantes", "Mascaras", "Niveles"}) std::filesystem::create_directories(data / name);
+    std::filesystem::current_path(data);
     for (const Case& c : cases) {
         resetFakePlatform();
         fake.createSucceeds = c.createSucceeds;
@@ -165,6 +174,8 @@ TEST_F(MainLoop, RunThatCannotSetUpExitsWithOne) {
         delete g_window;
         g_window = nullptr;
     }
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(data);
 }
 
 TEST_F(MainLoop, RunEndsWithTheQuitRequestsCode) {
