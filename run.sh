@@ -10,9 +10,10 @@ cd "$(dirname "$0")"
 dir=${TROVENZA_GAME_BUILD:-build-game}
 
 scripts/install-deps.sh build
-# Configured once; the build step reconfigures by itself when a CMake file changes.
+# Configured once; the build step reconfigures by itself when a CMake file changes. Ninja,
+# because its check that nothing changed takes milliseconds where make's takes seconds.
 if [ ! -f "$dir/CMakeCache.txt" ]; then
-  cmake -S . -B "$dir" -DTROVENZA_TESTS=OFF -DTROVENZA_BENCH=OFF ${CMAKE_ARGS:-}
+  cmake -S . -B "$dir" -G Ninja -DTROVENZA_TESTS=OFF -DTROVENZA_BENCH=OFF ${CMAKE_ARGS:-}
 fi
 cmake --build "$dir" -j "${JOBS:-$(nproc)}" --target trovenza trovenza_art
 [ "${1:-}" = --build-only ] && exit 0
