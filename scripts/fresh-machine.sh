@@ -63,8 +63,8 @@ in_chroot() { chroot_command; "${in_chroot[@]}" "$1"; }
 # --- The fresh machine ----------------------------------------------------------------------
 make_machine() {
   local mirror
-  mirror=$(grep -rhoE 'https?://[^ ]+/debian/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/ \
-           2>/dev/null | head -n1 | tr -d ' ')
+  mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/* 2>/dev/null \
+           | grep -oE 'https?://[^ ]+/debian/?( |$)' | sed -n '1{s/ //;p}' || true)
   mirror=${mirror%/}
   [ -n "$mirror" ] || { echo "$0: no Debian mirror in this machine's apt sources" >&2; exit 2; }
   rm -rf "$root"
