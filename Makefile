@@ -1,31 +1,27 @@
-# make run      build the game and start it
-# make test     build everything and run every test
+# The README's two commands, for those who type make:
+# make run      build the game alone into build-game/ and start it (./run.sh)
+# make test     build everything into build/ and run every test (./test.sh)
+# make build    build the game alone, without starting it
 # make windows  cross-build trovenza.exe with its data into build-windows/Trovenza/
-BUILD_DIR ?= build
-JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
+export CMAKE_ARGS JOBS
 
 .PHONY: all build run test windows clean
 
 all: build
 
 build:
-	@scripts/install-deps.sh build
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_ARGS)
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	./run.sh --build-only
 
-run: build
-	cd $(BUILD_DIR) && ./trovenza
+run:
+	./run.sh
 
 test:
-	@scripts/install-deps.sh test
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_ARGS)
-	cmake --build $(BUILD_DIR) -j $(JOBS)
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	./test.sh
 
 windows:
 	@scripts/install-deps.sh windows
 	scripts/build-windows.sh
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-windows
+	rm -rf build build-game build-asan build-windows

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those that are missing.
 #   scripts/install-deps.sh build     what building and running the game needs
-#   scripts/install-deps.sh test      that, plus what the tests need (Xvfb, xdotool, Wine, ...)
+#   scripts/install-deps.sh test      that, plus what the tests need (GoogleTest, Xvfb, Wine, ...)
 #   scripts/install-deps.sh windows   the cross compiler for the Windows build
+# Nothing is installed when everything is there: one dpkg-query answers, so a later run of the
+# game pays a few milliseconds for the check.
 set -euo pipefail
 
-build_packages=(cmake make g++ pkg-config libsdl2-dev libgl-dev libfreetype-dev libfontconfig-dev
+build_packages=(cmake ninja-build make g++ pkg-config libsdl2-dev libgl-dev libfreetype-dev libfontconfig-dev
                 fonts-liberation)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev libosmesa6-dev xvfb xauth
                xdotool x11-utils imagemagick python3 g++-mingw-w64-x86-64 wine wine64)
@@ -18,16 +20,25 @@ case "${1:-build}" in
   *) echo "usage: $0 build|test|windows" >&2; exit 2 ;;
 esac
 
+# dpkg-query lists the installed ones among those asked for (and complains about the unknown).
+declare -A installed=()
+while read -r status package; do
+  [ "$status" = installed ] && installed[${package%%:*}]=1
+done < <(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${wanted[@]}" 2>/dev/null || true)
 missing=()
 for package in "${wanted[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
+  [ -n "${installed[$package]:-}" ] || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
 as_root=()
-if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "Installing these needs root: run this again as root, or install sudo" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
