@@ -9,6 +9,7 @@ add_library(trovenza_shell STATIC
   src/shell/main_loop.cpp
   src/shell/data_folder.cpp
   src/shell/options.cpp
+  src/shell/comforts.cpp
 )
 target_link_libraries(trovenza_shell PUBLIC trovenza_game OpenGL::GL)
 # The version is set once, in project(); --version prints it.
@@ -36,6 +37,7 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/platform/sdl/window_sdl.cpp
     src/platform/sdl/keyboard_sdl.cpp
     src/platform/sdl/input_sdl.cpp
+    src/platform/sdl/gamepad_sdl.cpp
     src/platform/sdl/sound_sdl.cpp
     src/shell/message_box.cpp
     src/platform/sdl/message_box_sdl.cpp

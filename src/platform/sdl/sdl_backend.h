@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 // The window's event handler: what the window procedure is on other platforms.
 void handleWindowEvent(const SDL_Event& event);
 
@@ -15,3 +17,7 @@ void inputFocusLost();
 
 // Opens the audio device once; later calls do nothing. A machine without one stays silent.
 void openAudio();
+
+// Adds what the gamepads hold to a key snapshot, as the keys they stand for: D-pad and left
+// stick the arrows, A the space bar, X and the shoulders the A key, Start Pause, Back V.
+void gamepadKeys(uint8_t keyState[256]);
