@@ -69,6 +69,7 @@ if(TROVENZA_TESTS)
     tests/platform/test_main_loop.cpp
     tests/platform/test_data_folder.cpp
     tests/platform/test_options.cpp
+    tests/platform/test_comforts.cpp
   )
   target_link_libraries(shell_tests PRIVATE
     trovenza_shell trovenza_game trovenza_null_platform GTest::gtest GTest::gtest_main)
