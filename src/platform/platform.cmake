@@ -81,6 +81,7 @@ if(TROVENZA_TESTS)
       tests/platform/test_events_sdl.cpp
       tests/platform/test_sound_sdl.cpp
       tests/platform/test_message_box_sdl.cpp
+      tests/platform/test_gamepad_sdl.cpp
     )
     target_link_libraries(sdl_platform_tests PRIVATE
       trovenza_game trovenza_sdl_platform GTest::gtest GTest::gtest_main)
