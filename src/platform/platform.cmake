@@ -93,6 +93,12 @@ if(TROVENZA_TESTS)
       COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_sdl.py
               --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e)
     set_tests_properties(e2e_sdl PROPERTIES TIMEOUT 300)
+
+    # The options, pause, mute and focus in the real game, with its own X server.
+    add_test(NAME e2e_comforts
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_comforts.py
+              --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e_comforts)
+    set_tests_properties(e2e_comforts PROPERTIES TIMEOUT 300)
   endif()
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/win32/win32.cmake)  # the Windows build, and its test under Wine

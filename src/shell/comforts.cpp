@@ -42,8 +42,12 @@ void readComfortKeys(const uint8_t keys[256]) {
 
 void applyStartOptions() {
     if (g_options.skipIntro) {
-        loopStartTick -= static_cast<float>(SKIP_TO_READY_MS);
-        introStartTick = static_cast<int32_t>(static_cast<uint32_t>(introStartTick) - SKIP_TO_READY_MS);
+        // However long start-up took, the first frame is the intro's first "READY" frame;
+        // the gate moves with it, so the game still starts after "GO".
+        const int32_t elapsed = static_cast<int32_t>(tickCount() - static_cast<uint32_t>(introStartTick));
+        const int32_t shift = SKIP_TO_READY_MS - elapsed;
+        loopStartTick -= static_cast<float>(shift);
+        introStartTick = static_cast<int32_t>(static_cast<uint32_t>(introStartTick) - static_cast<uint32_t>(shift));
     }
     setSoundVolume(g_options.volume);
     setSoundMuted(g_options.mute);

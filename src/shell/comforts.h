@@ -5,8 +5,9 @@
 
 #include <cstdint>
 
-// --skip-intro moves both intro clocks back by this much, so that the first frame drawn is
-// the intro's first "READY" frame; the game still starts 4 seconds later, after "GO".
+// --skip-intro moves both intro clocks back so that the first frame drawn, right after
+// start-up, is this far into the intro: its first "READY" frame. The game still starts
+// about 4 seconds later, after "GO".
 constexpr int32_t SKIP_TO_READY_MS = 18001;
 
 struct PauseState {

@@ -134,19 +134,25 @@ TEST_F(Comforts, MuteKeyToggles) {
     EXPECT_FALSE(soundMuted());
 }
 
-// --skip-intro moves both clocks back to the first "READY" frame, so the gate opens as
-// usual 22000 ms after the shifted start: 3999 ms later. --mute starts muted.
+// --skip-intro moves both clocks back together so that, when the loop starts (start-up
+// took 300 ms here), the intro is at its first "READY" frame; the gate still opens 22000 ms
+// after the moved loop start, 3989 ms later. --mute starts muted.
 TEST_F(Comforts, StartOptions) {
     for (bool skip : {false, true}) {
         SetUp();
         g_options.skipIntro = skip;
         g_options.mute = skip;
-        loopStartTick = 5000.0f;
+        loopStartTick = 4990.0f;
         introStartTick = 5000;
+        setFakeTickCount(5300);
         applyStartOptions();
-        const int32_t shift = skip ? 18001 : 0;
-        EXPECT_EQ(introStartTick, 5000 - shift);
-        EXPECT_EQ(loopStartTick, 5000.0f - static_cast<float>(shift));
+        if (skip) {
+            EXPECT_EQ(5300 - introStartTick, 18001);
+            EXPECT_EQ(loopStartTick + 22000.0f, 5300.0f + 3989.0f);
+        } else {
+            EXPECT_EQ(introStartTick, 5000);
+            EXPECT_EQ(loopStartTick, 4990.0f);
+        }
         EXPECT_EQ(soundMuted(), skip);
     }
 }
