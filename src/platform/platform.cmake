@@ -70,6 +70,8 @@ if(TROVENZA_TESTS)
     tests/platform/test_data_folder.cpp
     tests/platform/test_options.cpp
     tests/platform/test_comforts.cpp
+    tests/platform/test_wav_volume.cpp
+    src/platform/wav_volume.cpp
   )
   target_link_libraries(shell_tests PRIVATE
     trovenza_shell trovenza_game trovenza_null_platform GTest::gtest GTest::gtest_main)
