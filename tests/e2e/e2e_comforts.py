@@ -131,11 +131,25 @@ def keeps_moving(out, name):
     return False
 
 
-def frozen(out, name):
+def paused(out, name, plain, what):
+    """Waits for PAUSA over the picture (whiter in the middle than plain, a shot of the game
+    running), then checks that the picture stands still for a second."""
+    deadline = time.monotonic() + STEP_TIMEOUT_S
+    while True:
+        shot = screen.grab()
+        lit = pixels(shot, PAUSA_BOX, white) - pixels(plain, PAUSA_BOX, white)
+        if lit >= 30:
+            break
+        if time.monotonic() > deadline:
+            screen.grab(os.path.join(out, name))
+            raise Failure(f"{what}: no PAUSA in the middle")
+        time.sleep(0.1)
     a = screen.grab(os.path.join(out, name + "-a"))
     time.sleep(1.0)
     b = screen.grab(os.path.join(out, name + "-b"))
-    return a[2] == b[2], b
+    if a[2] != b[2]:
+        raise Failure(f"{what}: PAUSA shown, but the picture kept changing")
+    log(f"  {what}: PAUSA, and the picture stood still for a second")
 
 
 def another_window():
@@ -228,14 +242,7 @@ def run_two_skip_sound_pause(binary, out, work):
             raise Failure("the game did not run before the pause")
         plain = screen.grab(os.path.join(out, "before-pause"))
         press("p", 0.3)
-        time.sleep(0.3)
-        still, paused = frozen(out, "paused")
-        if not still:
-            raise Failure("P: the picture kept changing")
-        lit = pixels(paused, PAUSA_BOX, white) - pixels(plain, PAUSA_BOX, white)
-        if lit < 30:
-            raise Failure(f"P: no PAUSA in the middle ({lit} more white pixels)")
-        log(f"  P: the picture stood still for a second, PAUSA shown ({lit} white pixels)")
+        paused(out, "paused", plain, "P")
         press("p", 0.3)
         if not keeps_moving(out, "resumed"):
             raise Failure("second P: the game did not resume")
@@ -268,25 +275,20 @@ def run_three_pause_on_focus_loss(binary, out, work):
         time.sleep(READY_TO_PLAY_S + 1.0)
         if not keeps_moving(out, "focus-before"):
             raise Failure("the game did not run")
+        plain = screen.grab(os.path.join(out, "focus-plain"))
         other = another_window()
         try:
-            time.sleep(0.3)
-            still, _ = frozen(out, "focus-lost")
-            if not still:
-                raise Failure("--pause-on-focus-loss: the game ran on without the focus")
-            log("  another window took the focus: paused")
+            paused(out, "focus-lost", plain, "another window took the focus")
         finally:
             other.kill()
             other.wait(timeout=10)
         focus(window)
         time.sleep(0.3)
-        still, _ = frozen(out, "focus-back")
-        if not still:
-            raise Failure("--pause-on-focus-loss: the focus coming back resumed the game")
+        paused(out, "focus-back", plain, "the focus came back")
         press("p", 0.3)
         if not keeps_moving(out, "focus-resumed"):
             raise Failure("P did not resume after the focus came back")
-        log("  the focus back: still paused; P resumes")
+        log("  P resumes")
         press("Escape", 0.3)
         if game.wait_exit(STEP_TIMEOUT_S) != 0:
             raise Failure("Escape: nonzero status")

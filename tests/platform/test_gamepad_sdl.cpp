@@ -12,6 +12,7 @@
 #include "input/input_devices.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sound_controls.h"
 #include "shell/gl_window.h"
 
 namespace {
@@ -134,10 +135,12 @@ TEST_F(GamepadSdl, PadMovesThePenguinAndFires) {
     player.playerX = 100.0f;
     fireReady = true;
 
+    setSoundMuted(true);  // the audio device is the sound test's, opened once per process
     hold({SDL_CONTROLLER_BUTTON_A}, 32767);
     updatePlayer(20.0f);
     hold({SDL_CONTROLLER_BUTTON_A}, 32767);
     updatePlayer(20.0f);
+    setSoundMuted(false);
 
     EXPECT_EQ(player.playerX, 110.0f);
     EXPECT_EQ(player.playerShots.size(), 1u);

@@ -86,8 +86,9 @@ void openAudio() {
 
 // Returns at once; a missing or unreadable file is silent.
 void playSound(const char* path) {
+    if (muted) return;
     openAudio();
-    if (device == 0 || path == nullptr || muted) return;
+    if (device == 0 || path == nullptr) return;
     auto found = converted.find(path);
     if (found == converted.end()) found = converted.emplace(path, readSound(path)).first;
     SDL_ClearQueuedAudio(device);
