@@ -12,9 +12,12 @@
 #define DIK_7 0x08
 #define DIK_8 0x09
 #define DIK_9 0x0A
+#define DIK_P 0x19
 #define DIK_A 0x1E
 #define DIK_V 0x2F
+#define DIK_M 0x32
 #define DIK_SPACE 0x39
+#define DIK_PAUSE 0xC5
 #define DIK_LEFT 0xCB
 #define DIK_RIGHT 0xCD
 #endif

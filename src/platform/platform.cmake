@@ -9,6 +9,7 @@ add_library(trovenza_shell STATIC
   src/shell/main_loop.cpp
   src/shell/data_folder.cpp
   src/shell/options.cpp
+  src/shell/comforts.cpp
 )
 target_link_libraries(trovenza_shell PUBLIC trovenza_game OpenGL::GL)
 # The version is set once, in project(); --version prints it.
@@ -36,6 +37,7 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/platform/sdl/window_sdl.cpp
     src/platform/sdl/keyboard_sdl.cpp
     src/platform/sdl/input_sdl.cpp
+    src/platform/sdl/gamepad_sdl.cpp
     src/platform/sdl/sound_sdl.cpp
     src/shell/message_box.cpp
     src/platform/sdl/message_box_sdl.cpp
@@ -68,6 +70,9 @@ if(TROVENZA_TESTS)
     tests/platform/test_main_loop.cpp
     tests/platform/test_data_folder.cpp
     tests/platform/test_options.cpp
+    tests/platform/test_comforts.cpp
+    tests/platform/test_wav_volume.cpp
+    src/platform/wav_volume.cpp
   )
   target_link_libraries(shell_tests PRIVATE
     trovenza_shell trovenza_game trovenza_null_platform GTest::gtest GTest::gtest_main)
@@ -79,6 +84,7 @@ if(TROVENZA_TESTS)
       tests/platform/test_events_sdl.cpp
       tests/platform/test_sound_sdl.cpp
       tests/platform/test_message_box_sdl.cpp
+      tests/platform/test_gamepad_sdl.cpp
     )
     target_link_libraries(sdl_platform_tests PRIVATE
       trovenza_game trovenza_sdl_platform trovenza_shell GTest::gtest GTest::gtest_main)
@@ -97,6 +103,11 @@ if(TROVENZA_TESTS)
       COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_display.py
               --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e-display)
     set_tests_properties(e2e_display PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+    # The options, pause, mute and focus in the real game, with its own X server.
+    add_test(NAME e2e_comforts
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_comforts.py
+              --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e_comforts)
+    set_tests_properties(e2e_comforts PROPERTIES TIMEOUT 300)
   endif()
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/win32/win32.cmake)  # the Windows build, and its test under Wine

@@ -23,3 +23,11 @@ void setWindowTitle(void* window, const char* title);
 
 // The folder that holds the running program, ending in a separator; empty if unknown.
 std::string executableFolder();
+
+// Whether the game window has the keyboard focus.
+bool windowHasFocus();
+
+// The keyboard (and, where there is one, the gamepad) as it is now, for the pause, during
+// which no game update polls: keys gets the 256 key states in the snapshot's layout, all up
+// while the window lacks the focus. g_input's snapshot is not touched.
+void readKeysNow(uint8_t keys[256]);

@@ -1,6 +1,7 @@
 // The program's entry, shared by every platform: each platform's own main only calls runGame.
 #include "platform/message_box.h"
 #include "platform/platform.h"
+#include "shell/comforts.h"
 #include "shell/data_folder.h"
 #include "shell/gl_window.h"
 #include "shell/main_loop.h"
@@ -27,5 +28,6 @@ int runGame() {
 
     loopStartTick = static_cast<float>(tickCount());
     startUp();
+    applyStartOptions();
     return mainLoop();
 }

@@ -10,6 +10,7 @@
 #include "input/input_devices.h"
 #include "platform/platform.h"
 #include "render/intro.h"
+#include "shell/comforts.h"
 #include "shell/gl_window.h"
 
 float fpsFrameCount = 0.0f;
@@ -20,7 +21,7 @@ static void drawFrame() {
     // The intro runs for its first 22 seconds without the game: no update, no input read.
     const float elapsed = static_cast<float>(static_cast<double>(tickCount()) - loopStartTick);
     if (elapsed >= INTRO_DURATION_MS) {
-        updateGame();
+        if (!pauseHoldsGame()) updateGame();
         // Escape has just released the window and its context: nothing left to draw on.
         if (g_window->renderContext == nullptr) return;
     }
@@ -28,6 +29,7 @@ static void drawFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     drawScene();
+    drawPauseText();
     g_window->swapBuffers();
     updateFpsTitle();
 }
@@ -53,12 +55,14 @@ void updateGame() {
     static uint32_t lastUpdateTime = 0;
 
     g_input.poll();
+    comfortKeysAfterPoll();
 
     // The first update measures from itself, not from the start of the intro.
     if (firstUpdate) {
         lastUpdateTime = timerTime();
         firstUpdate = false;
     }
+    takeResumeTime(lastUpdateTime);
     const uint32_t now = timerTime();
     float dt = static_cast<float>(now - lastUpdateTime);  // modulo 2^32: a timer wrap is harmless
     lastUpdateTime = now;

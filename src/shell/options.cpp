@@ -49,7 +49,8 @@ const char USAGE[] =
     "line wins where both say something. Exit status: 0 when the player quits, 1 when the\n"
     "window or its display could not be set up, 2 for a bad option.\n"
     "Keys: arrows move, A boosts, Space fires, 1-9 jump to a level, V plays on after game\n"
-    "over, P pauses, M mutes, Escape quits once the intro is over.\n";
+    "over, P pauses, M mutes, Escape quits once the intro is over. A gamepad plays too:\n"
+    "D-pad or left stick to move, A fires, X or a shoulder boosts, Start pauses, Back plays on.\n";
 
 enum LongOnly {
     OPT_FULLSCREEN = 256,

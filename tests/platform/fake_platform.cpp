@@ -1,6 +1,7 @@
 #include "fake_platform.h"
 
 #include "game/world.h"
+#include "input/input_devices.h"
 #include "platform/platform.h"
 #include "render/intro.h"
 #include "render/textures.h"
@@ -61,6 +62,13 @@ void setWindowTitle(void* window, const char* title) {
 }
 
 std::string executableFolder() { return {}; }
+
+bool windowHasFocus() { return fake.focused; }
+
+// The keys the test holds: those it put in the snapshot, none without the focus.
+void readKeysNow(uint8_t keys[256]) {
+    for (int i = 0; i < 256; ++i) keys[i] = fake.focused ? g_input.keyState[i] : 0;
+}
 
 bool GLWindow::create(const char*, int w, int h, uint8_t, bool fullscreenFlag) {
     width = w;

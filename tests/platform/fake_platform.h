@@ -21,6 +21,7 @@ struct FakePlatform {
     int dispatchedMessages = 0;
     int passes = 0;
 
+    bool focused = true;  // the window's focus
     bool createSucceeds = true;
     bool refuseDisplayMode = false;
     int kills = 0;

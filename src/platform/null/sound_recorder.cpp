@@ -1,10 +1,26 @@
 #include "platform/null/sound_recorder.h"
 
 #include "game/sound.h"
+#include "platform/sound_controls.h"
 
 std::vector<std::string>& recordedSounds() {
     static std::vector<std::string> sounds;
     return sounds;
 }
 
-void playSound(const char* path) { recordedSounds().emplace_back(path); }
+static bool muted = false;
+static int stops = 0;
+
+int recordedStops() { return stops; }
+
+void playSound(const char* path) {
+    if (!muted) recordedSounds().emplace_back(path);
+}
+
+void setSoundVolume(int) {}
+void setSoundMuted(bool mute) {
+    muted = mute;
+    if (muted) stopSound();
+}
+bool soundMuted() { return muted; }
+void stopSound() { ++stops; }

@@ -1,7 +1,9 @@
-// The headless sound: every playSound is recorded, in order, instead of heard.
+// The headless sound: every playSound is recorded, in order, instead of heard; a muted one
+// is not, and each cut-off is counted.
 #pragma once
 
 #include <string>
 #include <vector>
 
 std::vector<std::string>& recordedSounds();
+int recordedStops();

@@ -6,6 +6,7 @@
 
 #include "input/input_devices.h"
 #include "platform/message_box.h"
+#include "platform/platform.h"
 #include "platform/sdl/keyboard_sdl.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -58,7 +59,19 @@ InputResult InputDevices::readKeyboard() {
     int sdlKeyCount = 0;
     const Uint8* sdlKeys = SDL_GetKeyboardState(&sdlKeyCount);
     keyStateFromSdl(sdlKeys, sdlKeyCount, keyState);
+    gamepadKeys(keyState);
     return INPUT_OK;
+}
+
+// The pause reads the keys this way, on its own; re-acquiring the keyboard here spares the
+// game's next poll its empty read.
+void readKeysNow(uint8_t keys[256]) {
+    std::memset(keys, 0, 256);
+    if (g_input.keyboard == nullptr || !deviceReadable(devices.keyboard, windowHasFocus())) return;
+    int sdlKeyCount = 0;
+    const Uint8* sdlKeys = SDL_GetKeyboardState(&sdlKeyCount);
+    keyStateFromSdl(sdlKeys, sdlKeyCount, keys);
+    gamepadKeys(keys);
 }
 
 // The mouse keeps its last state when a read fails. Nothing in the game consults it.

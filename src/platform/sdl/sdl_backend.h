@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 // The window's event handler: what the window procedure is on other platforms.
 void handleWindowEvent(const SDL_Event& event);
 
@@ -25,3 +27,7 @@ void drawableResized();
 
 // Alt+Enter and F11: from a window to full screen and back, at any time.
 void toggleFullscreen();
+
+// Adds what the gamepads hold to a key snapshot, as the keys they stand for: D-pad and left
+// stick the arrows, A the space bar, X and the shoulders the A key, Start Pause, Back V.
+void gamepadKeys(uint8_t keyState[256]);

@@ -3,6 +3,7 @@
 // and queues the new sound, so the newest replaces the one playing.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "game/sound.h"
+#include "platform/sound_controls.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -18,6 +20,17 @@ bool audioTried = false;
 SDL_AudioDeviceID device = 0;
 SDL_AudioSpec deviceSpec;
 std::map<std::string, std::vector<Uint8>> converted;  // empty for a file that cannot be read
+int soundVolume = 100;
+bool muted = false;
+
+// Scales converted samples to the volume: mixed at that level into silence.
+void applyVolume(std::vector<Uint8>& samples) {
+    if (soundVolume >= 100 || samples.empty()) return;
+    const std::vector<Uint8> full = samples;
+    std::fill(samples.begin(), samples.end(), deviceSpec.silence);
+    SDL_MixAudioFormat(samples.data(), full.data(), deviceSpec.format, static_cast<Uint32>(full.size()),
+                       soundVolume * SDL_MIX_MAXVOLUME / 100);
+}
 
 std::vector<Uint8> readSound(const char* path) {
     SDL_AudioSpec spec;
@@ -43,6 +56,7 @@ std::vector<Uint8> readSound(const char* path) {
         }
     }
     SDL_FreeWAV(samples);
+    applyVolume(result);
     return result;
 }
 
@@ -72,6 +86,7 @@ void openAudio() {
 
 // Returns at once; a missing or unreadable file is silent.
 void playSound(const char* path) {
+    if (muted) return;
     openAudio();
     if (device == 0 || path == nullptr) return;
     auto found = converted.find(path);
@@ -79,4 +94,17 @@ void playSound(const char* path) {
     SDL_ClearQueuedAudio(device);
     const std::vector<Uint8>& sound = found->second;
     if (!sound.empty()) SDL_QueueAudio(device, sound.data(), static_cast<Uint32>(sound.size()));
+}
+
+void setSoundVolume(int volume) { soundVolume = std::clamp(volume, 0, 100); }
+
+void setSoundMuted(bool mute) {
+    muted = mute;
+    if (muted) stopSound();
+}
+
+bool soundMuted() { return muted; }
+
+void stopSound() {
+    if (device != 0) SDL_ClearQueuedAudio(device);
 }

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "shell/gl_window.h"
 
 // At most one message per call, for every window of the thread. The system hands out
 // WM_QUIT only once no other message waits.
@@ -21,4 +22,8 @@ void postQuit(int exitCode) { PostQuitMessage(exitCode); }
 
 void setWindowTitle(void* window, const char* title) {
     if (window != nullptr) SetWindowTextA(static_cast<HWND>(window), title);
+}
+
+bool windowHasFocus() {
+    return g_window != nullptr && g_window->window != nullptr && GetForegroundWindow() == g_window->window;
 }

@@ -8,6 +8,7 @@
 
 #include "input/input_devices.h"
 #include "platform/message_box.h"
+#include "platform/platform.h"
 
 static_assert(sizeof(MouseState) == sizeof(DIMOUSESTATE2), "the mouse snapshot is read as DIMOUSESTATE2");
 
@@ -97,4 +98,15 @@ InputResult InputDevices::readMouse() {
     else
         reacquire(device(mouse));
     return INPUT_OK;
+}
+
+// The pause reads the keys this way, on its own; g_input's snapshot stays as the last game
+// update left it. A lost keyboard is taken back here, so that P can resume.
+void readKeysNow(uint8_t keys[256]) {
+    std::memset(keys, 0, 256);
+    if (g_input.keyboard == nullptr) return;
+    if (FAILED(device(g_input.keyboard)->GetDeviceState(256, keys))) {
+        std::memset(keys, 0, 256);
+        reacquire(device(g_input.keyboard));
+    }
 }

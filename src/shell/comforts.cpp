@@ -1,0 +1,93 @@
+#include "shell/comforts.h"
+
+#include <GL/gl.h>
+
+#include "input/input_devices.h"
+#include "platform/platform.h"
+#include "platform/sound_controls.h"
+#include "shell/bitmap_text.h"
+#include "shell/gl_window.h"
+#include "shell/main_loop.h"
+#include "shell/options.h"
+
+PauseState g_pause;
+
+namespace {
+
+bool down(const uint8_t keys[256], int code) { return (keys[code] & 0x80) != 0; }
+
+void setPaused(bool paused) {
+    if (paused == g_pause.paused) return;
+    g_pause.paused = paused;
+    if (paused) {
+        stopSound();
+    } else {
+        g_pause.resumed = true;
+        g_pause.resumeTime = timerTime();
+    }
+}
+
+// A key counts when it goes down, so holding it toggles once.
+void readComfortKeys(const uint8_t keys[256]) {
+    const bool pauseKey = down(keys, DIK_P) || down(keys, DIK_PAUSE);
+    if (pauseKey && !g_pause.pauseKeyWasDown) setPaused(!g_pause.paused);
+    g_pause.pauseKeyWasDown = pauseKey;
+
+    const bool muteKey = down(keys, DIK_M);
+    if (muteKey && !g_pause.muteKeyWasDown) setSoundMuted(!soundMuted());
+    g_pause.muteKeyWasDown = muteKey;
+}
+
+}  // namespace
+
+void applyStartOptions() {
+    if (g_options.skipIntro) {
+        // However long start-up took, the first frame is the intro's first "READY" frame;
+        // the gate moves with it, so the game still starts after "GO".
+        const int32_t elapsed = static_cast<int32_t>(tickCount() - static_cast<uint32_t>(introStartTick));
+        const int32_t shift = SKIP_TO_READY_MS - elapsed;
+        loopStartTick -= static_cast<float>(shift);
+        introStartTick = static_cast<int32_t>(static_cast<uint32_t>(introStartTick) - static_cast<uint32_t>(shift));
+    }
+    setSoundVolume(g_options.volume);
+    setSoundMuted(g_options.mute);
+}
+
+void comfortKeysAfterPoll() { readComfortKeys(g_input.keyState); }
+
+bool pauseHoldsGame() {
+    const bool focused = windowHasFocus();
+    if (g_options.pauseOnFocusLoss && g_pause.hadFocus && !focused) setPaused(true);
+    g_pause.hadFocus = focused;
+    if (!g_pause.paused) return false;
+
+    uint8_t keys[256];
+    readKeysNow(keys);
+    readComfortKeys(keys);
+    // Escape still quits: the update that would see it does not run while paused.
+    if (down(keys, DIK_ESCAPE)) {
+        g_window->kill();
+        return true;
+    }
+    return g_pause.paused;
+}
+
+void takeResumeTime(uint32_t& lastUpdateTime) {
+    if (!g_pause.resumed) return;
+    g_pause.resumed = false;
+    lastUpdateTime = g_pause.resumeTime;
+}
+
+// Texturing and depth testing off, and the colour and raster position of the frame kept:
+// the scene relies on the state it left in the previous frame.
+void drawPauseText() {
+    if (!g_pause.paused) return;
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glRasterPos2f(370.0f, 293.0f);  // five letters of 12 units, centred
+    printText("PAUSA");
+    glPopAttrib();
+}

@@ -1,0 +1,37 @@
+// What a player may ask of the game besides its rules: to skip the intro, to pause, to mute.
+// With no option given and none of these keys pressed the game runs exactly as it would
+// without them.
+#pragma once
+
+#include <cstdint>
+
+// --skip-intro moves both intro clocks back so that the first frame drawn, right after
+// start-up, is this far into the intro: its first "READY" frame. The game still starts
+// about 4 seconds later, after "GO".
+constexpr int32_t SKIP_TO_READY_MS = 18001;
+
+struct PauseState {
+    bool paused = false;
+    bool resumed = false;          // the next update measures its time step from resumeTime
+    uint32_t resumeTime = 0;       // multimedia timer at the resume
+    bool pauseKeyWasDown = false;  // P or Pause at the last reading: a press counts once
+    bool muteKeyWasDown = false;   // M likewise
+    bool hadFocus = true;          // the window's focus at the last frame past the intro
+};
+extern PauseState g_pause;
+
+// Once start-up is done: the options that act once (the intro's clocks, the sound's level).
+void applyStartOptions();
+
+// Looks at P, Pause and M in the snapshot a game update has just polled.
+void comfortKeysAfterPoll();
+
+// Every frame once the intro is over, before the game update: true while the game is paused,
+// and the update is then skipped. As no update polls meanwhile, the keys are read here.
+bool pauseHoldsGame();
+
+// The first update after a resume measures its time step from the resume, not the pause.
+void takeResumeTime(uint32_t& lastUpdateTime);
+
+// "PAUSA" in white at the middle of the frame, while paused.
+void drawPauseText();

@@ -1,0 +1,160 @@
+// Pause, mute and the intro skip, against hand-moved clocks and held keys.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "fake_platform.h"
+#include "game/level.h"
+#include "game/world.h"
+#include "input/input_devices.h"
+#include "platform/null/fake_clock.h"
+#include "platform/null/sound_recorder.h"
+#include "platform/platform.h"
+#include "platform/sound_controls.h"
+#include "shell/comforts.h"
+#include "shell/main_loop.h"
+#include "shell/options.h"
+
+namespace {
+
+void holdKeys(std::initializer_list<int> codes) {
+    uint8_t state[256] = {};
+    for (int code : codes) state[code] = 0x80;
+    g_input.setKeyState(state);
+}
+
+struct Pass {
+    uint32_t timer;
+    std::vector<int> keys;
+    bool focused = true;
+};
+
+// Runs the loop past the intro, one frame per pass, and quits after the last. The update
+// before the script, with no key held, sets the last update's time: the first pass's step is 0.
+void runPasses(const std::vector<Pass>& script) {
+    setFakeTimerTime(script.front().timer);
+    updateGame();
+    fake.everyPass = [&](int pass) {
+        if (pass >= static_cast<int>(script.size())) {
+            postQuit(0);
+            return;
+        }
+        setFakeTickCount(30000);
+        setFakeTimerTime(script[pass].timer);
+        uint8_t state[256] = {};
+        for (int code : script[pass].keys) state[code] = 0x80;
+        g_input.setKeyState(state);
+        fake.focused = script[pass].focused;
+    };
+    mainLoop();
+}
+
+std::vector<float> drawnPlayerX() {
+    std::vector<float> xs;
+    for (const DrawnFrame& frame : fake.frames) xs.push_back(frame.playerX);
+    return xs;
+}
+
+class Comforts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetFakePlatform();
+        loadLevel("Niveles/nivel1.txt");
+        player.playerX = 100.0f;
+        loopStartTick = 0.0f;
+        g_options = Options{};
+        g_pause = PauseState{};
+        setSoundMuted(false);
+        recordedSounds().clear();
+        holdKeys({});
+    }
+};
+
+// Right is held all through, so each drawn x shows the update before it (0.25 units per ms).
+// Either key pauses after the update that saw it; while paused nothing moves, whatever the
+// clocks do; a second press resumes and the step after it is measured from the resume, not
+// from the pause (which would clamp to 60 ms). Escape still quits while paused.
+TEST_F(Comforts, PauseStopsUpdatesAndResumesFromTheResume) {
+    for (int pauseKey : {DIK_P, DIK_PAUSE}) {
+        SetUp();
+        const int stopsBefore = recordedStops();
+        runPasses({
+            {1000, {DIK_RIGHT}},             // first update: dt 0
+            {1016, {DIK_RIGHT}},             // 16 ms
+            {1032, {DIK_RIGHT, pauseKey}},   // this update still runs, then the pause
+            {1500, {DIK_RIGHT, pauseKey}},   // held: still paused
+            {2000, {DIK_RIGHT}},             // released: still paused
+            {2500, {DIK_RIGHT, pauseKey}},   // pressed again: resumed, dt 0 from the resume
+            {2520, {DIK_RIGHT}},             // 20 ms
+            {2540, {DIK_RIGHT, pauseKey}},   // 20 ms, then paused again
+            {3000, {DIK_RIGHT, DIK_ESCAPE}}, // Escape while paused ends the run
+        });
+        EXPECT_EQ(drawnPlayerX(), (std::vector<float>{100.0f, 104.0f, 108.0f, 108.0f, 108.0f, 108.0f, 113.0f, 118.0f}))
+            << "pause key " << pauseKey;
+        EXPECT_EQ(player.playerX, 118.0f);
+        EXPECT_EQ(fake.kills, 1);
+        EXPECT_EQ(recordedStops() - stopsBefore, 2) << "the sound stops at each pause";
+    }
+}
+
+// Losing the focus pauses only with --pause-on-focus-loss; getting it back does not resume.
+TEST_F(Comforts, FocusLossPausesOnlyWhenAsked) {
+    for (bool pauseOnFocusLoss : {false, true}) {
+        SetUp();
+        g_options.pauseOnFocusLoss = pauseOnFocusLoss;
+        runPasses({
+            {1000, {DIK_RIGHT}},
+            {1020, {DIK_RIGHT}, false},
+            {1040, {DIK_RIGHT}},
+            {1060, {DIK_RIGHT, DIK_P}},
+        });
+        const std::vector<float> expected = pauseOnFocusLoss
+                                                ? std::vector<float>{100.0f, 100.0f, 100.0f, 100.0f}  // P resumes
+                                                : std::vector<float>{100.0f, 105.0f, 110.0f, 115.0f};  // P pauses
+        EXPECT_EQ(drawnPlayerX(), expected) << "pause on focus loss " << pauseOnFocusLoss;
+        EXPECT_EQ(g_pause.paused, !pauseOnFocusLoss);
+    }
+}
+
+// M mutes and unmutes once per press: shots fired while muted are not heard.
+TEST_F(Comforts, MuteKeyToggles) {
+    runPasses({
+        {1000, {DIK_SPACE}},
+        {1010, {}},
+        {1020, {DIK_M}},
+        {1030, {DIK_M, DIK_SPACE}},  // M still held: muted, the shot is silent
+        {1040, {}},
+        {1050, {DIK_M}},
+        {1060, {DIK_SPACE}},
+    });
+    EXPECT_EQ(player.playerShots.size(), 3u);
+    EXPECT_EQ(recordedSounds().size(), 2u);
+    EXPECT_FALSE(soundMuted());
+}
+
+// --skip-intro moves both clocks back together so that, when the loop starts (start-up
+// took 300 ms here), the intro is at its first "READY" frame; the gate still opens 22000 ms
+// after the moved loop start, 3989 ms later. --mute starts muted.
+TEST_F(Comforts, StartOptions) {
+    for (bool skip : {false, true}) {
+        SetUp();
+        g_options.skipIntro = skip;
+        g_options.mute = skip;
+        loopStartTick = 4990.0f;
+        introStartTick = 5000;
+        setFakeTickCount(5300);
+        applyStartOptions();
+        if (skip) {
+            EXPECT_EQ(5300 - introStartTick, 18001);
+            EXPECT_EQ(loopStartTick + 22000.0f, 5300.0f + 3989.0f);
+        } else {
+            EXPECT_EQ(introStartTick, 5000);
+            EXPECT_EQ(loopStartTick, 4990.0f);
+        }
+        EXPECT_EQ(soundMuted(), skip);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// A gamepad through SDL's own event path, with SDL's virtual joystick standing in for the
+// pad and the dummy video driver for the screen: its buttons and stick reach the keyboard
+// snapshot as the keys they stand for, and the game plays with them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "game/player.h"
+#include "game/world.h"
+#include "input/input_devices.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sound_controls.h"
+#include "shell/gl_window.h"
+
+namespace {
+
+class GamepadSdl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(devices.init(&window), INPUT_OK);
+        SDL_Event focus;
+        SDL_zero(focus);
+        focus.type = SDL_WINDOWEVENT;
+        focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        SDL_PushEvent(&focus);
+        pump();
+        devices.poll();  // starts the pads, before any is plugged in
+
+        // Plugged in while the game runs.
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "test pad";
+        padIndex = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(padIndex, 0) << SDL_GetError();
+        pad = SDL_JoystickOpen(padIndex);
+        ASSERT_NE(pad, nullptr) << SDL_GetError();
+        pump();
+    }
+    void TearDown() override {
+        if (pad != nullptr) SDL_JoystickClose(pad);
+        if (padIndex >= 0) SDL_JoystickDetachVirtual(padIndex);
+        pump();
+        devices.poll();  // the pad is gone: closed
+    }
+
+    static void pump() {
+        int exitCode = 0;
+        while (pumpMessage(exitCode) == PumpResult::Dispatched) {
+        }
+    }
+    // Sets the pad, lets SDL deliver it and polls.
+    void hold(const std::vector<SDL_GameControllerButton>& buttons, Sint16 stickX) {
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) SDL_JoystickSetVirtualButton(pad, b, 0);
+        for (SDL_GameControllerButton b : buttons) SDL_JoystickSetVirtualButton(pad, b, 1);
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, stickX);
+        pump();
+        devices.poll();
+    }
+    std::vector<int> keysDown() const {
+        std::vector<int> down;
+        for (int code = 0; code < 256; ++code)
+            if (devices.keyDown(code)) down.push_back(code);
+        return down;
+    }
+
+    int window = 0;
+    InputDevices& devices = g_input;  // the game's own: the rules read it
+    int padIndex = -1;
+    SDL_Joystick* pad = nullptr;
+};
+
+TEST_F(GamepadSdl, ButtonsAndStickAreKeys) {
+    struct Case {
+        std::vector<SDL_GameControllerButton> buttons;
+        Sint16 stickX;
+        std::vector<int> keys;
+    };
+    const Case cases[] = {
+        {{}, 0, {}},
+        {{SDL_CONTROLLER_BUTTON_DPAD_LEFT}, 0, {DIK_LEFT}},
+        {{SDL_CONTROLLER_BUTTON_DPAD_RIGHT}, 0, {DIK_RIGHT}},
+        {{}, -20000, {DIK_LEFT}},
+        {{}, 20000, {DIK_RIGHT}},
+        {{}, -9000, {}},  // inside the dead zone
+        {{}, 9000, {}},
+        {{SDL_CONTROLLER_BUTTON_A}, 0, {DIK_SPACE}},
+        {{SDL_CONTROLLER_BUTTON_X}, 0, {DIK_A}},
+        {{SDL_CONTROLLER_BUTTON_LEFTSHOULDER}, 0, {DIK_A}},
+        {{SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}, 0, {DIK_A}},
+        {{SDL_CONTROLLER_BUTTON_START}, 0, {DIK_PAUSE}},
+        {{SDL_CONTROLLER_BUTTON_BACK}, 0, {DIK_V}},
+        {{SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_Y}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        hold(c.buttons, c.stickX);
+        EXPECT_EQ(keysDown(), c.keys) << "buttons " << c.buttons.size() << ", stick " << c.stickX;
+    }
+}
+
+// The pad and the keyboard together; without the focus neither counts.
+TEST_F(GamepadSdl, PadJoinsTheKeyboardAndFollowsTheFocus) {
+    Uint8* sdlKeys = static_cast<Uint8*>(devices.keyboard);
+    sdlKeys[SDL_SCANCODE_LEFT] = 1;
+    hold({SDL_CONTROLLER_BUTTON_A}, 0);
+    EXPECT_EQ(keysDown(), (std::vector<int>{DIK_SPACE, DIK_LEFT}));
+    sdlKeys[SDL_SCANCODE_LEFT] = 0;
+
+    SDL_Event focus;
+    SDL_zero(focus);
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&focus);
+    hold({SDL_CONTROLLER_BUTTON_A}, 0);
+    EXPECT_EQ(keysDown(), std::vector<int>{});
+}
+
+// Stick right with A held: the penguin runs right and fires one shot, as with the keys.
+TEST_F(GamepadSdl, PadMovesThePenguinAndFires) {
+    GLWindow screen;
+    screen.width = 800;
+    screen.height = 600;
+    GLWindow* const before = g_window;
+    g_window = &screen;
+    resetWorldToProgramStart();
+    player.gameState = Playing;
+    player.playerX = 100.0f;
+    fireReady = true;
+
+    setSoundMuted(true);  // the audio device is the sound test's, opened once per process
+    hold({SDL_CONTROLLER_BUTTON_A}, 32767);
+    updatePlayer(20.0f);
+    hold({SDL_CONTROLLER_BUTTON_A}, 32767);
+    updatePlayer(20.0f);
+    setSoundMuted(false);
+
+    EXPECT_EQ(player.playerX, 110.0f);
+    EXPECT_EQ(player.playerShots.size(), 1u);
+    EXPECT_GT(player.playerTilt, 0.0f);
+    g_window = before;
+}
+
+}  // namespace
