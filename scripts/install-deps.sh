@@ -5,7 +5,7 @@
 #   scripts/install-deps.sh windows   the cross compiler for the Windows build
 set -euo pipefail
 
-build_packages=(cmake make g++ pkg-config libsdl2-dev libgl-dev libfreetype-dev libfontconfig-dev
+build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libgl-dev libfreetype-dev libfontconfig-dev
                 fonts-liberation)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev libosmesa6-dev xvfb xauth
                xdotool x11-utils imagemagick python3 g++-mingw-w64-x86-64 wine wine64)

@@ -34,13 +34,15 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/platform/sdl/folder_sdl.cpp
     src/platform/sdl/events_sdl.cpp
     src/platform/sdl/window_sdl.cpp
+    src/platform/sdl/x11_errors_sdl.cpp
     src/platform/sdl/keyboard_sdl.cpp
     src/platform/sdl/input_sdl.cpp
     src/platform/sdl/sound_sdl.cpp
     src/shell/message_box.cpp
     src/platform/sdl/message_box_sdl.cpp
   )
-  target_link_libraries(trovenza_sdl_platform PUBLIC trovenza_game SDL2::SDL2 OpenGL::GL)
+  find_package(X11 REQUIRED)
+  target_link_libraries(trovenza_sdl_platform PUBLIC trovenza_game SDL2::SDL2 OpenGL::GL X11::X11)
 
   add_executable(trovenza src/platform/sdl/main_sdl.cpp)
   set_target_properties(trovenza PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TROVENZA_DATA_DIR})

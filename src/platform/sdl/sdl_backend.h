@@ -15,3 +15,10 @@ void inputFocusLost();
 
 // Opens the audio device once; later calls do nothing. A machine without one stays silent.
 void openAudio();
+
+// From video start-up on, an X error (such as the window destroyed by another client) no
+// longer ends or hangs the game inside Xlib; endIfWindowLost, run by the message pump, then
+// releases the window and posts the quit request with exit code 1. Called before and after
+// video starts; with another video driver, no-ops.
+void watchX11Errors();
+void endIfWindowLost();

@@ -8,6 +8,7 @@
 
 #include "platform/message_box.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
 #include "shell/gl_window.h"
 
 // The display mode chosen by enterFullscreen for the window that create makes next.
@@ -36,11 +37,13 @@ bool GLWindow::create(const char* name, int w, int h, uint8_t, bool fullscreenFl
     width = w;
     height = h;
 
+    watchX11Errors();  // also what SDL puts back when video stops
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         windowError("Fallo al registrar la ventana.", BOX_ICON_INFORMATION);
         return false;
     }
     videoStarted = true;
+    watchX11Errors();
     SDL_DisableScreenSaver();  // neither the screen saver nor the monitor's power-down
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
