@@ -91,6 +91,12 @@ if(TROVENZA_TESTS)
       COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_sdl.py
               --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e)
     set_tests_properties(e2e_sdl PROPERTIES TIMEOUT 300)
+
+    # The window destroyed by another client ends the game (exit 1) in every display mode.
+    add_test(NAME e2e_window_destroyed
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/window_destroyed.py
+              --game $<TARGET_FILE:trovenza>)
+    set_tests_properties(e2e_window_destroyed PROPERTIES TIMEOUT 240)
   endif()
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/win32/win32.cmake)  # the Windows build, and its test under Wine

@@ -18,7 +18,7 @@ void openAudio();
 
 // From video start-up on, an X error (such as the window destroyed by another client) no
 // longer ends or hangs the game inside Xlib; endIfWindowLost, run by the message pump, then
-// releases the window and posts the quit request with exit code 1. Called before and after
-// video starts; with another video driver, no-ops.
+// releases the window and ends the process with exit code 1. watchX11Errors is called before
+// and after video starts; with another video driver, both do nothing.
 void watchX11Errors();
 void endIfWindowLost();

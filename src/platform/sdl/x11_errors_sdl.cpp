@@ -3,7 +3,7 @@
 // error handler then tries to give the display its mode back from inside Xlib's error
 // callback, which waits for a reply that the interrupted call is itself waiting for: the game
 // hangs, ignores Escape and SIGTERM, and outlives its X server. This handler only notes the
-// error; the message pump then releases the window and ends the run with exit code 1.
+// error; the message pump then releases the window and ends the process with exit code 1.
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <unistd.h>
@@ -13,7 +13,6 @@
 
 #include <SDL.h>
 
-#include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "shell/gl_window.h"
 
@@ -22,7 +21,6 @@ namespace {
 constexpr int WINDOW_LOST_EXIT_CODE = 1;
 
 volatile sig_atomic_t windowLost = 0;
-bool windowLostHandled = false;
 
 void say(const char* text) {
     // No stdio: the error callback can interrupt a stdio call of the game's own.
@@ -70,9 +68,11 @@ void watchX11Errors() {
 }
 
 void endIfWindowLost() {
-    if (!windowLost || windowLostHandled) return;
-    windowLostHandled = true;
-    // With X errors now ignored, kill gives the display its mode back and frees the rest.
+    if (!windowLost) return;
+    // With X errors now ignored, kill gives the display its mode back and stops video. What
+    // an ordinary exit would release besides (audio, the input snapshot) holds nothing that
+    // outlives the process, and on a busy machine it can take a second: end here.
     if (g_window != nullptr && g_window->window != nullptr) g_window->kill();
-    postQuit(WINDOW_LOST_EXIT_CODE);
+    std::fflush(nullptr);
+    _exit(WINDOW_LOST_EXIT_CODE);
 }
