@@ -97,6 +97,16 @@ if(TROVENZA_TESTS)
       COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/window_destroyed.py
               --game $<TARGET_FILE:trovenza>)
     set_tests_properties(e2e_window_destroyed PROPERTIES TIMEOUT 240)
+
+    # Sanitized, the running game is leak-checked with dlclose made a no-op (see the shim).
+    if(TROVENZA_SANITIZED)
+      add_library(trovenza_no_dlclose SHARED tests/e2e/no_dlclose.c)
+      target_compile_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
+      target_link_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
+      set_tests_properties(e2e_sdl e2e_window_destroyed PROPERTIES
+        ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
+      add_dependencies(trovenza trovenza_no_dlclose)
+    endif()
   endif()
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/win32/win32.cmake)  # the Windows build, and its test under Wine

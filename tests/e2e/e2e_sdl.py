@@ -235,19 +235,22 @@ def until_it_works(what, attempt, tries=3):
 def game_env(extra):
     env = dict(os.environ)
     env.update({"SDL_VIDEODRIVER": "x11", "TROVENZA_NO_DIALOGS": "1"})
-    # In a sanitized build the game's own run is not leak-checked: Mesa's software GL driver
-    # leaks two small blocks when a context that drew immediate-mode quads is destroyed, and
-    # it is unloaded when the X display closes, before the check at exit, so its stacks name
-    # no module and no suppression can match them. The platform code's allocations are
-    # leak-checked by the unit tests; address and undefined-behaviour errors still fail here.
-    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+    # In a sanitized build the game is leak-checked at exit. Mesa's software GL driver leaks a
+    # few blocks when a context is destroyed and is unloaded when the X display closes, which
+    # would leave stacks that name no module; the preloaded shim makes dlclose a no-op, so the
+    # driver stays loaded and .ci/lsan.supp suppresses its leaks by name. A preloaded library
+    # comes before the sanitizer's runtime, which must then be told not to insist on being first.
+    preload = os.environ.get("TROVENZA_E2E_PRELOAD")
+    if preload:
+        env["LD_PRELOAD"] = preload
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"
     env.update(extra)
     return env
 
 
 def check_sanitizer_report(name, text):
     """In a sanitized build any address or undefined-behaviour error fails the run."""
-    if "runtime error:" in text or "ERROR: AddressSanitizer" in text:
+    if "runtime error:" in text or "ERROR: AddressSanitizer" in text or "ERROR: LeakSanitizer" in text:
         raise Failure(f"{name}: sanitizer error (stderr above)")
 
 
