@@ -28,4 +28,4 @@ windows:
 	scripts/build-windows.sh
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-windows
+	rm -rf $(BUILD_DIR) build-asan build-fuzz build-windows
