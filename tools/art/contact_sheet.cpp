@@ -6,8 +6,11 @@
 // at the screen's own size, drawn the same way the game draws. A picture that is missing or
 // refused by the BMP header check is reported and left out.
 #include <SDL.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,11 @@ struct Picture {
 // A picture that did not load has no size: whatever draws from it must skip it.
 Picture load(const std::string& path) {
     Picture picture;
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        std::fprintf(stderr, "contact sheet: %s: %s (left out)\n", path.c_str(), std::strerror(errno));
+        return picture;
+    }
     if (const char* problem = bmpFileProblem(path.c_str())) {
         std::fprintf(stderr, "contact sheet: %s: %s (left out)\n", path.c_str(), problem);
         return picture;
