@@ -19,7 +19,10 @@ import e2e_sdl  # noqa: E402  (the Xvfb start, the window search and the game pr
 from e2e_sdl import Failure, Game, find_window, game_env, log, run  # noqa: E402
 
 DISPLAY_OPTIONS = [[], ["--mode-switch"], ["--fullscreen"], ["--window"]]
-LIMIT_S = 2.0
+WINDOW_GONE_LIMIT_S = 2.0
+# SIGTERM goes the ordinary way out (audio, devices, and in a sanitized build the leak check),
+# which on a loaded machine can take a few seconds: it only has to be honoured.
+SIGTERM_LIMIT_S = 10.0
 
 
 def one_run(binary, work, options, how):
@@ -32,12 +35,12 @@ def one_run(binary, work, options, how):
             raise Failure(f"{name}: the game ended before the window was closed")
         if how == "windowclose":
             run(["xdotool", "windowclose", window])
-            expected = 1
+            expected, limit = 1, WINDOW_GONE_LIMIT_S
         else:
             game.process.send_signal(signal.SIGTERM)
-            expected = 0
+            expected, limit = 0, SIGTERM_LIMIT_S
         since = time.monotonic()
-        status = game.wait_exit(LIMIT_S)
+        status = game.wait_exit(limit)
         took = time.monotonic() - since
         text = game.stop()
         log(f"  {name}: status {status} after {took:.2f} s")
