@@ -24,4 +24,4 @@ windows:
 	scripts/build-windows.sh
 
 clean:
-	rm -rf build build-game build-asan build-windows
+	rm -rf build build-game build-asan build-fuzz build-windows

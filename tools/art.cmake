@@ -64,7 +64,8 @@ add_custom_target(trovenza_art ALL DEPENDS ${TROVENZA_ART_OUTPUTS})
 find_package(SDL2 QUIET)
 if(SDL2_FOUND)
   add_executable(trovenza-contact-sheet tools/art/contact_sheet.cpp)
-  target_link_libraries(trovenza-contact-sheet PRIVATE trovenza_art_paint SDL2::SDL2)
+  # Reads through the game's BMP header check (trovenza_bmp_guard, from src/render/render.cmake).
+  target_link_libraries(trovenza-contact-sheet PRIVATE trovenza_art_paint trovenza_bmp_guard SDL2::SDL2)
 endif()
 
 if(TROVENZA_TESTS)
@@ -80,4 +81,11 @@ if(TROVENZA_TESTS)
     TROVENZA_ART_EXE="$<TARGET_FILE:trovenza-art>")
   add_dependencies(art_tests trovenza_art)
   gtest_discover_tests(art_tests DISCOVERY_TIMEOUT 60)
+
+  if(TARGET trovenza-contact-sheet)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_test(NAME contact_sheet_gaps
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/art/contact_sheet_gaps.py
+              $<TARGET_FILE:trovenza-contact-sheet> ${TROVENZA_DATA_DIR})
+  endif()
 endif()

@@ -35,6 +35,7 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/platform/sdl/folder_sdl.cpp
     src/platform/sdl/events_sdl.cpp
     src/platform/sdl/window_sdl.cpp
+    src/platform/sdl/x11_errors_sdl.cpp
     src/platform/sdl/keyboard_sdl.cpp
     src/platform/sdl/input_sdl.cpp
     src/platform/sdl/gamepad_sdl.cpp
@@ -42,8 +43,9 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/shell/message_box.cpp
     src/platform/sdl/message_box_sdl.cpp
   )
+  find_package(X11 REQUIRED)
   target_link_libraries(trovenza_sdl_platform PUBLIC trovenza_game trovenza_frame_scaler SDL2::SDL2
-                        OpenGL::GL)
+                        OpenGL::GL X11::X11)
 
   add_executable(trovenza src/platform/sdl/main_sdl.cpp)
   set_target_properties(trovenza PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TROVENZA_DATA_DIR})
@@ -108,6 +110,22 @@ if(TROVENZA_TESTS)
       COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_comforts.py
               --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e_comforts)
     set_tests_properties(e2e_comforts PROPERTIES TIMEOUT 300)
+
+    # The window destroyed by another client ends the game (exit 1) in every display mode.
+    add_test(NAME e2e_window_destroyed
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/window_destroyed.py
+              --game $<TARGET_FILE:trovenza>)
+    set_tests_properties(e2e_window_destroyed PROPERTIES TIMEOUT 240)
+
+    # Sanitized, the running game is leak-checked with dlclose made a no-op (see the shim).
+    if(TROVENZA_SANITIZED)
+      add_library(trovenza_no_dlclose SHARED tests/e2e/no_dlclose.c)
+      target_compile_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
+      target_link_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
+      set_tests_properties(e2e_sdl e2e_window_destroyed e2e_comforts PROPERTIES
+        ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
+      add_dependencies(trovenza trovenza_no_dlclose)
+    endif()
   endif()
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/win32/win32.cmake)  # the Windows build, and its test under Wine

@@ -46,6 +46,27 @@ bool isDecimal(const std::string& text) {
     return i == text.size();
 }
 
+// A token as a message shows it: at most 60 bytes, control bytes and bytes past ASCII
+// written as \xNN, so a stray NUL or escape sequence neither cuts nor garbles the message.
+std::string quoted(const std::string& token) {
+    constexpr size_t MAX_QUOTED = 60;
+    std::string text = "\"";
+    for (size_t i = 0; i < token.size() && i < MAX_QUOTED; ++i) {
+        const unsigned char c = static_cast<unsigned char>(token[i]);
+        if (c < 0x20 || c >= 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            text += escaped;
+        } else {
+            if (c == '"' || c == '\\') text += '\\';
+            text += static_cast<char>(c);
+        }
+    }
+    text += '"';
+    if (token.size() > MAX_QUOTED) text += "... (" + std::to_string(token.size()) + " bytes)";
+    return text;
+}
+
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> result;
     size_t i = 0;
@@ -78,13 +99,19 @@ ScriptLine parseScriptLine(const std::string& line, ScriptStep& step, std::strin
 
     const std::string& dtText = parts[0];
     if (!isDecimal(dtText)) {
-        error = "malformed time step \"" + dtText + "\" (expected milliseconds, such as 16 or 16.5)";
+        error = "malformed time step " + quoted(dtText) + " (expected milliseconds, such as 16 or 16.5)";
         return ScriptLine::Error;
     }
     errno = 0;
     float dt = std::strtof(dtText.c_str(), nullptr);
     if (dt < 0.0f) {
-        error = "negative time step \"" + dtText + "\"";
+        error = "negative time step " + quoted(dtText);
+        return ScriptLine::Error;
+    }
+    // Past the largest float strtof gives infinity, which the writer could only write as
+    // "inf" and this reader would then refuse.
+    if (!std::isfinite(dt)) {
+        error = "time step " + quoted(dtText) + " is too large for a float";
         return ScriptLine::Error;
     }
     if (dt == 0.0f) dt = 0.0f;  // "-0" is a step of nothing, not a negative one
@@ -94,8 +121,8 @@ ScriptLine parseScriptLine(const std::string& line, ScriptStep& step, std::strin
     for (size_t i = 1; i < parts.size(); ++i) {
         const int32_t code = scriptKeyCode(parts[i]);
         if (code < 0) {
-            error = "unknown key \"" + parts[i] +
-                    "\" (keys: LEFT RIGHT A SPACE V ESCAPE 1 2 3 4 5 6 7 8 9)";
+            error = "unknown key " + quoted(parts[i]) +
+                    " (keys: LEFT RIGHT A SPACE V ESCAPE 1 2 3 4 5 6 7 8 9)";
             return ScriptLine::Error;
         }
         parsed.keys.push_back(code);

@@ -19,7 +19,7 @@ const char* scriptKeyName(int32_t code);         // nullptr for a key scripts ca
 enum class ScriptLine { Step, Skip, Error };
 
 // Reads one line. Blank lines and lines starting with # are skipped. On an error, `error`
-// says what is wrong (without the line number).
+// says what is wrong (without the line number), quoting at most 60 bytes of the bad word.
 ScriptLine parseScriptLine(const std::string& line, ScriptStep& step, std::string& error);
 
 // Writes one step as a line that parseScriptLine reads back to the same step (no newline).
@@ -32,10 +32,10 @@ public:
     // true with the next step; false at the end or at an error (then error() is set).
     bool next(ScriptStep& step);
     const std::string& error() const { return error_; }
-    int lineNumber() const { return lineNumber_; }
+    int64_t lineNumber() const { return lineNumber_; }
 
 private:
     std::istream& in_;
     std::string error_;
-    int lineNumber_ = 0;
+    int64_t lineNumber_ = 0;  // a script fed from a pipe can run past 2^31 lines
 };

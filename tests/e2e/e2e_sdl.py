@@ -180,13 +180,13 @@ def write_shot_sound(path):
 # --- The game ---------------------------------------------------------------------------
 
 class Game:
-    def __init__(self, binary, cwd, env, name):
+    def __init__(self, binary, cwd, env, name, args=()):
         self.name = name
         self.stderr_path = os.path.join(cwd, "stderr.txt")
         self.stderr = open(self.stderr_path, "w")
         self.stderr_text = None
         self.started = time.monotonic()
-        self.process = subprocess.Popen([binary], cwd=cwd, env=env, stdout=subprocess.DEVNULL,
+        self.process = subprocess.Popen([binary, *args], cwd=cwd, env=env, stdout=subprocess.DEVNULL,
                                         stderr=self.stderr)
 
     def age(self):
@@ -235,19 +235,22 @@ def until_it_works(what, attempt, tries=3):
 def game_env(extra):
     env = dict(os.environ)
     env.update({"SDL_VIDEODRIVER": "x11", "TROVENZA_NO_DIALOGS": "1"})
-    # In a sanitized build the game's own run is not leak-checked: Mesa's software GL driver
-    # leaks two small blocks when a context that drew immediate-mode quads is destroyed, and
-    # it is unloaded when the X display closes, before the check at exit, so its stacks name
-    # no module and no suppression can match them. The platform code's allocations are
-    # leak-checked by the unit tests; address and undefined-behaviour errors still fail here.
-    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+    # In a sanitized build the game is leak-checked at exit. Mesa's software GL driver leaks a
+    # few blocks when a context is destroyed and is unloaded when the X display closes, which
+    # would leave stacks that name no module; the preloaded shim makes dlclose a no-op, so the
+    # driver stays loaded and .ci/lsan.supp suppresses its leaks by name. A preloaded library
+    # comes before the sanitizer's runtime, which must then be told not to insist on being first.
+    preload = os.environ.get("TROVENZA_E2E_PRELOAD")
+    if preload:
+        env["LD_PRELOAD"] = preload
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"
     env.update(extra)
     return env
 
 
 def check_sanitizer_report(name, text):
     """In a sanitized build any address or undefined-behaviour error fails the run."""
-    if "runtime error:" in text or "ERROR: AddressSanitizer" in text:
+    if "runtime error:" in text or "ERROR: AddressSanitizer" in text or "ERROR: LeakSanitizer" in text:
         raise Failure(f"{name}: sanitizer error (stderr above)")
 
 
@@ -360,13 +363,14 @@ def inside_xvfb(args):
     log(f"screenshots in {out}")
 
 
-def start_xvfb(argv):
-    """Re-runs this script under xvfb-run on a free display. Two servers started at the same
-    moment can pick the same display; the loser's xvfb-run fails, and we try again."""
+def start_xvfb(argv, script=__file__):
+    """Re-runs this script (or another that uses this one) under xvfb-run on a free display.
+    Two servers started at the same moment can pick the same display; the loser's xvfb-run
+    fails, and we try again."""
     if shutil.which("xvfb-run") is None:
         print("xvfb-run is missing (scripts/install-deps.sh test installs it)", file=sys.stderr)
         return 1
-    command = ["xvfb-run", "-a", "-s", XVFB_ARGS, sys.executable, os.path.abspath(__file__), "--inside"] + argv
+    command = ["xvfb-run", "-a", "-s", XVFB_ARGS, sys.executable, os.path.abspath(script), "--inside"] + argv
     for attempt in range(4):
         result = subprocess.run(command, capture_output=True, text=True, timeout=240)
         sys.stdout.write(result.stdout)

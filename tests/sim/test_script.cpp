@@ -23,6 +23,7 @@ TEST(ScriptLines, ReadsStepsAndSkipsBlankAndCommentLines) {
         {"1e1", ScriptLine::Step, 10.0f, {}},
         {".5", ScriptLine::Step, 0.5f, {}},
         {"-0", ScriptLine::Step, 0.0f, {}},
+        {"3.4e38", ScriptLine::Step, 3.4e38f, {}},
         {"", ScriptLine::Skip, 0.0f, {}},
         {"   \t", ScriptLine::Skip, 0.0f, {}},
         {"# 16 LEFT", ScriptLine::Skip, 0.0f, {}},
@@ -32,6 +33,8 @@ TEST(ScriptLines, ReadsStepsAndSkipsBlankAndCommentLines) {
         {"16ms", ScriptLine::Error, 0.0f, {}},
         {"nan", ScriptLine::Error, 0.0f, {}},
         {"inf", ScriptLine::Error, 0.0f, {}},
+        {"1e999", ScriptLine::Error, 0.0f, {}},  // no float holds it; written back it would be "inf"
+        {"3.5e38", ScriptLine::Error, 0.0f, {}},
         {"0x10", ScriptLine::Error, 0.0f, {}},
         {"16 JUMP", ScriptLine::Error, 0.0f, {}},
         {"16 left", ScriptLine::Error, 0.0f, {}},

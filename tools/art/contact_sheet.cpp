@@ -3,14 +3,19 @@
 // Each sprite shows three ways: as the game draws it (mask multiplied, picture added, turned
 // sprites turned) over a checkerboard, its picture, and its mask. The full-screen pictures
 // show as the game stretches them. SCENE.BMP, if given, is a mock-up of a moment of play
-// at the screen's own size, drawn the same way the game draws.
+// at the screen's own size, drawn the same way the game draws. A picture that is missing or
+// refused by the BMP header check is reported and left out.
 #include <SDL.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "files.h"
+#include "render/bmp_guard.h"
 #include "stroke_font.h"
 
 namespace {
@@ -40,16 +45,29 @@ struct Picture {
     }
 };
 
+// A picture that did not load has no size: whatever draws from it must skip it.
 Picture load(const std::string& path) {
     Picture picture;
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        std::fprintf(stderr, "contact sheet: %s: %s (left out)\n", path.c_str(), std::strerror(errno));
+        return picture;
+    }
+    if (const char* problem = bmpFileProblem(path.c_str())) {
+        std::fprintf(stderr, "contact sheet: %s: %s (left out)\n", path.c_str(), problem);
+        return picture;
+    }
     SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
     if (!loaded) {
-        std::fprintf(stderr, "contact sheet: %s: %s\n", path.c_str(), SDL_GetError());
+        std::fprintf(stderr, "contact sheet: %s: %s (left out)\n", path.c_str(), SDL_GetError());
         return picture;
     }
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
     SDL_FreeSurface(loaded);
-    if (!rgb) return picture;
+    if (!rgb) {
+        std::fprintf(stderr, "contact sheet: %s: %s (left out)\n", path.c_str(), SDL_GetError());
+        return picture;
+    }
     picture.width = rgb->w;
     picture.height = rgb->h;
     picture.present = true;
@@ -136,6 +154,7 @@ std::vector<Sprite> sprites() {
 // Draws a picture over a screen rectangle the way a textured quad does.
 void drawQuad(Canvas& screen, const Picture& picture, double x0, double y0, double x1, double y1,
               double s0, double t0, double s1, double t1) {
+    if (!picture.present) return;
     for (int y = std::max(0, static_cast<int>(y0)); y < std::min<double>(screen.height(), y1); ++y) {
         for (int x = std::max(0, static_cast<int>(x0)); x < std::min<double>(screen.width(), x1); ++x) {
             double s = s0 + (s1 - s0) * (x + 0.5 - x0) / (x1 - x0);
@@ -148,6 +167,7 @@ void drawQuad(Canvas& screen, const Picture& picture, double x0, double y0, doub
 // The two passes of a masked sprite: mask multiplied, then picture added.
 void drawMasked(Canvas& screen, const Picture& mask, const Picture& picture, double ax, double ay,
                 double side, bool turned) {
+    if (!mask.present || !picture.present) return;
     double x0 = turned ? ax - side : ax, y0 = turned ? ay - side : ay;
     for (int y = std::max(0, static_cast<int>(y0)); y < std::min<double>(screen.height(), y0 + side); ++y) {
         for (int x = std::max(0, static_cast<int>(x0)); x < std::min<double>(screen.width(), x0 + side); ++x) {

@@ -16,6 +16,7 @@ void postQuit(int exitCode) {
 }
 
 PumpResult pumpMessage(int& exitCode) {
+    endIfWindowLost();
     SDL_Event event;
     if (SDL_WasInit(SDL_INIT_EVENTS) != 0 && SDL_PollEvent(&event) != 0) {
         handleWindowEvent(event);

@@ -31,3 +31,10 @@ void toggleFullscreen();
 // Adds what the gamepads hold to a key snapshot, as the keys they stand for: D-pad and left
 // stick the arrows, A the space bar, X and the shoulders the A key, Start Pause, Back V.
 void gamepadKeys(uint8_t keyState[256]);
+
+// From video start-up on, an X error (such as the window destroyed by another client) no
+// longer ends or hangs the game inside Xlib; endIfWindowLost, run by the message pump, then
+// releases the window and ends the process with exit code 1. watchX11Errors is called before
+// and after video starts; with another video driver, both do nothing.
+void watchX11Errors();
+void endIfWindowLost();

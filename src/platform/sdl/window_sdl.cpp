@@ -50,7 +50,9 @@ bool openVideo() {
     // Neither to try: asking SDL would only add the complaints of the libraries it tries.
     const bool somewhereToTry = userChose || (x11 != nullptr && x11[0] != '\0') ||
                                 (wayland != nullptr && wayland[0] != '\0');
+    watchX11Errors();  // also what SDL puts back when video stops
     if (somewhereToTry && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        watchX11Errors();
         const char* driver = SDL_GetCurrentVideoDriver();
         const bool unseen = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
                                                   std::strcmp(driver, "dummy") == 0);
@@ -68,11 +70,13 @@ bool GLWindow::create(const char* name, int w, int h, uint8_t, bool fullscreenFl
     width = w;
     height = h;
 
+    watchX11Errors();  // also what SDL puts back when video stops
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         windowError("Fallo al registrar la ventana.", BOX_ICON_INFORMATION);
         return false;
     }
     videoStarted = true;
+    watchX11Errors();
     SDL_DisableScreenSaver();  // neither the screen saver nor the monitor's power-down
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
