@@ -8,6 +8,7 @@
 
 #include "platform/message_box.h"
 #include "platform/platform.h"
+#include "platform/sdl/window_icon_sdl.h"
 #include "shell/gl_window.h"
 
 // The display mode chosen by enterFullscreen for the window that create makes next.
@@ -62,6 +63,7 @@ bool GLWindow::create(const char* name, int w, int h, uint8_t, bool fullscreenFl
         return false;
     }
     if (fullscreen && fullscreenModeChosen) SDL_SetWindowDisplayMode(made, &fullscreenMode);
+    setWindowIcon(made);
     deviceContext = made;  // SDL draws through the window itself
 
     SDL_GLContext context = SDL_GL_CreateContext(made);
