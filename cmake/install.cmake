@@ -65,8 +65,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Trovenza developers")
 set(CPACK_PACKAGE_CONTACT "Trovenza developers <dev@trovenza.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade shooter with a penguin against marching aliens")
-set(CPACK_PACKAGE_DESCRIPTION
-  "A small arcade shooter. A penguin at the bottom of the screen leans into its movement, slides left and right and fires upward at a formation of eighteen aliens, which marches sideways as one block, steps down at each side of the screen and drops plasma at random. Ten levels, a short intro, full screen or a window.")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "A small arcade shooter. A penguin at the bottom of the screen leans into"
+  "its movement, slides left and right and fires upward at a formation of"
+  "eighteen aliens, which marches sideways as one block, steps down at each"
+  "side of the screen and drops plasma at random. Ten levels, a short intro,"
+  "full screen or a window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -77,6 +81,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+set(CPACK_PRE_BUILD_SCRIPTS ${dist_source}/debian_games.cmake)
 include(CPack)
 
 # --- Tests: the install into a prefix and a DESTDIR, and the package -------------------------

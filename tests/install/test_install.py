@@ -6,7 +6,8 @@
            that distributions run; the icons are sound PNGs; every file names the same
            version; the installed game, started from /, finds its data, shows its window
            with its icon and ends with status 0 on Escape after the intro.
-  package  cpack -G DEB: the listing holds those files under /usr, the binaries are stripped,
+  package  cpack -G DEB: the listing holds those files under /usr (the programs in /usr/games,
+           where Debian keeps games), the binaries are stripped,
            the dependencies were computed, and lintian finds nothing.
 
 Standard library only; the game's run reuses the helpers of the end-to-end test.
@@ -162,16 +163,16 @@ def window_icon_size(window):
 def play_installed(game):
     """Inside Xvfb: the installed game started from /, then Escape after the intro."""
     env = e2e_sdl.game_env({"SDL_AUDIODRIVER": "dummy"})
-    started = time.monotonic()
     process = subprocess.Popen([game], cwd="/", env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE, text=True)
     try:
         window = e2e_sdl.find_window("FPS: ", time.monotonic() + e2e_sdl.STEP_TIMEOUT_S)
+        shown = time.monotonic()  # the intro is timed from just before the first frame
         size = window_icon_size(window)
         if size != (64, 64):
             raise Failure(f"the window's icon is {size}, not the penguin's 64 x 64")
         log("  the installed game, started from /, shows its window with its 64 x 64 icon")
-        time.sleep(max(0.0, e2e_sdl.INTRO_S + 2.0 - (time.monotonic() - started)))
+        time.sleep(max(0.0, e2e_sdl.INTRO_S + 2.0 - (time.monotonic() - shown)))
         e2e_sdl.press("Escape", 0.3)
         status = process.wait(timeout=e2e_sdl.STEP_TIMEOUT_S)
         if status != 0:
@@ -226,7 +227,9 @@ def test_package(args, work):
 
     listing = run(["dpkg-deb", "-c", deb]).stdout
     paths = {line.split()[-1].lstrip(".") for line in listing.splitlines()}
-    missing = [f for f in expected_files() if "/usr/" + f not in paths]
+    # Debian keeps games in /usr/games.
+    wanted = ["/usr/" + re.sub("^bin/", "games/", f) for f in expected_files()]
+    missing = [f for f in wanted if f not in paths]
     strays = [p for p in paths if not p.startswith("/usr/")]
     if missing or strays:
         raise Failure(f"dpkg-deb -c: missing {missing}, outside /usr {strays}")
@@ -242,7 +245,7 @@ def test_package(args, work):
 
     unpacked = os.path.join(work, "unpacked")
     run(["dpkg-deb", "-x", deb, unpacked])
-    for binary in ("usr/bin/trovenza", "usr/bin/trovenza-sim"):
+    for binary in ("usr/games/trovenza", "usr/games/trovenza-sim"):
         sections = run(["readelf", "-S", "-W", os.path.join(unpacked, binary)]).stdout
         if ".symtab" in sections or ".debug_info" in sections:
             raise Failure(f"{binary} is not stripped")
