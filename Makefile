@@ -1,6 +1,6 @@
 # make run      build the game and start it
 # make test     build everything and run every test
-# make windows  cross-build trovenza.exe with its data into build-windows/Trovenza/
+# make windows  cross-build trovenza.exe with its data into build-windows/Trovenza/ and zip it
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=

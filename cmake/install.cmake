@@ -7,6 +7,13 @@
 #
 #   cmake --install build --prefix P        (or DESTDIR=D cmake --install build)
 #   cpack --config build/CPackConfig.cmake  ->  trovenza_VERSION_ARCH.deb
+# The Windows build only takes the notes for its zip from here.
+if(TROVENZA_PLATFORM STREQUAL "win32")
+  # The Windows zip (scripts/build-windows.sh) takes its notes and its name from here.
+  configure_file(${CMAKE_SOURCE_DIR}/dist/windows/README.txt.in ${CMAKE_BINARY_DIR}/README.txt
+                 @ONLY NEWLINE_STYLE WIN32)
+  file(WRITE ${CMAKE_BINARY_DIR}/version.txt "${PROJECT_VERSION}\n")
+endif()
 if(NOT TROVENZA_PLATFORM STREQUAL "sdl")
   return()
 endif()

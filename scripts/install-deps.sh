@@ -8,7 +8,8 @@ set -euo pipefail
 build_packages=(cmake make g++ pkg-config libsdl2-dev libgl-dev libfreetype-dev libfontconfig-dev
                 fonts-liberation)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev libosmesa6-dev xvfb xauth
-               xdotool x11-utils imagemagick python3 g++-mingw-w64-x86-64 wine wine64)
+               xdotool x11-utils imagemagick python3 g++-mingw-w64-x86-64 wine wine64
+               desktop-file-utils appstream man-db groff-base lintian dpkg-dev file)
 windows_packages=(g++-mingw-w64-x86-64 cmake make g++)
 
 case "${1:-build}" in
