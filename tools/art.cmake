@@ -43,7 +43,7 @@ list(APPEND TROVENZA_ART_FILES
   Zelvorantes/fx38.wav Zelvorantes/gun5.wav Zelvorantes/exp0.wav)
 # The window's icon, and the desktop's icons that the install puts in the hicolor theme.
 set(TROVENZA_ICON_SIZES 32 64 128 256)
-list(APPEND TROVENZA_ART_FILES trovenza-icon.bmp icons/trovenza.svg)
+list(APPEND TROVENZA_ART_FILES trovenza-icon.bmp icons/trovenza.svg icons/trovenza.ico)
 foreach(size ${TROVENZA_ICON_SIZES})
   list(APPEND TROVENZA_ART_FILES icons/trovenza-${size}.png)
 endforeach()

@@ -305,7 +305,7 @@ TEST(ArtGenerator, TwoRunsWriteTheSameBytesAsTheBuild) {
             ++compared;
         }
     }
-    EXPECT_EQ(compared, 95);
+    EXPECT_EQ(compared, 96);
     const std::vector<char> icon = bytesOf(base / "a" / "trovenza-icon.bmp");
     EXPECT_FALSE(icon.empty());
     EXPECT_EQ(icon, bytesOf(base / "b" / "trovenza-icon.bmp"));

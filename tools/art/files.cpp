@@ -167,7 +167,7 @@ static std::vector<uint8_t> zlibStored(const std::vector<uint8_t>& raw) {
     return out;
 }
 
-bool writePng(const std::string& path, const Canvas& canvas) {
+static std::vector<uint8_t> pngBytes(const Canvas& canvas) {
     const std::vector<uint8_t> rgba = straightRgba(canvas);
     const size_t rowBytes = static_cast<size_t>(canvas.width()) * 4;
     std::vector<uint8_t> raw;
@@ -184,6 +184,32 @@ bool writePng(const std::string& path, const Canvas& canvas) {
     putChunk(out, "IHDR", header);
     putChunk(out, "IDAT", zlibStored(raw));
     putChunk(out, "IEND", {});
+    return out;
+}
+
+bool writePng(const std::string& path, const Canvas& canvas) { return writeFile(path, pngBytes(canvas)); }
+
+// An icon directory whose images are PNGs, as Windows reads them since Vista.
+bool writeIco(const std::string& path, const std::vector<Canvas>& sizes) {
+    std::vector<std::vector<uint8_t>> images;
+    for (const Canvas& canvas : sizes) images.push_back(pngBytes(canvas));
+    std::vector<uint8_t> out;
+    put16(out, 0);
+    put16(out, 1);  // an icon
+    put16(out, static_cast<uint32_t>(images.size()));
+    uint32_t offset = 6 + 16 * static_cast<uint32_t>(images.size());
+    for (size_t i = 0; i < images.size(); ++i) {
+        out.push_back(static_cast<uint8_t>(sizes[i].width() & 255));  // 256 is written as 0
+        out.push_back(static_cast<uint8_t>(sizes[i].height() & 255));
+        out.push_back(0);  // no palette
+        out.push_back(0);
+        put16(out, 1);   // planes
+        put16(out, 32);  // bits per pixel
+        put32(out, static_cast<uint32_t>(images[i].size()));
+        put32(out, offset);
+        offset += static_cast<uint32_t>(images[i].size());
+    }
+    for (const std::vector<uint8_t>& image : images) out.insert(out.end(), image.begin(), image.end());
     return writeFile(path, out);
 }
 

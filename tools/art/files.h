@@ -1,5 +1,5 @@
 // Writing the game's data files: 24-bit BMPs (pictures and masks) and 16-bit PCM WAVs;
-// and the icon's PNGs, BMP and SVG.
+// and the icon's PNGs, BMP, ICO and SVG.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,8 @@ bool writeBmp(const std::string& path, const Image& image);
 // PNG, and a 32-bit BMP with an alpha mask as SDL loads it.
 bool writePng(const std::string& path, const Canvas& canvas);
 bool writeBmpWithAlpha(const std::string& path, const Canvas& canvas);
+// A Windows icon holding each canvas as a PNG image (each at most 256 pixels a side).
+bool writeIco(const std::string& path, const std::vector<Canvas>& sizes);
 
 bool writeText(const std::string& path, const std::string& text);
 

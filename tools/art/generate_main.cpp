@@ -2,7 +2,7 @@
 // icon beside them and the desktop's icons in a folder of their own:
 //   trovenza-art DATA_DIR   ->  DATA_DIR/Zelvorantes/..., DATA_DIR/Mascaras/...,
 //                               DATA_DIR/trovenza-icon.bmp, DATA_DIR/icons/trovenza-SIZE.png
-//                               and DATA_DIR/icons/trovenza.svg
+//                               DATA_DIR/icons/trovenza.svg and .ico (for Windows)
 // The same bytes on every run.
 #include <cstdio>
 #include <filesystem>
@@ -48,6 +48,9 @@ void saveIcons() {
         check(art::writePng(root + "/" + name, art::iconCanvas(size)), name);
     }
     check(art::writeText(root + "/icons/trovenza.svg", art::iconSvg()), "icons/trovenza.svg");
+    std::vector<art::Canvas> windowsSizes;
+    for (int size : {16, 32, 48, 256}) windowsSizes.push_back(art::iconCanvas(size));
+    check(art::writeIco(root + "/icons/trovenza.ico", windowsSizes), "icons/trovenza.ico");
 }
 
 std::string twoDigits(int n) {
