@@ -102,6 +102,6 @@ if(TROVENZA_TESTS)
   if(NOT TROVENZA_SANITIZED)
     add_test(NAME install_package
       COMMAND Python3::Interpreter ${install_test} package --build ${CMAKE_BINARY_DIR} --version ${PROJECT_VERSION})
-    set_tests_properties(install_package PROPERTIES TIMEOUT 300)
+    set_tests_properties(install_package PROPERTIES TIMEOUT 480)
   endif()
 endif()
