@@ -2,7 +2,7 @@
 # make run      build the game alone into build-game/ and start it (./run.sh)
 # make test     build everything into build/ and run every test (./test.sh)
 # make build    build the game alone, without starting it
-# make windows  cross-build trovenza.exe with its data into build-windows/Trovenza/
+# make windows  cross-build trovenza.exe with its data into build-windows/Trovenza/ and zip it
 CMAKE_ARGS ?=
 export CMAKE_ARGS JOBS
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Cross-builds trovenza.exe with mingw-w64 and lays it out with the game's data, ready to zip:
-#   build-windows/Trovenza/  trovenza.exe  Zelvorantes/  Mascaras/  Niveles/
+# Cross-builds trovenza.exe with mingw-w64, lays it out with the game's data and a short
+# README, and zips that folder:
+#   build-windows/Trovenza/  trovenza.exe  README.txt  Zelvorantes/  Mascaras/  Niveles/
+#   build-windows/Trovenza-VERSION-win64.zip
 # The art generator paints the pictures and sounds on the build machine, so it is built
 # natively first (in build-windows/native) and the cross build runs that one.
 set -euo pipefail
@@ -23,5 +25,11 @@ cmake --build "$out/cross" -j "$jobs" --target trovenza trovenza_art trovenza_le
 rm -rf "$out/Trovenza"
 mkdir -p "$out/Trovenza"
 cp "$out/cross/trovenza.exe" "$out/Trovenza/"
+cp "$out/cross/README.txt" "$out/Trovenza/"
 cp -R "$out/cross/Zelvorantes" "$out/cross/Mascaras" "$out/cross/Niveles" "$out/Trovenza/"
-echo "Ready to zip: $out/Trovenza/"
+
+version=$(cat "$out/cross/version.txt")
+zip="Trovenza-$version-win64.zip"
+rm -f "$out/$zip"
+(cd "$out" && cmake -E tar cf "$zip" --format=zip Trovenza)
+echo "Laid out in $out/Trovenza/, zipped into $out/$zip"

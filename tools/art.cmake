@@ -12,6 +12,7 @@ add_library(trovenza_art_paint STATIC
   tools/art/shots.cpp
   tools/art/screens.cpp
   tools/art/sounds.cpp
+  tools/art/icon.cpp
 )
 target_include_directories(trovenza_art_paint PUBLIC tools/art)
 # Painting a few million pixels wants the optimiser even in a debug build.
@@ -40,6 +41,12 @@ list(APPEND TROVENZA_ART_FILES
   Zelvorantes/LaserMalos.BMP Mascaras/MLaserMalos.BMP
   Zelvorantes/Fondo.BMP Zelvorantes/Presentacion.BMP Zelvorantes/GameOver.BMP
   Zelvorantes/fx38.wav Zelvorantes/gun5.wav Zelvorantes/exp0.wav)
+# The window's icon, and the desktop's icons that the install puts in the hicolor theme.
+set(TROVENZA_ICON_SIZES 32 64 128 256)
+list(APPEND TROVENZA_ART_FILES trovenza-icon.bmp icons/trovenza.svg icons/trovenza.ico)
+foreach(size ${TROVENZA_ICON_SIZES})
+  list(APPEND TROVENZA_ART_FILES icons/trovenza-${size}.png)
+endforeach()
 list(TRANSFORM TROVENZA_ART_FILES PREPEND ${TROVENZA_DATA_DIR}/ OUTPUT_VARIABLE TROVENZA_ART_OUTPUTS)
 
 # A cross build (the Windows game) cannot run its own generator: point

@@ -36,6 +36,7 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/platform/sdl/events_sdl.cpp
     src/platform/sdl/window_sdl.cpp
     src/platform/sdl/x11_errors_sdl.cpp
+    src/platform/sdl/window_icon_sdl.cpp
     src/platform/sdl/keyboard_sdl.cpp
     src/platform/sdl/input_sdl.cpp
     src/platform/sdl/gamepad_sdl.cpp
@@ -52,12 +53,6 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
   target_link_libraries(trovenza PRIVATE
     trovenza_shell ${TROVENZA_PICTURE_LIBS} trovenza_game trovenza_sdl_platform)
   add_dependencies(trovenza trovenza_levels)
-
-  # Installed, the game finds its data in ../share/trovenza beside its folder.
-  install(TARGETS trovenza RUNTIME DESTINATION bin)
-  foreach(folder Zelvorantes Mascaras Niveles)
-    install(DIRECTORY ${TROVENZA_DATA_DIR}/${folder} DESTINATION share/trovenza OPTIONAL)
-  endforeach()
 endif()
 
 # --- Tests ------------------------------------------------------------------------------

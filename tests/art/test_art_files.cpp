@@ -100,6 +100,36 @@ TEST(ArtFiles, EveryPictureAndMaskIsThereInSizesTheTexturesTake) {
     }
 }
 
+// The window's icon as SDL loads it: straight (not premultiplied) colour with its alpha, so
+// the anti-aliased edge of the disc keeps the rim's colour instead of fading to black.
+TEST(ArtFiles, WindowIconLoadsWithItsTransparency) {
+    SDL_Surface* loaded = SDL_LoadBMP((DATA + "/trovenza-icon.bmp").c_str());
+    ASSERT_NE(loaded, nullptr) << SDL_GetError();
+    SDL_Surface* icon = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);  // R G B A bytes
+    EXPECT_NE(loaded->format->Amask, 0u);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_EQ(icon->w, 64);
+    ASSERT_EQ(icon->h, 64);
+    auto at = [&](int x, int y) {  // y from the top
+        return static_cast<const uint8_t*>(icon->pixels) + y * icon->pitch + x * 4;
+    };
+    EXPECT_EQ(at(0, 0)[3], 0);
+    EXPECT_EQ(at(63, 63)[3], 0);
+    EXPECT_EQ(at(32, 32)[3], 255);
+    int edgePixels = 0;
+    for (int x = 0; x < 64; ++x) {  // along the middle row, the disc's rim: #1d4a7a
+        const uint8_t* p = at(x, 32);
+        if (p[3] == 0 || p[3] == 255) continue;
+        ++edgePixels;
+        EXPECT_NEAR(p[0], 0x1d, 12) << "x = " << x;
+        EXPECT_NEAR(p[1], 0x4a, 12) << "x = " << x;
+        EXPECT_NEAR(p[2], 0x7a, 12) << "x = " << x;
+    }
+    EXPECT_GE(edgePixels, 2);  // both sides of the disc are anti-aliased
+    SDL_FreeSurface(icon);
+}
+
 TEST(ArtFiles, MasksFitTheirPicturesAndPicturesAreBlackWhereTheSceneShows) {
     for (const SpriteSet& s : allSprites()) {
         SCOPED_TRACE(s.name);
@@ -266,7 +296,7 @@ TEST(ArtGenerator, TwoRunsWriteTheSameBytesAsTheBuild) {
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     int compared = 0;
-    for (const char* folder : {"Zelvorantes", "Mascaras"}) {
+    for (const char* folder : {"Zelvorantes", "Mascaras", "icons"}) {
         for (const auto& entry : fs::directory_iterator(base / "a" / folder)) {
             SCOPED_TRACE(entry.path().string());
             std::vector<char> a = bytesOf(entry.path());
@@ -275,7 +305,11 @@ TEST(ArtGenerator, TwoRunsWriteTheSameBytesAsTheBuild) {
             ++compared;
         }
     }
-    EXPECT_EQ(compared, 90);
+    EXPECT_EQ(compared, 96);
+    const std::vector<char> icon = bytesOf(base / "a" / "trovenza-icon.bmp");
+    EXPECT_FALSE(icon.empty());
+    EXPECT_EQ(icon, bytesOf(base / "b" / "trovenza-icon.bmp"));
+    EXPECT_EQ(icon, bytesOf(fs::path(DATA) / "trovenza-icon.bmp"));
     fs::remove_all(base);
 }
 

@@ -7,6 +7,7 @@
 // corner, x and y in -100..0, exactly as the hit boxes are given.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "raster.h"
@@ -50,6 +51,10 @@ Canvas gameOverPicture();
 // the title share it.
 void drawSpace(Painter& screen, double dim, Vec2 planet, double planetRadius, Vec2 moon);
 void drawIceField(Painter& screen);
+
+// The icon at `pixels` a side, and the same picture as an SVG document.
+Canvas iconCanvas(int pixels);
+std::string iconSvg();
 
 // Sounds, mono, SOUND_RATE samples a second, in [-1, 1].
 constexpr int SOUND_RATE = 22050;

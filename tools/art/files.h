@@ -1,4 +1,5 @@
-// Writing the game's data files: 24-bit BMPs (pictures and masks) and 16-bit PCM WAVs.
+// Writing the game's data files: 24-bit BMPs (pictures and masks) and 16-bit PCM WAVs;
+// and the icon's PNGs, BMP, ICO and SVG.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,15 @@ Image pictureOf(const Canvas& canvas, bool turned);
 Image maskOf(const Canvas& canvas, bool turned);
 
 bool writeBmp(const std::string& path, const Image& image);
+
+// A canvas with its transparency, in straight (not premultiplied) colour: an 8-bit RGBA
+// PNG, and a 32-bit BMP with an alpha mask as SDL loads it.
+bool writePng(const std::string& path, const Canvas& canvas);
+bool writeBmpWithAlpha(const std::string& path, const Canvas& canvas);
+// A Windows icon holding each canvas as a PNG image (each at most 256 pixels a side).
+bool writeIco(const std::string& path, const std::vector<Canvas>& sizes);
+
+bool writeText(const std::string& path, const std::string& text);
 
 // Mono 16-bit PCM; samples in [-1, 1].
 bool writeWav(const std::string& path, const std::vector<double>& samples, int sampleRate);

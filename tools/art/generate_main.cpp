@@ -1,5 +1,8 @@
-// Writes the game's pictures, masks and sounds into the given folder:
-//   trovenza-art DATA_DIR   ->  DATA_DIR/Zelvorantes/..., DATA_DIR/Mascaras/...
+// Writes the game's pictures, masks and sounds into the given folder, with the window's
+// icon beside them and the desktop's icons in a folder of their own:
+//   trovenza-art DATA_DIR   ->  DATA_DIR/Zelvorantes/..., DATA_DIR/Mascaras/...,
+//                               DATA_DIR/trovenza-icon.bmp, DATA_DIR/icons/trovenza-SIZE.png
+//                               DATA_DIR/icons/trovenza.svg and .ico (for Windows)
 // The same bytes on every run.
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +36,23 @@ void saveSound(const std::string& name, const std::vector<double>& samples) {
     }
 }
 
+void saveIcons() {
+    auto check = [](bool written, const std::string& name) {
+        if (written) return;
+        std::fprintf(stderr, "trovenza-art: cannot write %s/%s\n", root.c_str(), name.c_str());
+        ok = false;
+    };
+    check(art::writeBmpWithAlpha(root + "/trovenza-icon.bmp", art::iconCanvas(64)), "trovenza-icon.bmp");
+    for (int size : {32, 64, 128, 256}) {
+        const std::string name = "icons/trovenza-" + std::to_string(size) + ".png";
+        check(art::writePng(root + "/" + name, art::iconCanvas(size)), name);
+    }
+    check(art::writeText(root + "/icons/trovenza.svg", art::iconSvg()), "icons/trovenza.svg");
+    std::vector<art::Canvas> windowsSizes;
+    for (int size : {16, 32, 48, 256}) windowsSizes.push_back(art::iconCanvas(size));
+    check(art::writeIco(root + "/icons/trovenza.ico", windowsSizes), "icons/trovenza.ico");
+}
+
 std::string twoDigits(int n) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d", n);
@@ -50,6 +70,7 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(root + "/Zelvorantes", error);
     std::filesystem::create_directories(root + "/Mascaras", error);
+    std::filesystem::create_directories(root + "/icons", error);
 
     for (int i = 0; i < art::PENGUIN_FRAMES; ++i)
         saveSprite("tux" + twoDigits(i), art::penguinSprite(i), false);
@@ -68,5 +89,6 @@ int main(int argc, char** argv) {
     saveSound("fx38.wav", art::laserZap());
     saveSound("gun5.wav", art::alienCrunch());
     saveSound("exp0.wav", art::deepExplosion());
+    saveIcons();
     return ok ? 0 : 1;
 }

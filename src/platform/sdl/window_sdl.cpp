@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "render/frame_scaler.h"
+#include "platform/sdl/window_icon_sdl.h"
 #include "shell/gl_window.h"
 #include "shell/options.h"
 
@@ -113,6 +114,7 @@ bool GLWindow::create(const char* name, int w, int h, uint8_t, bool fullscreenFl
         return false;
     }
     if (fullscreen && fullscreenModeChosen) SDL_SetWindowDisplayMode(made, &fullscreenMode);
+    setWindowIcon(made);
     deviceContext = made;  // SDL draws through the window itself
 
     SDL_GLContext context = SDL_GL_CreateContext(made);

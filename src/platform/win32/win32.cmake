@@ -41,6 +41,15 @@ if(TROVENZA_PLATFORM STREQUAL "win32" AND WIN32)
   target_link_options(trovenza PRIVATE -static)
   add_dependencies(trovenza trovenza_levels)
 
+  # The penguin on the program in Explorer (the window keeps its class's system icon). The
+  # art generator paints it, so only a build that can run the generator (make windows) has it.
+  if(TROVENZA_ART_GENERATOR)
+    set(trovenza_ico ${TROVENZA_DATA_DIR}/icons/trovenza.ico)
+    configure_file(${TROVENZA_WIN32_DIR}/trovenza.rc.in ${CMAKE_BINARY_DIR}/trovenza.rc @ONLY)
+    target_sources(trovenza PRIVATE ${CMAKE_BINARY_DIR}/trovenza.rc)
+    set_source_files_properties(${CMAKE_BINARY_DIR}/trovenza.rc PROPERTIES OBJECT_DEPENDS ${trovenza_ico})
+  endif()
+
   # The layer's own checks, run under Wine before the game (tests/wine/wine_e2e.py).
   if(TARGET trovenza_render)
     add_executable(trovenza-backend-checks EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/wine/backend_checks.cpp)

@@ -1,0 +1,107 @@
+# Installing the game as a Linux desktop and a distribution expect it, and packing it into
+# a .deb:
+#   bin/trovenza, bin/trovenza-sim
+#   share/trovenza/               the data (the game finds it from ../share/trovenza)
+#   share/applications/, share/icons/hicolor/, share/metainfo/   menu entry, icons, AppStream
+#   share/man/man6/, share/doc/trovenza/                         manual pages, copyright
+#
+#   cmake --install build --prefix P        (or DESTDIR=D cmake --install build)
+#   cpack --config build/CPackConfig.cmake  ->  trovenza_VERSION_ARCH.deb
+# The Windows build only takes the notes for its zip from here.
+if(TROVENZA_PLATFORM STREQUAL "win32")
+  # The Windows zip (scripts/build-windows.sh) takes its notes and its name from here.
+  configure_file(${CMAKE_SOURCE_DIR}/dist/windows/README.txt.in ${CMAKE_BINARY_DIR}/README.txt
+                 @ONLY NEWLINE_STYLE WIN32)
+  file(WRITE ${CMAKE_BINARY_DIR}/version.txt "${PROJECT_VERSION}\n")
+endif()
+if(NOT TROVENZA_PLATFORM STREQUAL "sdl")
+  return()
+endif()
+include(GNUInstallDirs)
+
+set(TROVENZA_APP_ID org.trovenza.Trovenza)
+# The version is project()'s; the date is that of the release it names.
+set(TROVENZA_RELEASE_DATE 2026-12-14)
+set(TROVENZA_RELEASE_DATE_RFC2822 "Mon, 14 Dec 2026 12:00:00 +0000")
+
+set(dist_source ${CMAKE_SOURCE_DIR}/dist/linux)
+set(dist_staged ${CMAKE_BINARY_DIR}/dist)
+set(data_dest ${CMAKE_INSTALL_DATADIR}/trovenza)
+set(doc_dest ${CMAKE_INSTALL_DATAROOTDIR}/doc/trovenza)  # the package's name, as Debian wants
+
+install(TARGETS trovenza trovenza-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${TROVENZA_DATA_DIR}/Zelvorantes ${TROVENZA_DATA_DIR}/Mascaras
+                  ${TROVENZA_DATA_DIR}/Niveles DESTINATION ${data_dest})
+install(FILES ${TROVENZA_DATA_DIR}/trovenza-icon.bmp DESTINATION ${data_dest})
+
+install(FILES ${dist_source}/${TROVENZA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(size ${TROVENZA_ICON_SIZES})
+  install(FILES ${TROVENZA_DATA_DIR}/icons/trovenza-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME ${TROVENZA_APP_ID}.png)
+endforeach()
+install(FILES ${TROVENZA_DATA_DIR}/icons/trovenza.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${TROVENZA_APP_ID}.svg)
+
+configure_file(${dist_source}/${TROVENZA_APP_ID}.metainfo.xml.in
+               ${dist_staged}/${TROVENZA_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${dist_staged}/${TROVENZA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Manual pages and the changelog go in compressed, as Debian ships them; gzip -n leaves out
+# the time stamp, so the bytes only change with the text.
+find_program(TROVENZA_GZIP gzip)
+function(trovenza_install_gzipped template name destination)
+  configure_file(${template} ${dist_staged}/${name} @ONLY)
+  if(TROVENZA_GZIP)
+    execute_process(COMMAND ${TROVENZA_GZIP} -9nc ${dist_staged}/${name}
+                    OUTPUT_FILE ${dist_staged}/${name}.gz COMMAND_ERROR_IS_FATAL ANY)
+    install(FILES ${dist_staged}/${name}.gz DESTINATION ${destination})
+  else()
+    install(FILES ${dist_staged}/${name} DESTINATION ${destination})
+  endif()
+endfunction()
+trovenza_install_gzipped(${dist_source}/trovenza.6.in trovenza.6 ${CMAKE_INSTALL_MANDIR}/man6)
+trovenza_install_gzipped(${dist_source}/trovenza-sim.6.in trovenza-sim.6 ${CMAKE_INSTALL_MANDIR}/man6)
+trovenza_install_gzipped(${dist_source}/changelog.in changelog ${doc_dest})
+install(FILES ${dist_source}/copyright DESTINATION ${doc_dest})
+
+# --- The Debian package ------------------------------------------------------------------
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME trovenza)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Trovenza developers")
+set(CPACK_PACKAGE_CONTACT "Trovenza developers <dev@trovenza.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade shooter with a penguin against marching aliens")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "A small arcade shooter. A penguin at the bottom of the screen leans into"
+  "its movement, slides left and right and fires upward at a formation of"
+  "eighteen aliens, which marches sideways as one block, steps down at each"
+  "side of the screen and drops plasma at random. Ten levels, a short intro,"
+  "full screen or a window.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The on-screen text asks fontconfig for a monospaced bold face; Liberation Mono answers.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+set(CPACK_PRE_BUILD_SCRIPTS ${dist_source}/debian_games.cmake)
+include(CPack)
+
+# --- Tests: the install into a prefix and a DESTDIR, and the package -------------------------
+if(TROVENZA_TESTS)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(install_test ${CMAKE_SOURCE_DIR}/tests/install/test_install.py)
+  add_test(NAME install_layout
+    COMMAND Python3::Interpreter ${install_test} install --build ${CMAKE_BINARY_DIR} --version ${PROJECT_VERSION})
+  set_tests_properties(install_layout PROPERTIES TIMEOUT 240)
+  # A package is made from the release build; the sanitized one is not for shipping.
+  if(NOT TROVENZA_SANITIZED)
+    add_test(NAME install_package
+      COMMAND Python3::Interpreter ${install_test} package --build ${CMAKE_BINARY_DIR} --version ${PROJECT_VERSION})
+    set_tests_properties(install_package PROPERTIES TIMEOUT 480)
+  endif()
+endif()
