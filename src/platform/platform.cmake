@@ -9,8 +9,9 @@ add_library(trovenza_shell STATIC
   src/shell/main_loop.cpp
   src/shell/data_folder.cpp
   src/shell/options.cpp
+  src/shell/recording.cpp
 )
-target_link_libraries(trovenza_shell PUBLIC trovenza_game OpenGL::GL)
+target_link_libraries(trovenza_shell PUBLIC trovenza_script trovenza_game OpenGL::GL)
 # The version is set once, in project(); --version prints it.
 set_source_files_properties(src/shell/options.cpp PROPERTIES
   COMPILE_DEFINITIONS TROVENZA_VERSION="${PROJECT_VERSION}")

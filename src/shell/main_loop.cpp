@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "render/intro.h"
 #include "shell/gl_window.h"
+#include "shell/recording.h"
 
 float fpsFrameCount = 0.0f;
 float fpsLastSeconds = 0.0f;
@@ -53,6 +54,7 @@ void updateGame() {
     static uint32_t lastUpdateTime = 0;
 
     g_input.poll();
+    if (replayUpdates()) return;  // --play: the steps and keys come from the recording
 
     // The first update measures from itself, not from the start of the intro.
     if (firstUpdate) {
@@ -64,6 +66,7 @@ void updateGame() {
     lastUpdateTime = now;
     // A long stall moves the game by no more than 60 ms worth.
     if (dt > MAX_FRAME_DT_MS) dt = MAX_FRAME_DT_MS;
+    noteUpdate(dt);  // --record, --dump-world
 
     updatePlayer(dt);
     updateFormation(dt);

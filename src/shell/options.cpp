@@ -178,5 +178,8 @@ OptionsOutcome parseOptions(int argc, char** argv, const char* environmentOption
     if (optind < count) {
         return usageError(err, "unexpected argument '" + words[static_cast<size_t>(optind)] + "'");
     }
+    if (options.fast && options.playPath.empty()) {
+        return usageError(err, "option '--fast' paces a recording: it needs --play=FILE");
+    }
     return OptionsOutcome::Run;
 }

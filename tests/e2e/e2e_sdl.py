@@ -180,13 +180,13 @@ def write_shot_sound(path):
 # --- The game ---------------------------------------------------------------------------
 
 class Game:
-    def __init__(self, binary, cwd, env, name):
+    def __init__(self, binary, cwd, env, name, args=()):
         self.name = name
         self.stderr_path = os.path.join(cwd, "stderr.txt")
         self.stderr = open(self.stderr_path, "w")
         self.stderr_text = None
         self.started = time.monotonic()
-        self.process = subprocess.Popen([binary], cwd=cwd, env=env, stdout=subprocess.DEVNULL,
+        self.process = subprocess.Popen([binary, *args], cwd=cwd, env=env, stdout=subprocess.DEVNULL,
                                         stderr=self.stderr)
 
     def age(self):
@@ -360,15 +360,15 @@ def inside_xvfb(args):
     log(f"screenshots in {out}")
 
 
-def start_xvfb(argv):
-    """Re-runs this script under xvfb-run on a free display. Two servers started at the same
+def start_xvfb(argv, script=__file__, timeout=240):
+    """Re-runs the script under xvfb-run on a free display. Two servers started at the same
     moment can pick the same display; the loser's xvfb-run fails, and we try again."""
     if shutil.which("xvfb-run") is None:
         print("xvfb-run is missing (scripts/install-deps.sh test installs it)", file=sys.stderr)
         return 1
-    command = ["xvfb-run", "-a", "-s", XVFB_ARGS, sys.executable, os.path.abspath(__file__), "--inside"] + argv
+    command = ["xvfb-run", "-a", "-s", XVFB_ARGS, sys.executable, os.path.abspath(script), "--inside"] + argv
     for attempt in range(4):
-        result = subprocess.run(command, capture_output=True, text=True, timeout=240)
+        result = subprocess.run(command, capture_output=True, text=True, timeout=timeout)
         sys.stdout.write(result.stdout)
         sys.stderr.write(result.stderr)
         if "Xvfb failed to start" not in result.stderr:

@@ -7,4 +7,7 @@ std::vector<std::string>& recordedSounds() {
     return sounds;
 }
 
-void playSound(const char* path) { recordedSounds().emplace_back(path); }
+void playSound(const char* path) {
+    noteSound(path);
+    recordedSounds().emplace_back(path);
+}

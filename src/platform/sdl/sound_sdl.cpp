@@ -72,6 +72,7 @@ void openAudio() {
 
 // Returns at once; a missing or unreadable file is silent.
 void playSound(const char* path) {
+    noteSound(path);
     openAudio();
     if (device == 0 || path == nullptr) return;
     auto found = converted.find(path);

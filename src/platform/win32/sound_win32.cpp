@@ -5,4 +5,7 @@
 
 #include "game/sound.h"
 
-void playSound(const char* path) { PlaySoundA(path, nullptr, SND_ASYNC); }
+void playSound(const char* path) {
+    noteSound(path);
+    PlaySoundA(path, nullptr, SND_ASYNC);
+}
