@@ -90,6 +90,12 @@ if(TROVENZA_TESTS)
       COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_sdl.py
               --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e)
     set_tests_properties(e2e_sdl PROPERTIES TIMEOUT 300)
+
+    # Play recorded in the real game replays to the same world in the simulator and the game.
+    add_test(NAME e2e_replay
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_replay.py
+              --game $<TARGET_FILE:trovenza> --sim $<TARGET_FILE:trovenza-sim> --out ${CMAKE_BINARY_DIR}/e2e_replay)
+    set_tests_properties(e2e_replay PROPERTIES TIMEOUT 450)
   endif()
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/win32/win32.cmake)  # the Windows build, and its test under Wine

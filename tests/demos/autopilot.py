@@ -13,6 +13,7 @@ plays on for a few seconds.
 
 import argparse
 import json
+import os
 import subprocess
 import sys
 
@@ -22,7 +23,7 @@ DT = 16
 class Sim:
     def __init__(self, binary, levels):
         # Line-buffered output: one world comes back for every line sent.
-        self.process = subprocess.Popen(["stdbuf", "-oL", binary, "-"], cwd=levels, text=True,
+        self.process = subprocess.Popen(["stdbuf", "-oL", os.path.abspath(binary), "-"], cwd=levels, text=True,
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self.world = json.loads(self.process.stdout.readline())
         self.lines = []
@@ -68,12 +69,14 @@ def danger(world):
 def play(sim, goal):
     fired = False
     hit_at = None
+    reached = None
     while True:
         world = sim.world
-        if goal == "level2" and world["currentLevel"] == 2 and world["update"] > 0:
-            for _ in range(60):
-                sim.step(["RIGHT"] if (world["update"] // 40) % 2 else ["LEFT"])
-            return
+        if goal == "level2" and world["currentLevel"] == 2:
+            if reached is None:
+                reached = world["update"]
+            if world["update"] > reached + 60:
+                return
         if world["gameState"] != 0:
             if goal == "level2":
                 sys.exit("autopilot: hit on the way to level 2; change the dodging")
