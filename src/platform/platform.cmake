@@ -68,6 +68,7 @@ if(TROVENZA_TESTS)
     tests/platform/test_main_loop.cpp
     tests/platform/test_data_folder.cpp
     tests/platform/test_options.cpp
+    tests/platform/test_recording.cpp
   )
   target_link_libraries(shell_tests PRIVATE
     trovenza_shell trovenza_game trovenza_null_platform GTest::gtest GTest::gtest_main)
@@ -88,7 +89,7 @@ if(TROVENZA_TESTS)
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
     add_test(NAME e2e_sdl
       COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_sdl.py
-              --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e)
+              --game $<TARGET_FILE:trovenza> --sim $<TARGET_FILE:trovenza-sim> --out ${CMAKE_BINARY_DIR}/e2e)
     set_tests_properties(e2e_sdl PROPERTIES TIMEOUT 300)
 
     # Play recorded in the real game replays to the same world in the simulator and the game.

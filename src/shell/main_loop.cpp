@@ -49,10 +49,12 @@ int mainLoop() {
     }
 }
 
-void updateGame() {
-    static bool firstUpdate = true;
-    static uint32_t lastUpdateTime = 0;
+static bool firstUpdate = true;
+static uint32_t lastUpdateTime = 0;
 
+void restartUpdateClock() { firstUpdate = true; }
+
+void updateGame() {
     g_input.poll();
     if (replayUpdates()) return;  // --play: the steps and keys come from the recording
 

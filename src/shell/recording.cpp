@@ -135,9 +135,20 @@ void holdRecordedKeys(const ScriptStep& step, bool escape) {
     g_input.setKeyState(keys);
 }
 
-}  // namespace
+// Back to a run without recordings; a run ends here, so the next starts afresh (the tests
+// run several in one process).
+void forgetRecordings() {
+    if (recordFile != nullptr) std::fclose(recordFile);
+    recordFile = nullptr;
+    replay = Replay{};
+    updatesRun = 0;
+    lastDt = 0.0f;
+    dumpPath.clear();
+    soundLog().clear();
+    g_soundLogOn = false;
+}
 
-bool openRecordings() {
+bool openFiles() {
     if (!g_options.playPath.empty()) {
         if (!readReplay(absolute(g_options.playPath))) return false;
     }
@@ -154,6 +165,15 @@ bool openRecordings() {
         g_soundLogOn = true;
     }
     return true;
+}
+
+}  // namespace
+
+bool openRecordings() {
+    forgetRecordings();
+    if (openFiles()) return true;
+    forgetRecordings();
+    return false;
 }
 
 void startRecordings() {
@@ -224,12 +244,12 @@ bool finishRecordings() {
         std::string world;
         appendWorldJson(world, updatesRun, lastDt, soundLog());
         std::FILE* dump = openForWriting(dumpPath, "world");
-        if (dump == nullptr) return false;
-        const bool ok = std::fwrite(world.data(), 1, world.size(), dump) == world.size();
-        if (std::fclose(dump) != 0 || !ok) {
+        const bool ok = dump != nullptr && std::fwrite(world.data(), 1, world.size(), dump) == world.size();
+        if (dump == nullptr || std::fclose(dump) != 0 || !ok) {
             std::fprintf(stderr, "trovenza: the world could not be written to \"%s\"\n", dumpPath.c_str());
             written = false;
         }
     }
+    forgetRecordings();
     return written;
 }

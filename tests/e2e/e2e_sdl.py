@@ -3,9 +3,10 @@
 
 Run one: started from a folder without data (it must find its own), the title turns into
 "FPS: ...", and closing the window during the intro ends it with status 0.
-Run two: Escape during the intro does nothing; after the 22-second intro a held Right arrow
-moves the player, Space is heard (SDL's disk audio driver captures the output), and Escape
-ends the game with status 0.
+Run two: Escape during the intro does nothing; then a kept recording (tests/demos/moves.rec)
+is played in real time: the player is seen moving right while it holds Right, its Space is
+heard (SDL's disk audio driver captures the output), Escape on the keyboard ends the replay
+with status 0, and the world at that moment is the simulator's after as many updates.
 
 The script starts its own X server on a free display through xvfb-run and re-runs itself
 inside it. Screenshots are left in the --out folder. Standard library only.
@@ -26,7 +27,8 @@ import time
 # run, and for that moment refuses xdotool's connection.
 XVFB_ARGS = "-screen 0 800x600x24 -noreset"
 INTRO_S = 22.0
-STEP_TIMEOUT_S = 20.0  # for anything that should take a second or two (slow under sanitizers)
+STEP_TIMEOUT_S = 20.0
+MOVES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demos", "moves.rec")  # for anything that should take a second or two (slow under sanitizers)
 
 
 class Failure(Exception):
@@ -217,21 +219,6 @@ class Game:
         return text
 
 
-def until_it_works(what, attempt, tries=3):
-    """The aliens' fire is random and the player may be hit at any moment, after which keys
-    do nothing until V continues the game. Another try starts over from a fresh level 1."""
-    for _ in range(tries):
-        if attempt():
-            log("  " + what)
-            return
-        log(f"  not yet ({what}); the player may have been hit: continue, reload level 1, again")
-        press("v")
-        time.sleep(1.6)  # the explosion lasts 1.4 s
-        press("v")
-        press("1")
-    raise Failure("never: " + what)
-
-
 def game_env(extra):
     env = dict(os.environ)
     env.update({"SDL_VIDEODRIVER": "x11", "TROVENZA_NO_DIALOGS": "1"})
@@ -285,13 +272,19 @@ def lay_out_data(game_folder, work):
     return write_shot_sound(os.path.join(pictures, "fx38.wav"))
 
 
-def play_after_intro(binary, out, work):
-    log("run 2: the intro, then play")
+def play_after_intro(binary, sim, out, work):
+    log("run 2: the intro, then a kept recording played in real time")
     shot_samples = lay_out_data(os.path.dirname(binary), work)
     capture = os.path.join(work, "audio.raw")
-    game = Game(binary, work, game_env({"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": capture}), "run 2")
+    dump = os.path.join(work, "world.json")
+    # The recording taps Space, holds Right for 3 s, Left for 2 s, then waits: the same play
+    # on every run, so no plasma can race the keys of the test.
+    game = Game(binary, work, game_env({"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": capture}), "run 2",
+                ["--play=" + MOVES, "--dump-world=" + dump])
     try:
         window = find_window("FPS: ", time.monotonic() + STEP_TIMEOUT_S)
+        # The title changes at the first frame, just after the intro's clock started.
+        intro_started = game.age()
 
         time.sleep(max(0.0, 3.0 - game.age()))
         press("Escape", 0.3)
@@ -300,49 +293,57 @@ def play_after_intro(binary, out, work):
             raise Failure("Escape during the intro ended the game")
         log("  Escape during the intro: ignored")
 
-        # The intro is measured from just after the window was made, a little after start.
-        time.sleep(max(0.0, INTRO_S + 3.0 - game.age()))
+        # The replay starts when the intro ends; Right is held from 0.2 s to 3.2 s into it.
+        time.sleep(max(0.0, intro_started + INTRO_S + 0.3 - game.age()))
         log(f"  {game.age():.1f} s in, title {window_name(window)}")
-
-        needle = shot_samples[:4096]
-
-        def shot_heard():
-            heard_before = os.path.getsize(capture)
-            press("space")
-            deadline = time.monotonic() + 3.0
-            while time.monotonic() < deadline:
-                time.sleep(0.2)
-                with open(capture, "rb") as f:
-                    f.seek(heard_before)
-                    if needle in f.read():
-                        return True
-            return False
-
-        def right_moves_player():
+        for attempt in range(3):
             s0 = screenshot(os.path.join(out, "play0"))
-            run(["xdotool", "keydown", "Right"])
-            try:
-                time.sleep(0.4)
-                s1 = screenshot(os.path.join(out, "play1"))
-                time.sleep(0.4)
-                s2 = screenshot(os.path.join(out, "play2"))
-            finally:
-                run(["xdotool", "keyup", "Right"])
-            return moved_right(s0, s1, s2)
+            time.sleep(0.4)
+            s1 = screenshot(os.path.join(out, "play1"))
+            time.sleep(0.4)
+            s2 = screenshot(os.path.join(out, "play2"))
+            if moved_right(s0, s1, s2):
+                log("  Right: the player moved right")
+                break
+        else:
+            raise Failure("the player was not seen moving right while the recording held Right")
 
-        until_it_works("Space: the shot's sound was played", shot_heard)
-        until_it_works("Right: the player moved right", right_moves_player)
-        time.sleep(1.5)  # a whole title period in play
+        # Escape on the real keyboard still ends a replay, before the recording's end.
+        time.sleep(max(0.0, intro_started + INTRO_S + 5.5 - game.age()))
         log(f"  title in play: {window_name(window)}")
-
         press("Escape")
         status = game.wait_exit(STEP_TIMEOUT_S)
         if status != 0:
             raise Failure(f"Escape ended the game with status {status}")
-        log("  Escape after the intro: status 0")
         check_sanitizer_report(game.name, game.stop())
     finally:
         game.stop()
+
+    with open(dump, "rb") as f:
+        world = f.read()
+    updates = int(world.split(b",")[0].split(b":")[1])
+    with open(MOVES) as f:
+        recorded = sum(1 for line in f if line.strip() and not line.startswith("#"))
+    if not 0 < updates < recorded:
+        raise Failure(f"Escape did not end the replay: {updates} of {recorded} updates ran")
+    log(f"  Escape after {updates} of {recorded} recorded updates: status 0")
+    # In real time, as fast, the world after those updates is the simulator's.
+    steps = "".join(line + "\n" for line in steps_of(MOVES)[:updates])
+    result = subprocess.run([sim, "-"], cwd=os.path.dirname(binary), input=steps.encode(),
+                            capture_output=True, timeout=60)
+    if result.stdout.splitlines(keepends=True)[-1] != world:
+        raise Failure(f"the replay ended elsewhere than the simulator:\n  {world!r}\n  {result.stdout[-300:]!r}")
+    log("  the world at Escape is the simulator's after as many updates")
+
+    with open(capture, "rb") as f:
+        if shot_samples[:4096] not in f.read():
+            raise Failure("the recorded Space was not heard")
+    log("  Space: the shot's sound was played")
+
+
+def steps_of(path):
+    with open(path) as f:
+        return [line.rstrip("\n") for line in f if line.strip() and not line.startswith("#")]
 
 
 def inside_xvfb(args):
@@ -356,7 +357,7 @@ def inside_xvfb(args):
         os.mkdir(os.path.join(work, "empty"))
         os.mkdir(os.path.join(work, "data"))
         close_during_intro(binary, out, os.path.join(work, "empty"))
-        play_after_intro(binary, out, os.path.join(work, "data"))
+        play_after_intro(binary, os.path.abspath(args.sim), out, os.path.join(work, "data"))
     log(f"screenshots in {out}")
 
 
@@ -380,6 +381,7 @@ def start_xvfb(argv, script=__file__, timeout=240):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--game", required=True)
+    parser.add_argument("--sim", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
     args, _ = parser.parse_known_args()

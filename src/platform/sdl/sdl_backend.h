@@ -15,3 +15,5 @@ void inputFocusLost();
 
 // Opens the audio device once; later calls do nothing. A machine without one stays silent.
 void openAudio();
+// Closes the device and forgets the sounds read, so that the next openAudio starts afresh.
+void closeAudio();
