@@ -227,7 +227,8 @@ bool replayUpdates() {
             return true;
         }
     }
-    if (replay.next == replay.steps.size()) g_window->kill();  // the recording is over
+    // The recording is over, or Escape came while no recorded update was due.
+    if (escape || replay.next == replay.steps.size()) g_window->kill();
     return true;
 }
 
@@ -236,7 +237,8 @@ void noteUpdate(float dt) { recordStep(dt); }
 bool finishRecordings() {
     bool written = true;
     if (recordFile != nullptr) {
-        written = std::fclose(recordFile) == 0;
+        written = std::ferror(recordFile) == 0;  // a failed write of any line, a full disk
+        written = std::fclose(recordFile) == 0 && written;
         recordFile = nullptr;
         if (!written) std::fprintf(stderr, "trovenza: the recording could not be written in full\n");
     }

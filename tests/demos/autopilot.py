@@ -9,6 +9,7 @@ line: the source of the kept recordings in this folder (play it in the game with
 level2: clears level 1, dodging the aliens' shots, and plays a little of level 2.
 continue: shoots without dodging until hit, waits for the game-over picture, presses V and
 plays on for a few seconds.
+moves: the end-to-end test's play: shots, then Right and Left in turns, V after a hit.
 """
 
 import argparse
@@ -104,14 +105,28 @@ def play(sim, goal):
             sys.exit("autopilot: no end in sight")
 
 
+def moves(sim):
+    """Two shots, then Right and Left held in turns of about 3 s for 25 s; V after each hit."""
+    for keys in [[]] * 10 + [["SPACE"]] * 3 + [[]] * 30 + [["SPACE"]] * 3:
+        sim.step(keys)
+    while len(sim.lines) < 25000 // DT:
+        if sim.world["gameState"] == 2:
+            sim.step(["V"])
+        else:
+            sim.step(["RIGHT"] if (len(sim.lines) // 190) % 2 == 0 else ["LEFT"])
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--sim", required=True)
     parser.add_argument("--levels", required=True, help="a folder holding Niveles/")
-    parser.add_argument("--goal", choices=["level2", "continue"], required=True)
+    parser.add_argument("--goal", choices=["level2", "continue", "moves"], required=True)
     args = parser.parse_args()
     sim = Sim(args.sim, args.levels)
-    play(sim, args.goal)
+    if args.goal == "moves":
+        moves(sim)
+    else:
+        play(sim, args.goal)
     sim.close()
     print("\n".join(sim.lines))
 

@@ -277,8 +277,8 @@ def play_after_intro(binary, sim, out, work):
     shot_samples = lay_out_data(os.path.dirname(binary), work)
     capture = os.path.join(work, "audio.raw")
     dump = os.path.join(work, "world.json")
-    # The recording taps Space, holds Right for 3 s, Left for 2 s, then waits: the same play
-    # on every run, so no plasma can race the keys of the test.
+    # The recording taps Space twice, then holds Right and Left in turns of 3 s for 25 s: the
+    # same play on every run, so no plasma can race the keys of the test.
     game = Game(binary, work, game_env({"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": capture}), "run 2",
                 ["--play=" + MOVES, "--dump-world=" + dump])
     try:
@@ -293,10 +293,11 @@ def play_after_intro(binary, sim, out, work):
             raise Failure("Escape during the intro ended the game")
         log("  Escape during the intro: ignored")
 
-        # The replay starts when the intro ends; Right is held from 0.2 s to 3.2 s into it.
-        time.sleep(max(0.0, intro_started + INTRO_S + 0.3 - game.age()))
+        # The replay starts when the intro ends, some time after the window appeared (start-up
+        # may be slow): look until the player is seen going right, which only Right does.
+        time.sleep(max(0.0, intro_started + INTRO_S - game.age()))
         log(f"  {game.age():.1f} s in, title {window_name(window)}")
-        for attempt in range(3):
+        for attempt in range(12):
             s0 = screenshot(os.path.join(out, "play0"))
             time.sleep(0.4)
             s1 = screenshot(os.path.join(out, "play1"))
@@ -309,7 +310,6 @@ def play_after_intro(binary, sim, out, work):
             raise Failure("the player was not seen moving right while the recording held Right")
 
         # Escape on the real keyboard still ends a replay, before the recording's end.
-        time.sleep(max(0.0, intro_started + INTRO_S + 5.5 - game.age()))
         log(f"  title in play: {window_name(window)}")
         press("Escape")
         status = game.wait_exit(STEP_TIMEOUT_S)
