@@ -22,6 +22,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 # Without -noreset the server resets whenever its last client leaves, the game after each
 # run, and for that moment refuses xdotool's connection.
@@ -109,31 +110,65 @@ def request_close(window):
 
 # --- Screenshots ------------------------------------------------------------------------
 
-def screenshot(path):
-    """The whole screen as (width, height, rgb bytes); a PNG copy is kept to look at."""
-    ppm = path + ".ppm"
-    run(["import", "-window", "root", "-depth", "8", ppm], timeout=20)
-    run(["import", "-window", "root", path + ".png"], timeout=20, check=False)
-    with open(ppm, "rb") as f:
-        data = f.read()
-    os.remove(ppm)
-    # The header: four fields, comments allowed, then one whitespace byte before the pixels.
-    fields, at = [], 0
-    while len(fields) < 4:
-        while data[at:at + 1].isspace():
-            at += 1
-        if data[at:at + 1] == b"#":
-            at = data.index(b"\n", at)
-            continue
-        end = at
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[at:end])
-        at = end
-    if fields[0] != b"P6" or fields[3] != b"255":
-        raise Failure(f"unexpected screenshot format {fields}")
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, data[at + 1: at + 1 + width * height * 3]
+class XImage(ctypes.Structure):
+    """The head of Xlib's XImage, as far as the pixels."""
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+
+
+def screenshot(path=None, bottom_rows=None):
+    """The screen, or its bottom rows, as (width, height, rgb bytes), read straight from the X
+    server: an external grabber can take seconds on a loaded machine, longer than the moment
+    it should catch. With a path, a PNG copy is kept to look at."""
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XDisplayWidth.argtypes = x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XGetImage.restype = ctypes.POINTER(XImage)
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                              ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise Failure("cannot open the X display")
+    try:
+        width, height = x11.XDisplayWidth(display, 0), x11.XDisplayHeight(display, 0)
+        top = height - bottom_rows if bottom_rows else 0
+        height -= top
+        image = x11.XGetImage(display, x11.XDefaultRootWindow(display), 0, top, width, height,
+                              0xFFFFFFFF, 2)  # all planes, ZPixmap
+        if not image:
+            raise Failure("XGetImage failed")
+        head = image.contents
+        if head.bits_per_pixel != 32 or head.byte_order != 0:
+            raise Failure(f"unexpected screen format: {head.bits_per_pixel} bits, order {head.byte_order}")
+        stride = head.bytes_per_line
+        bgrx = ctypes.string_at(head.data, stride * height)
+        x11.XFree(head.data)
+        x11.XFree(image)
+    finally:
+        x11.XCloseDisplay(display)
+    rows = b"".join(bgrx[y * stride: y * stride + width * 4] for y in range(height))
+    rgb = bytearray(width * height * 3)
+    rgb[0::3], rgb[1::3], rgb[2::3] = rows[2::4], rows[1::4], rows[0::4]
+    if path:
+        write_png(path + ".png", width, height, bytes(rgb))
+    return width, height, bytes(rgb)
+
+
+def write_png(path, width, height, rgb):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    raw = b"".join(b"\0" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw, 1)) + chunk(b"IEND", b""))
 
 
 def changed_columns(a, b, top, bottom):
@@ -149,11 +184,14 @@ def changed_columns(a, b, top, bottom):
     return columns
 
 
+BAND = 100  # the rows along the bottom where the player moves
+
+
 def moved_right(s0, s1, s2):
     """Whether what moved along the bottom 100 rows went right, from three screenshots taken
     while it moved: what changed only between the first two is where it was, what changed only
     between the last two is where it went."""
-    top, bottom = s0[1] - 100, s0[1]
+    top, bottom = s0[1] - BAND, s0[1]
     early = changed_columns(s0, s1, top, bottom)
     late = changed_columns(s1, s2, top, bottom)
     was, went = early - late, late - early
@@ -298,11 +336,13 @@ def play_after_intro(binary, sim, out, work):
         time.sleep(max(0.0, intro_started + INTRO_S - game.age()))
         log(f"  {game.age():.1f} s in, title {window_name(window)}")
         for attempt in range(12):
-            s0 = screenshot(os.path.join(out, "play0"))
+            if not game.running():
+                raise Failure(f"the replay ended early, status {game.process.returncode}")
+            s0 = screenshot(os.path.join(out, "play0"), BAND)
             time.sleep(0.4)
-            s1 = screenshot(os.path.join(out, "play1"))
+            s1 = screenshot(os.path.join(out, "play1"), BAND)
             time.sleep(0.4)
-            s2 = screenshot(os.path.join(out, "play2"))
+            s2 = screenshot(os.path.join(out, "play2"), BAND)
             if moved_right(s0, s1, s2):
                 log("  Right: the player moved right")
                 break
@@ -350,7 +390,7 @@ def inside_xvfb(args):
     binary = os.path.abspath(args.game)
     out = os.path.abspath(args.out)
     os.makedirs(out, exist_ok=True)
-    for tool in ("xdotool", "import"):
+    for tool in ("xdotool",):
         if shutil.which(tool) is None:
             raise Failure(f"{tool} is missing (scripts/install-deps.sh test installs it)")
     with tempfile.TemporaryDirectory(prefix="trovenza_e2e_") as work:
