@@ -47,7 +47,8 @@ const char USAGE[] =
     "\n"
     "Options may also be given in the environment variable TROVENZA_OPTIONS; the command\n"
     "line wins where both say something. Exit status: 0 when the player quits, 1 when the\n"
-    "window or its display could not be set up, 2 for a bad option.\n"
+    "window or its display could not be set up (or --dump-world could not be written), 2 for\n"
+    "a bad option or a recording that cannot be played.\n"
     "Keys: arrows move, A boosts, Space fires, 1-9 jump to a level, V plays on after game\n"
     "over, P pauses, M mutes, Escape quits once the intro is over.\n";
 
