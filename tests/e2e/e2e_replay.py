@@ -4,14 +4,13 @@
 Run one: about 20 s of play driven by xdotool (held and tapped keys) with --record and
 --dump-world. trovenza-sim on that recording must end in the dumped world byte for byte, and
 --play --fast of it must dump the same world again.
-Run two, beside that replay: every kept recording in tests/demos/ is played with --play --fast
-and must dump the world kept beside it.
+Run two, beside that replay: the kept recordings level2 and continue in tests/demos/ are
+played with --play --fast and must dump the worlds kept beside them.
 
 Standard library only; the helpers are those of e2e_sdl.py.
 """
 
 import argparse
-import glob
 import os
 import subprocess
 import sys
@@ -23,7 +22,9 @@ from e2e_sdl import (INTRO_S, STEP_TIMEOUT_S, Failure, Game, check_sanitizer_rep
                      game_env, log, press, run, start_xvfb)
 
 DEMOS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demos")
-REPLAY_TIMEOUT_S = INTRO_S + 120  # the intro, then a fast replay, slow under sanitizers
+REPLAY_TIMEOUT_S = INTRO_S + 240  # the intro, then a fast replay, slow under sanitizers
+# Level 2 reached; a hit, the game-over picture and V. (moves.rec is e2e_sdl.py's, in real time.)
+KEPT = ("level2", "continue")
 
 
 def hold(keys, seconds):
@@ -114,11 +115,8 @@ def record_and_compare(binary, sim, out, work):
 def replay_all(binary, out, work, by_hand, by_hand_world):
     log("run 2: --play --fast of that recording and of the kept ones, side by side")
     expected = {"by_hand": (by_hand, by_hand_world)}
-    for kept in sorted(glob.glob(os.path.join(DEMOS, "*.rec"))):
-        name = os.path.splitext(os.path.basename(kept))[0]
-        expected[name] = (kept, read(os.path.join(DEMOS, name + ".world.json")))
-    if len(expected) < 3:
-        raise Failure(f"kept recordings missing in {DEMOS}")
+    for name in KEPT:
+        expected[name] = (os.path.join(DEMOS, name + ".rec"), read(os.path.join(DEMOS, name + ".world.json")))
     games = {}
     try:
         for name, (recording, _) in expected.items():
