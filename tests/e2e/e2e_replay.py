@@ -18,8 +18,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_sdl import (INTRO_S, STEP_TIMEOUT_S, Failure, Game, check_sanitizer_report, find_window,  # noqa: E402
-                     game_env, log, press, run, start_xvfb)
+from e2e_sdl import (INTRO_S, STEP_TIMEOUT_S, Failure, Game, check_sanitizer_report,  # noqa: E402
+                     escape_until_exit, find_window, game_env, log, press, run, start_xvfb)
 
 DEMOS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demos")
 REPLAY_TIMEOUT_S = INTRO_S + 240  # the intro, then a fast replay, slow under sanitizers
@@ -89,8 +89,10 @@ def record_and_compare(binary, sim, out, work):
         find_window("FPS: ", time.monotonic() + STEP_TIMEOUT_S)
         time.sleep(max(0.0, INTRO_S + 1.0 - game.age()))
         play_by_hand()
-        press("Escape", 0.25)
-        finish(game, STEP_TIMEOUT_S)
+        status = escape_until_exit(game)
+        check_sanitizer_report(game.name, game.stop())
+        if status != 0:
+            raise Failure(f"{game.name}: exit status {status}")
     finally:
         game.stop()
 

@@ -257,6 +257,16 @@ class Game:
         return text
 
 
+def escape_until_exit(game):
+    """Holds Escape until the game ends and returns its status. Held, not tapped: a tap can
+    fall between two reads of the keyboard, a third of a second apart on a loaded machine."""
+    run(["xdotool", "keydown", "Escape"])
+    try:
+        return game.wait_exit(STEP_TIMEOUT_S)
+    finally:
+        run(["xdotool", "keyup", "Escape"], check=False)
+
+
 def game_env(extra):
     env = dict(os.environ)
     env.update({"SDL_VIDEODRIVER": "x11", "TROVENZA_NO_DIALOGS": "1"})
@@ -351,8 +361,7 @@ def play_after_intro(binary, sim, out, work):
 
         # Escape on the real keyboard still ends a replay, before the recording's end.
         log(f"  title in play: {window_name(window)}")
-        press("Escape")
-        status = game.wait_exit(STEP_TIMEOUT_S)
+        status = escape_until_exit(game)
         if status != 0:
             raise Failure(f"Escape ended the game with status {status}")
         check_sanitizer_report(game.name, game.stop())
