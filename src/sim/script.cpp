@@ -79,7 +79,8 @@ ScriptLine parseScriptLine(const std::string& line, ScriptStep& step, std::strin
         const unsigned char c = static_cast<unsigned char>(line[i]);
         if ((c < 0x20 && !isBlank(line[i])) || c == 0x7f) {
             char why[64];
-            std::snprintf(why, sizeof why, "not text: byte 0x%02x at column %zu", c, i + 1);
+            std::snprintf(why, sizeof why, "not text: byte 0x%02x at column %u", c,
+                          static_cast<unsigned>(i + 1));
             error = why;
             return ScriptLine::Error;
         }
