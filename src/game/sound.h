@@ -1,5 +1,14 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 // Starts a WAV file asynchronously; the newest sound replaces the one playing. The build
 // links the platform's real sound, or a recorder for the simulator and the tests.
 void playSound(const char* path);
+
+// While g_soundLogOn is set, every playSound notes its path in soundLog(), so that a world
+// written at exit can name the sounds its last update started. Off, nothing is kept.
+extern bool g_soundLogOn;
+std::vector<std::string>& soundLog();
+void noteSound(const char* path);

@@ -10,8 +10,9 @@ add_library(trovenza_shell STATIC
   src/shell/data_folder.cpp
   src/shell/options.cpp
   src/shell/comforts.cpp
+  src/shell/recording.cpp
 )
-target_link_libraries(trovenza_shell PUBLIC trovenza_game OpenGL::GL)
+target_link_libraries(trovenza_shell PUBLIC trovenza_script trovenza_game OpenGL::GL)
 # The version is set once, in project(); --version prints it.
 set_source_files_properties(src/shell/options.cpp PROPERTIES
   COMPILE_DEFINITIONS TROVENZA_VERSION="${PROJECT_VERSION}")
@@ -70,6 +71,7 @@ if(TROVENZA_TESTS)
     tests/platform/test_comforts.cpp
     tests/platform/test_wav_volume.cpp
     src/platform/wav_volume.cpp
+    tests/platform/test_recording.cpp
   )
   target_link_libraries(shell_tests PRIVATE
     trovenza_shell trovenza_game trovenza_null_platform GTest::gtest GTest::gtest_main)
@@ -91,7 +93,7 @@ if(TROVENZA_TESTS)
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
     add_test(NAME e2e_sdl
       COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_sdl.py
-              --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e)
+              --game $<TARGET_FILE:trovenza> --sim $<TARGET_FILE:trovenza-sim> --out ${CMAKE_BINARY_DIR}/e2e)
     set_tests_properties(e2e_sdl PROPERTIES TIMEOUT 300)
 
     # The picture on a 1920 x 1080 screen, full screen and in a window, and no display at all.
@@ -112,12 +114,18 @@ if(TROVENZA_TESTS)
               --game $<TARGET_FILE:trovenza>)
     set_tests_properties(e2e_window_destroyed PROPERTIES TIMEOUT 240)
 
+    # Play recorded in the real game replays to the same world in the simulator and the game.
+    add_test(NAME e2e_replay
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_replay.py
+              --game $<TARGET_FILE:trovenza> --sim $<TARGET_FILE:trovenza-sim> --out ${CMAKE_BINARY_DIR}/e2e_replay)
+    set_tests_properties(e2e_replay PROPERTIES TIMEOUT 450)
+
     # Sanitized, the running game is leak-checked with dlclose made a no-op (see the shim).
     if(TROVENZA_SANITIZED)
       add_library(trovenza_no_dlclose SHARED tests/e2e/no_dlclose.c)
       target_compile_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
       target_link_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
-      set_tests_properties(e2e_sdl e2e_window_destroyed e2e_comforts PROPERTIES
+      set_tests_properties(e2e_sdl e2e_window_destroyed e2e_comforts e2e_replay PROPERTIES
         ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
       add_dependencies(trovenza trovenza_no_dlclose)
     endif()

@@ -6,6 +6,7 @@
 #include "shell/gl_window.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
+#include "shell/recording.h"
 
 // Window settings: nothing changes them at run time.
 static int windowWidth = 800;
@@ -15,7 +16,10 @@ static int windowBits = 16;
 float loopStartTick = 0.0f;
 
 int runGame() {
+    // A recording that cannot be played is refused before any window opens.
+    if (!openRecordings()) return USAGE_EXIT_CODE;
     enterDataFolder();
+    startRecordings();
 
     // The window procedure finds the object through g_window, and it runs during create.
     g_window = new GLWindow();
@@ -29,5 +33,7 @@ int runGame() {
     loopStartTick = static_cast<float>(tickCount());
     startUp();
     applyStartOptions();
-    return mainLoop();
+    const int exitCode = mainLoop();
+    if (!finishRecordings() && exitCode == 0) return SETUP_FAILED_EXIT_CODE;
+    return exitCode;
 }

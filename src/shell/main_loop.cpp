@@ -12,6 +12,7 @@
 #include "render/intro.h"
 #include "shell/comforts.h"
 #include "shell/gl_window.h"
+#include "shell/recording.h"
 
 float fpsFrameCount = 0.0f;
 float fpsLastSeconds = 0.0f;
@@ -50,12 +51,15 @@ int mainLoop() {
     }
 }
 
-void updateGame() {
-    static bool firstUpdate = true;
-    static uint32_t lastUpdateTime = 0;
+static bool firstUpdate = true;
+static uint32_t lastUpdateTime = 0;
 
+void restartUpdateClock() { firstUpdate = true; }
+
+void updateGame() {
     g_input.poll();
     comfortKeysAfterPoll();
+    if (replayUpdates()) return;  // --play: the steps and keys come from the recording
 
     // The first update measures from itself, not from the start of the intro.
     if (firstUpdate) {
@@ -68,6 +72,7 @@ void updateGame() {
     lastUpdateTime = now;
     // A long stall moves the game by no more than 60 ms worth.
     if (dt > MAX_FRAME_DT_MS) dt = MAX_FRAME_DT_MS;
+    noteUpdate(dt);  // --record, --dump-world
 
     updatePlayer(dt);
     updateFormation(dt);

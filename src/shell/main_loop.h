@@ -22,4 +22,6 @@ void startUp();
 void initGL();
 int mainLoop();
 void updateGame();
+// The next game update measures its time step from itself again, as the first one does.
+void restartUpdateClock();
 void updateFpsTitle();

@@ -47,7 +47,8 @@ const char USAGE[] =
     "\n"
     "Options may also be given in the environment variable TROVENZA_OPTIONS; the command\n"
     "line wins where both say something. Exit status: 0 when the player quits, 1 when the\n"
-    "window or its display could not be set up, 2 for a bad option.\n"
+    "window or its display could not be set up (or --dump-world could not be written), 2 for\n"
+    "a bad option or a recording that cannot be played.\n"
     "Keys: arrows move, A boosts, Space fires, 1-9 jump to a level, V plays on after game\n"
     "over, P pauses, M mutes, Escape quits once the intro is over. A gamepad plays too:\n"
     "D-pad or left stick to move, A fires, X or a shoulder boosts, Start pauses, Back plays on.\n";
@@ -178,6 +179,9 @@ OptionsOutcome parseOptions(int argc, char** argv, const char* environmentOption
     }
     if (optind < count) {
         return usageError(err, "unexpected argument '" + words[static_cast<size_t>(optind)] + "'");
+    }
+    if (options.fast && options.playPath.empty()) {
+        return usageError(err, "option '--fast' paces a recording: it needs --play=FILE");
     }
     return OptionsOutcome::Run;
 }

@@ -94,6 +94,18 @@ const char* scriptKeyName(int32_t code) {
 }
 
 ScriptLine parseScriptLine(const std::string& line, ScriptStep& step, std::string& error) {
+    // A text line holds no control characters besides blanks: anything else is a binary
+    // file, or one damaged on the way.
+    for (size_t i = 0; i < line.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if ((c < 0x20 && !isBlank(line[i])) || c == 0x7f) {
+            char why[64];
+            std::snprintf(why, sizeof why, "not text: byte 0x%02x at column %u", c,
+                          static_cast<unsigned>(i + 1));
+            error = why;
+            return ScriptLine::Error;
+        }
+    }
     const std::vector<std::string> parts = words(line);
     if (parts.empty() || parts[0][0] == '#') return ScriptLine::Skip;
 
@@ -149,6 +161,12 @@ bool ScriptReader::next(ScriptStep& step) {
     std::string line;
     while (std::getline(in_, line)) {
         ++lineNumber_;
+        // Every line a recording writes ends with a newline: one that does not was cut
+        // short, and its number may have lost digits.
+        if (in_.eof() && !line.empty()) {
+            error_ = "line " + std::to_string(lineNumber_) + ": cut short (no end of line); the file may be truncated";
+            return false;
+        }
         std::string why;
         switch (parseScriptLine(line, step, why)) {
         case ScriptLine::Step:

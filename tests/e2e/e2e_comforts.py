@@ -34,13 +34,7 @@ class Game(e2e.Game):
     """The game with options on its command line."""
 
     def __init__(self, binary, options, cwd, env, name):
-        self.name = name
-        self.stderr_path = os.path.join(cwd, "stderr.txt")
-        self.stderr = open(self.stderr_path, "w")
-        self.stderr_text = None
-        self.started = time.monotonic()
-        self.process = subprocess.Popen([binary] + options, cwd=cwd, env=env, stdout=subprocess.DEVNULL,
-                                        stderr=self.stderr)
+        super().__init__(binary, cwd, env, name, options)
 
 
 class XImage(ctypes.Structure):

@@ -3,9 +3,10 @@
 
 Run one: started from a folder without data (it must find its own), the title turns into
 "FPS: ...", and closing the window during the intro ends it with status 0.
-Run two: Escape during the intro does nothing; after the 22-second intro a held Right arrow
-moves the player, Space is heard (SDL's disk audio driver captures the output), and Escape
-ends the game with status 0.
+Run two: Escape during the intro does nothing; then a kept recording (tests/demos/moves.rec)
+is played in real time: the player is seen moving right while it holds Right, its Space is
+heard (SDL's disk audio driver captures the output), Escape on the keyboard ends the replay
+with status 0, and the world at that moment is the simulator's after as many updates.
 
 The script starts its own X server on a free display through xvfb-run and re-runs itself
 inside it. Screenshots are left in the --out folder. Standard library only.
@@ -21,12 +22,14 @@ import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 # Without -noreset the server resets whenever its last client leaves, the game after each
 # run, and for that moment refuses xdotool's connection.
 XVFB_ARGS = "-screen 0 800x600x24 -noreset"
 INTRO_S = 22.0
-STEP_TIMEOUT_S = 20.0  # for anything that should take a second or two (slow under sanitizers)
+STEP_TIMEOUT_S = 20.0
+MOVES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demos", "moves.rec")  # for anything that should take a second or two (slow under sanitizers)
 
 
 class Failure(Exception):
@@ -107,31 +110,65 @@ def request_close(window):
 
 # --- Screenshots ------------------------------------------------------------------------
 
-def screenshot(path):
-    """The whole screen as (width, height, rgb bytes); a PNG copy is kept to look at."""
-    ppm = path + ".ppm"
-    run(["import", "-window", "root", "-depth", "8", ppm], timeout=20)
-    run(["import", "-window", "root", path + ".png"], timeout=20, check=False)
-    with open(ppm, "rb") as f:
-        data = f.read()
-    os.remove(ppm)
-    # The header: four fields, comments allowed, then one whitespace byte before the pixels.
-    fields, at = [], 0
-    while len(fields) < 4:
-        while data[at:at + 1].isspace():
-            at += 1
-        if data[at:at + 1] == b"#":
-            at = data.index(b"\n", at)
-            continue
-        end = at
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[at:end])
-        at = end
-    if fields[0] != b"P6" or fields[3] != b"255":
-        raise Failure(f"unexpected screenshot format {fields}")
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, data[at + 1: at + 1 + width * height * 3]
+class XImage(ctypes.Structure):
+    """The head of Xlib's XImage, as far as the pixels."""
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+
+
+def screenshot(path=None, bottom_rows=None):
+    """The screen, or its bottom rows, as (width, height, rgb bytes), read straight from the X
+    server: an external grabber can take seconds on a loaded machine, longer than the moment
+    it should catch. With a path, a PNG copy is kept to look at."""
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XDisplayWidth.argtypes = x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XGetImage.restype = ctypes.POINTER(XImage)
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                              ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise Failure("cannot open the X display")
+    try:
+        width, height = x11.XDisplayWidth(display, 0), x11.XDisplayHeight(display, 0)
+        top = height - bottom_rows if bottom_rows else 0
+        height -= top
+        image = x11.XGetImage(display, x11.XDefaultRootWindow(display), 0, top, width, height,
+                              0xFFFFFFFF, 2)  # all planes, ZPixmap
+        if not image:
+            raise Failure("XGetImage failed")
+        head = image.contents
+        if head.bits_per_pixel != 32 or head.byte_order != 0:
+            raise Failure(f"unexpected screen format: {head.bits_per_pixel} bits, order {head.byte_order}")
+        stride = head.bytes_per_line
+        bgrx = ctypes.string_at(head.data, stride * height)
+        x11.XFree(head.data)
+        x11.XFree(image)
+    finally:
+        x11.XCloseDisplay(display)
+    rows = b"".join(bgrx[y * stride: y * stride + width * 4] for y in range(height))
+    rgb = bytearray(width * height * 3)
+    rgb[0::3], rgb[1::3], rgb[2::3] = rows[2::4], rows[1::4], rows[0::4]
+    if path:
+        write_png(path + ".png", width, height, bytes(rgb))
+    return width, height, bytes(rgb)
+
+
+def write_png(path, width, height, rgb):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    raw = b"".join(b"\0" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw, 1)) + chunk(b"IEND", b""))
 
 
 def changed_columns(a, b, top, bottom):
@@ -147,11 +184,14 @@ def changed_columns(a, b, top, bottom):
     return columns
 
 
+BAND = 100  # the rows along the bottom where the player moves
+
+
 def moved_right(s0, s1, s2):
     """Whether what moved along the bottom 100 rows went right, from three screenshots taken
     while it moved: what changed only between the first two is where it was, what changed only
     between the last two is where it went."""
-    top, bottom = s0[1] - 100, s0[1]
+    top, bottom = s0[1] - BAND, s0[1]
     early = changed_columns(s0, s1, top, bottom)
     late = changed_columns(s1, s2, top, bottom)
     was, went = early - late, late - early
@@ -217,19 +257,14 @@ class Game:
         return text
 
 
-def until_it_works(what, attempt, tries=3):
-    """The aliens' fire is random and the player may be hit at any moment, after which keys
-    do nothing until V continues the game. Another try starts over from a fresh level 1."""
-    for _ in range(tries):
-        if attempt():
-            log("  " + what)
-            return
-        log(f"  not yet ({what}); the player may have been hit: continue, reload level 1, again")
-        press("v")
-        time.sleep(1.6)  # the explosion lasts 1.4 s
-        press("v")
-        press("1")
-    raise Failure("never: " + what)
+def escape_until_exit(game):
+    """Holds Escape until the game ends and returns its status. Held, not tapped: a tap can
+    fall between two reads of the keyboard, a third of a second apart on a loaded machine."""
+    run(["xdotool", "keydown", "Escape"])
+    try:
+        return game.wait_exit(STEP_TIMEOUT_S)
+    finally:
+        run(["xdotool", "keyup", "Escape"], check=False)
 
 
 def game_env(extra):
@@ -288,13 +323,19 @@ def lay_out_data(game_folder, work):
     return write_shot_sound(os.path.join(pictures, "fx38.wav"))
 
 
-def play_after_intro(binary, out, work):
-    log("run 2: the intro, then play")
+def play_after_intro(binary, sim, out, work):
+    log("run 2: the intro, then a kept recording played in real time")
     shot_samples = lay_out_data(os.path.dirname(binary), work)
     capture = os.path.join(work, "audio.raw")
-    game = Game(binary, work, game_env({"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": capture}), "run 2")
+    dump = os.path.join(work, "world.json")
+    # The recording taps Space twice, then holds Right and Left in turns of 3 s for 25 s: the
+    # same play on every run, so no plasma can race the keys of the test.
+    game = Game(binary, work, game_env({"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": capture}), "run 2",
+                ["--play=" + MOVES, "--dump-world=" + dump])
     try:
         window = find_window("FPS: ", time.monotonic() + STEP_TIMEOUT_S)
+        # The title changes at the first frame, just after the intro's clock started.
+        intro_started = game.age()
 
         time.sleep(max(0.0, 3.0 - game.age()))
         press("Escape", 0.3)
@@ -303,76 +344,84 @@ def play_after_intro(binary, out, work):
             raise Failure("Escape during the intro ended the game")
         log("  Escape during the intro: ignored")
 
-        # The intro is measured from just after the window was made, a little after start.
-        time.sleep(max(0.0, INTRO_S + 3.0 - game.age()))
+        # The replay starts when the intro ends, some time after the window appeared (start-up
+        # may be slow): look until the player is seen going right, which only Right does.
+        time.sleep(max(0.0, intro_started + INTRO_S - game.age()))
         log(f"  {game.age():.1f} s in, title {window_name(window)}")
+        for attempt in range(12):
+            if not game.running():
+                raise Failure(f"the replay ended early, status {game.process.returncode}")
+            s0 = screenshot(os.path.join(out, "play0"), BAND)
+            time.sleep(0.4)
+            s1 = screenshot(os.path.join(out, "play1"), BAND)
+            time.sleep(0.4)
+            s2 = screenshot(os.path.join(out, "play2"), BAND)
+            if moved_right(s0, s1, s2):
+                log("  Right: the player moved right")
+                break
+        else:
+            raise Failure("the player was not seen moving right while the recording held Right")
 
-        needle = shot_samples[:4096]
-
-        def shot_heard():
-            heard_before = os.path.getsize(capture)
-            press("space")
-            deadline = time.monotonic() + 3.0
-            while time.monotonic() < deadline:
-                time.sleep(0.2)
-                with open(capture, "rb") as f:
-                    f.seek(heard_before)
-                    if needle in f.read():
-                        return True
-            return False
-
-        def right_moves_player():
-            s0 = screenshot(os.path.join(out, "play0"))
-            run(["xdotool", "keydown", "Right"])
-            try:
-                time.sleep(0.4)
-                s1 = screenshot(os.path.join(out, "play1"))
-                time.sleep(0.4)
-                s2 = screenshot(os.path.join(out, "play2"))
-            finally:
-                run(["xdotool", "keyup", "Right"])
-            return moved_right(s0, s1, s2)
-
-        until_it_works("Space: the shot's sound was played", shot_heard)
-        until_it_works("Right: the player moved right", right_moves_player)
-        time.sleep(1.5)  # a whole title period in play
+        # Escape on the real keyboard still ends a replay, before the recording's end.
         log(f"  title in play: {window_name(window)}")
-
-        press("Escape")
-        status = game.wait_exit(STEP_TIMEOUT_S)
+        status = escape_until_exit(game)
         if status != 0:
             raise Failure(f"Escape ended the game with status {status}")
-        log("  Escape after the intro: status 0")
         check_sanitizer_report(game.name, game.stop())
     finally:
         game.stop()
+
+    with open(dump, "rb") as f:
+        world = f.read()
+    updates = int(world.split(b",")[0].split(b":")[1])
+    with open(MOVES) as f:
+        recorded = sum(1 for line in f if line.strip() and not line.startswith("#"))
+    if not 0 < updates < recorded:
+        raise Failure(f"Escape did not end the replay: {updates} of {recorded} updates ran")
+    log(f"  Escape after {updates} of {recorded} recorded updates: status 0")
+    # In real time, as fast, the world after those updates is the simulator's.
+    steps = "".join(line + "\n" for line in steps_of(MOVES)[:updates])
+    result = subprocess.run([sim, "-"], cwd=os.path.dirname(binary), input=steps.encode(),
+                            capture_output=True, timeout=60)
+    if result.stdout.splitlines(keepends=True)[-1] != world:
+        raise Failure(f"the replay ended elsewhere than the simulator:\n  {world!r}\n  {result.stdout[-300:]!r}")
+    log("  the world at Escape is the simulator's after as many updates")
+
+    with open(capture, "rb") as f:
+        if shot_samples[:4096] not in f.read():
+            raise Failure("the recorded Space was not heard")
+    log("  Space: the shot's sound was played")
+
+
+def steps_of(path):
+    with open(path) as f:
+        return [line.rstrip("\n") for line in f if line.strip() and not line.startswith("#")]
 
 
 def inside_xvfb(args):
     binary = os.path.abspath(args.game)
     out = os.path.abspath(args.out)
     os.makedirs(out, exist_ok=True)
-    for tool in ("xdotool", "import"):
+    for tool in ("xdotool",):
         if shutil.which(tool) is None:
             raise Failure(f"{tool} is missing (scripts/install-deps.sh test installs it)")
     with tempfile.TemporaryDirectory(prefix="trovenza_e2e_") as work:
         os.mkdir(os.path.join(work, "empty"))
         os.mkdir(os.path.join(work, "data"))
         close_during_intro(binary, out, os.path.join(work, "empty"))
-        play_after_intro(binary, out, os.path.join(work, "data"))
+        play_after_intro(binary, os.path.abspath(args.sim), out, os.path.join(work, "data"))
     log(f"screenshots in {out}")
 
 
-def start_xvfb(argv, script=__file__):
-    """Re-runs this script (or another that uses this one) under xvfb-run on a free display.
-    Two servers started at the same moment can pick the same display; the loser's xvfb-run
-    fails, and we try again."""
+def start_xvfb(argv, script=__file__, timeout=240):
+    """Re-runs the script (or another that uses this one) under xvfb-run on a free display. Two servers started at the same
+    moment can pick the same display; the loser's xvfb-run fails, and we try again."""
     if shutil.which("xvfb-run") is None:
         print("xvfb-run is missing (scripts/install-deps.sh test installs it)", file=sys.stderr)
         return 1
     command = ["xvfb-run", "-a", "-s", XVFB_ARGS, sys.executable, os.path.abspath(script), "--inside"] + argv
     for attempt in range(4):
-        result = subprocess.run(command, capture_output=True, text=True, timeout=240)
+        result = subprocess.run(command, capture_output=True, text=True, timeout=timeout)
         sys.stdout.write(result.stdout)
         sys.stderr.write(result.stderr)
         if "Xvfb failed to start" not in result.stderr:
@@ -384,6 +433,7 @@ def start_xvfb(argv, script=__file__):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--game", required=True)
+    parser.add_argument("--sim", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
     args, _ = parser.parse_known_args()

@@ -30,6 +30,7 @@ void resetFakePlatform() {
     g_window = &fakeWindow;
     fpsFrameCount = 0.0f;
     fpsLastSeconds = 0.0f;
+    restartUpdateClock();
 }
 
 PumpResult pumpMessage(int& exitCode) {

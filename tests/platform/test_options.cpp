@@ -94,6 +94,7 @@ TEST(Options, BadFormsNameTheWordAndExitWithUsage) {
         {{"--volume"}, "'--volume'"},
         {{"--record"}, "'--record'"},
         {{"--mute=1"}, "'--mute'"},
+        {{"--fast"}, "'--fast'"},
         {{"level3"}, "'level3'"},
     };
     for (const auto& c : cases) {

@@ -77,7 +77,7 @@ TEST(SoundSdl, NewestSoundReplacesThePlayingOne) {
     playSound((dir / "missing.wav").c_str());
     playSound((dir / "other.wav").c_str());
     waitMs(500);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    closeAudio();  // the capture file is complete, and a second run opens the device anew
 
     const std::vector<int16_t> left = leftChannel(capture);
     size_t longFrames = 0;

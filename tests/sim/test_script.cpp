@@ -6,6 +6,7 @@
 
 #include "input/key_codes.h"
 #include "sim/script.h"
+#include "sim/sha256.h"
 #include "sim/world_json.h"
 
 TEST(ScriptLines, ReadsStepsAndSkipsBlankAndCommentLines) {
@@ -93,4 +94,39 @@ TEST(JsonFloats, ShortestTextReadsBackAsTheSameFloat) {
     EXPECT_EQ(shortestFloat(101.6f), "101.6");
     EXPECT_EQ(shortestFloat(600.0f), "600");
     EXPECT_EQ(shortestFloat(0.1f), "0.1");
+}
+
+// A recording cut off while it was written, or a file that is not text at all, is refused
+// with the line it went wrong on, never played as far as it happens to parse.
+TEST(ScriptReaderTest, RefusesCutShortAndBinaryFiles) {
+    const struct {
+        std::string text;
+        const char* line;
+        const char* why;
+    } cases[] = {
+        {"16 LEFT\n16 RIGHT\n1", "line 3", "cut short"},
+        {"16\n# level header without its end", "line 2", "cut short"},
+        {std::string("16\n16 LE\0FT\n", 12), "line 2", "byte 0x00 at column 6"},
+        {"\x7f" "ELF\x02\x01\x01\n", "line 1", "not text"},
+        {"# made by\x1b[31m\n16\n", "line 1", "byte 0x1b"},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.text);
+        ScriptReader reader(in);
+        ScriptStep step;
+        while (reader.next(step)) {
+        }
+        EXPECT_NE(reader.error().find(c.line), std::string::npos) << reader.error();
+        EXPECT_NE(reader.error().find(c.why), std::string::npos) << reader.error();
+    }
+}
+
+TEST(Sha256, KnownDigests) {
+    EXPECT_EQ(sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    // 56 bytes: the length no longer fits in the first block.
+    EXPECT_EQ(sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    EXPECT_EQ(sha256Hex(std::string(1000000, 'a')),
+              "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }

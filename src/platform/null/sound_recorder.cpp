@@ -14,6 +14,7 @@ static int stops = 0;
 int recordedStops() { return stops; }
 
 void playSound(const char* path) {
+    noteSound(path);
     if (!muted) recordedSounds().emplace_back(path);
 }
 

@@ -38,3 +38,5 @@ void gamepadKeys(uint8_t keyState[256]);
 // and after video starts; with another video driver, both do nothing.
 void watchX11Errors();
 void endIfWindowLost();
+// Closes the device and forgets the sounds read, so that the next openAudio starts afresh.
+void closeAudio();

@@ -84,8 +84,17 @@ void openAudio() {
     SDL_PauseAudioDevice(device, 0);
 }
 
+void closeAudio() {
+    if (device != 0) SDL_CloseAudioDevice(device);
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device = 0;
+    converted.clear();
+    audioTried = false;
+}
+
 // Returns at once; a missing or unreadable file is silent.
 void playSound(const char* path) {
+    noteSound(path);
     if (muted) return;
     openAudio();
     if (device == 0 || path == nullptr) return;

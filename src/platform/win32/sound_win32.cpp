@@ -34,6 +34,7 @@ const std::vector<uint8_t>& scaledSound(const char* path) {
 }  // namespace
 
 void playSound(const char* path) {
+    noteSound(path);
     if (muted) return;
     if (soundVolume >= 100 || path == nullptr) {
         PlaySoundA(path, nullptr, SND_ASYNC);

@@ -1,0 +1,166 @@
+// Recorded play through the shell on the scripted platform: a recording refused before any
+// window, a run recorded and replayed to the same world, and a replay paced by its steps.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "fake_platform.h"
+#include "game/world.h"
+#include "input/input_devices.h"
+#include "platform/null/fake_clock.h"
+#include "platform/platform.h"
+#include "shell/main_loop.h"
+#include "shell/options.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class Recording : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("trovenza_recording_" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        resetFakePlatform();
+        g_options = Options{};
+    }
+    void TearDown() override {
+        g_options = Options{};
+        fs::remove_all(dir);
+    }
+
+    // The whole program on the scripted platform: the intro is over at once, and every pass
+    // moves the update timer by the given steps in turn (held keys by the pass, if any).
+    int run(std::vector<uint32_t> timerSteps, std::function<void(int)> keys = {}) {
+        setFakeTickCount(100000);
+        uint32_t timer = 5000;
+        fake.everyPass = [&](int pass) {
+            setFakeTickCount(200000);  // the intro is over
+            timer += timerSteps[static_cast<size_t>(pass) % timerSteps.size()];
+            setFakeTimerTime(timer);
+            if (keys) keys(pass);
+            if (pass == 400) postQuit(0);
+        };
+        const int exitCode = runGame();
+        delete g_window;
+        g_window = nullptr;
+        return exitCode;
+    }
+
+    fs::path dir;
+};
+
+void hold(std::initializer_list<int> codes) {
+    uint8_t state[256] = {};
+    for (int code : codes) state[code] = 0x80;
+    g_input.setKeyState(state);
+}
+
+// A bad file is refused with its line before any window is made; the run exits with 2.
+TEST_F(Recording, BadRecordingsAreRefusedBeforeTheWindow) {
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"# header\n16 LEFT\n16 JUMP\n", "line 3: unknown key \"JUMP\""},
+        {"16\n-16 LEFT\n", "line 2: negative time step"},
+        {std::string("16\n\x1f\x8b\x08\0\0\0\0\0\n", 12), "line 2: not text"},  // gzip
+        {"16 LEFT\n16 RIG", "line 2: cut short"},
+    };
+    for (const auto& c : cases) {
+        resetFakePlatform();
+        writeFile(dir / "bad.rec", c.text);
+        g_options.playPath = (dir / "bad.rec").string();
+        testing::internal::CaptureStderr();
+        const int exitCode = runGame();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(exitCode, USAGE_EXIT_CODE) << c.message;
+        EXPECT_NE(err.find("bad.rec: " + std::string(c.message)), std::string::npos) << err;
+        EXPECT_FALSE(fake.texturesLoaded);
+        EXPECT_EQ(fake.passes, 0);
+    }
+    g_options.playPath = (dir / "missing.rec").string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runGame(), USAGE_EXIT_CODE);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot read the recording"), std::string::npos);
+}
+
+// A run recorded with its clamp and keys replays, with --fast, to the same world; the
+// replay ends by itself when the recording does.
+TEST_F(Recording, RecordedRunReplaysToTheSameWorld) {
+    g_options.recordPath = (dir / "run.rec").string();
+    g_options.dumpWorldPath = (dir / "played.json").string();
+    // 16 ms steps with a 500 ms stall; Right and Space held in turns, Escape at pass 40.
+    const int exitCode = run({16, 16, 500, 7}, [](int pass) {
+        if (pass == 40) {
+            hold({DIK_ESCAPE});
+        } else if (pass % 3 == 0) {
+            hold({DIK_RIGHT, DIK_SPACE});
+        } else {
+            hold({DIK_LEFT, 0xD0});  // Down, which no rule reads: not recorded
+        }
+    });
+    EXPECT_EQ(exitCode, 0);
+    const std::string recording = readFile(dir / "run.rec");
+    const std::string played = readFile(dir / "played.json");
+    EXPECT_EQ(recording.rfind("# Trovenza ", 0), 0u) << recording;
+    EXPECT_NE(recording.find("\n# level Niveles/nivel1.txt sha256 "), std::string::npos);
+    // The first update measures 0; the stall is recorded as the 60 ms the update used.
+    EXPECT_NE(recording.find("\n0 SPACE RIGHT\n16 LEFT\n60 LEFT\n7 SPACE RIGHT\n"), std::string::npos)
+        << recording;
+    EXPECT_EQ(recording.substr(recording.size() - 11), "\n16 ESCAPE\n");
+    EXPECT_EQ(played.rfind("{\"update\":41,\"dt\":16,", 0), 0u) << played;
+    EXPECT_NE(player.playerShots.size(), 0u);
+
+    // Made with another first level: a warning, and the replay goes on.
+    std::string otherLevel = recording;
+    const std::string levelLine = "# level Niveles/nivel1.txt sha256 ";
+    otherLevel.replace(otherLevel.find(levelLine) + levelLine.size(), 64, std::string(64, '0'));
+    writeFile(dir / "run.rec", otherLevel);
+
+    resetFakePlatform();
+    g_options = Options{};
+    g_options.playPath = (dir / "run.rec").string();
+    g_options.fast = true;
+    g_options.dumpWorldPath = (dir / "replayed.json").string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run({1000}, [](int) { hold({DIK_A}); }), 0);  // keys of the keyboard count for nothing
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("warning: " + g_options.playPath + " was recorded with another Niveles/nivel1.txt"),
+              std::string::npos) << err;
+    EXPECT_EQ(readFile(dir / "replayed.json"), played);
+    EXPECT_EQ(fake.swaps, 40);  // one recorded update a frame; the last one's frame is not drawn
+}
+
+// In real time, each frame runs the recorded updates whose moment has come: none while the
+// clock lags, several at once when it has run ahead.
+TEST_F(Recording, ReplayIsPacedByTheRecordedSteps) {
+    writeFile(dir / "paced.rec", "0 RIGHT\n16 RIGHT\n16 RIGHT\n16 RIGHT\n16 RIGHT\n");
+    g_options.playPath = (dir / "paced.rec").string();
+    std::vector<float> drawn;
+    EXPECT_EQ(run({10, 10, 40}), 0);
+    for (const DrawnFrame& frame : fake.frames) drawn.push_back(frame.playerX);
+    // Updates are due at 0, 16, 32, 48 and 64 ms of replay; the frames come at 0, 10, 50,
+    // 60 and 70 ms. Right moves the player 4 units an update.
+    EXPECT_EQ(drawn, (std::vector<float>{0, 0, 12, 12}));
+    EXPECT_EQ(player.playerX, 16.0f);
+}
+
+}  // namespace
