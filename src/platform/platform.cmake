@@ -25,6 +25,10 @@ endif()
 if(TROVENZA_PLATFORM STREQUAL "sdl")
   find_package(SDL2 REQUIRED)
 
+  # WAV files checked, decoded and converted to the device's format, without a device.
+  add_library(trovenza_wav_sdl STATIC src/platform/sdl/wav_sdl.cpp)
+  target_link_libraries(trovenza_wav_sdl PUBLIC trovenza_game SDL2::SDL2)
+
   # Carries the program-wide objects and the shared half of the window (its projection);
   # linked after the game library and the shell, which call into it.
   add_library(trovenza_sdl_platform STATIC
@@ -40,7 +44,7 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/shell/message_box.cpp
     src/platform/sdl/message_box_sdl.cpp
   )
-  target_link_libraries(trovenza_sdl_platform PUBLIC trovenza_game SDL2::SDL2 OpenGL::GL)
+  target_link_libraries(trovenza_sdl_platform PUBLIC trovenza_wav_sdl trovenza_game SDL2::SDL2 OpenGL::GL)
 
   add_executable(trovenza src/platform/sdl/main_sdl.cpp)
   set_target_properties(trovenza PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TROVENZA_DATA_DIR})
@@ -77,6 +81,7 @@ if(TROVENZA_TESTS)
       tests/platform/test_keyboard_sdl.cpp
       tests/platform/test_events_sdl.cpp
       tests/platform/test_sound_sdl.cpp
+      tests/platform/test_wav_sdl.cpp
       tests/platform/test_message_box_sdl.cpp
     )
     target_link_libraries(sdl_platform_tests PRIVATE
