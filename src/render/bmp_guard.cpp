@@ -1,5 +1,9 @@
 #include "render/bmp_guard.h"
 
+#include <cstdio>
+
+#include "game/data_file.h"
+
 static uint32_t readU16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
 static uint32_t readU32(const unsigned char* p) {
@@ -100,4 +104,16 @@ const char* bmpHeaderProblem(const unsigned char* head, std::size_t headLength, 
     }
     if (layout) *layout = out;
     return nullptr;
+}
+
+const char* bmpFileProblem(const char* path, const char** reason) {
+    std::FILE* file = openDataFile(path, "rb", reason);
+    if (!file) return BMP_UNKNOWN_FORMAT;
+    unsigned char head[BMP_HEADER_BYTES];
+    const std::size_t headLength = std::fread(head, 1, sizeof head, file);
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    std::fclose(file);
+    if (size < 0) return refuse(BMP_UNKNOWN_FORMAT, "file size unknown", reason);
+    return bmpHeaderProblem(head, headLength, static_cast<uint64_t>(size), reason);
 }

@@ -45,3 +45,7 @@ struct BmpLayout {
 // wrong in *reason when given.
 const char* bmpHeaderProblem(const unsigned char* head, std::size_t headLength, uint64_t fileSize,
                              const char** reason = nullptr, BmpLayout* layout = nullptr);
+
+// The same for a file on disk, from its first bytes and its size; a file that cannot be
+// opened (only regular files are) is an unknown format.
+const char* bmpFileProblem(const char* path, const char** reason = nullptr);

@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "render/bmp_bytes.h"
+#include "render/bmp_guard.h"
 #include "render/offscreen.h"
 #include "render/textures.h"
 
@@ -175,6 +176,11 @@ TEST(BmpReader, RefusesMissingAndCraftedFilesWithTheirMessage) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message + "\n");
         EXPECT_EQ(image, nullptr);
         freeImage(image);
+        // The check alone, from the file's first bytes and its size, says the same.
+        const char* reason = "";
+        const char* text = bmpFileProblem("crafted.BMP", &reason);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::string("Error: ") + text + " (crafted.BMP: " + reason + ")", c.message);
     }
 
     testing::internal::CaptureStderr();
