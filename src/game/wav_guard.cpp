@@ -19,6 +19,7 @@ static const unsigned char SUBFORMAT_TAIL[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0
 static constexpr float LOUDEST_FLOAT = 1000.0f;
 
 const char* wavProblem(const unsigned char* file, std::size_t size, WavLayout* layout) {
+    if (size > WAV_MAX_FILE_BYTES) return "file too large";
     if (size < 12 || std::memcmp(file, "RIFF", 4) != 0 || std::memcmp(file + 8, "WAVE", 4) != 0)
         return "not a RIFF/WAVE file";
 
