@@ -1,6 +1,6 @@
-// Sound on SDL: one queued audio device, one sound at a time. Each WAV is read once, checked,
-// decoded with SDL's loader and converted to the device's format, then kept. Playing clears the queue
-// and queues the new sound, so the newest replaces the one playing.
+// Sound on SDL: one queued audio device, one sound at a time. Each WAV is read once,
+// checked, decoded with SDL's loader and converted to the device's format, then kept.
+// Playing clears the queue and queues the new sound, so the newest replaces the one playing.
 #include <SDL.h>
 
 #include <cstdio>
