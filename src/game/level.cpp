@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <set>
+#include <string>
 
+#include "game/data_file.h"
 #include "game/world.h"
 #include "shell/gl_window.h"
 
@@ -12,7 +15,9 @@ namespace {
 // stream has failed it stays failed, and a number that does not fit stores nothing.
 class IntReader {
 public:
-    explicit IntReader(const char* path) : file_(std::fopen(path, "r")) {
+    // Only a regular file is opened; otherwise why not is kept for the caller.
+    explicit IntReader(const char* path) : file_(path ? openDataFile(path, "r", &whyNot_) : nullptr) {
+        if (!path) whyNot_ = "no such level";
         if (!file_) failed_ = true;
     }
     ~IntReader() {
@@ -60,11 +65,15 @@ public:
         return true;
     }
 
+    // Null when the file was opened.
+    const char* whyNotOpened() const { return file_ ? nullptr : whyNot_; }
+
 private:
     static bool isBlank(int c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
     }
 
+    const char* whyNot_ = nullptr;
     std::FILE* file_;
     bool failed_ = false;
     bool atEnd_ = false;
@@ -84,6 +93,15 @@ const char* levelFileName(int level) {
 
 void loadLevel(const char* path) {
     IntReader reader(path);
+    // The game goes on whatever the file held; a file that cannot be read at all is worth
+    // a line, once (a level key held down reloads its level every frame), since every
+    // alien then keeps the type it had.
+    if (const char* why = reader.whyNotOpened()) {
+        static std::set<std::string> reported;
+        const std::string name = path ? path : "(none)";
+        if (reported.insert(name).second)
+            std::fprintf(stderr, "trovenza: level %s not read: %s\n", name.c_str(), why);
+    }
     const float x0 = 100.0f;
     const float y0 = static_cast<float>(g_window->height);
     for (int row = 0; row < ALIEN_ROWS; ++row) {

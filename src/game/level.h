@@ -1,8 +1,9 @@
 #pragma once
 
 // Reads the 18 alien types of a level file and puts the formation and the player back at
-// the start of a level. Never reports anything: positions and states are always reset,
-// only the types depend on what could be read.
+// the start of a level. Positions and states are always reset, only the types depend on
+// what could be read; a file that cannot be opened (missing, unreadable, or not a regular
+// file) is one line on stderr and changes nothing else.
 void loadLevel(const char* path);
 
 // The file of level n (1..10): "Niveles/nivel<n>.txt".

@@ -1,5 +1,5 @@
-// The platform's BMP reader. It fills the image record the textures are made from and, when
-// a file cannot be read as a BMP, shows its own box captioned "Error" and returns null.
+// The BMP reader. It fills the image record the textures are made from and, when a file
+// cannot be read as a BMP, shows its own box captioned "Error" and returns null.
 #pragma once
 
 #include <cstdint>
@@ -13,5 +13,7 @@ struct RgbImage {
     unsigned char* pixels;
 };
 
-// Before decoding, every backend runs the file through bmpFileProblem (render/bmp_guard.h).
+// Every platform shares one reader (render/bmp_decode.cpp): the file is read once, checked
+// by bmpHeaderProblem (render/bmp_guard.h) and decoded. The box shows one of the reader's
+// three texts; the stderr line adds the file and what is wrong with it.
 RgbImage* dibImageLoad(const char* path);

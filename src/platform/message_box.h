@@ -11,6 +11,9 @@ constexpr unsigned BOX_ICON_INFORMATION = 0x40; // MB_ICONINFORMATION
 
 // owner: the window handle of the box's owner, or null for none.
 void showMessageBox(void* owner, const char* text, const char* caption, unsigned style);
+// The same box; detail (the file and what is wrong, say) goes only to the stderr line,
+// after the text in brackets, so that the box keeps its own words.
+void showMessageBox(void* owner, const char* text, const char* caption, unsigned style, const char* detail);
 
 // The dialog itself, which each platform shows its own way (none when headless).
 void showDialog(void* owner, const char* text, const char* caption, unsigned style);

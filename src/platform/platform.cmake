@@ -27,6 +27,10 @@ endif()
 if(TROVENZA_PLATFORM STREQUAL "sdl")
   find_package(SDL2 REQUIRED)
 
+  # WAV files checked, decoded and converted to the device's format, without a device.
+  add_library(trovenza_wav_sdl STATIC src/platform/sdl/wav_sdl.cpp)
+  target_link_libraries(trovenza_wav_sdl PUBLIC trovenza_game SDL2::SDL2)
+
   # Carries the program-wide objects and the shared half of the window (its projection);
   # linked after the game library and the shell, which call into it.
   add_library(trovenza_sdl_platform STATIC
@@ -46,7 +50,7 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/platform/sdl/message_box_sdl.cpp
   )
   find_package(X11 REQUIRED)
-  target_link_libraries(trovenza_sdl_platform PUBLIC trovenza_game trovenza_frame_scaler SDL2::SDL2
+  target_link_libraries(trovenza_sdl_platform PUBLIC trovenza_wav_sdl trovenza_game trovenza_frame_scaler SDL2::SDL2
                         OpenGL::GL X11::X11)
 
   add_executable(trovenza src/platform/sdl/main_sdl.cpp)
@@ -82,6 +86,7 @@ if(TROVENZA_TESTS)
       tests/platform/test_keyboard_sdl.cpp
       tests/platform/test_events_sdl.cpp
       tests/platform/test_sound_sdl.cpp
+      tests/platform/test_wav_sdl.cpp
       tests/platform/test_message_box_sdl.cpp
       tests/platform/test_gamepad_sdl.cpp
     )

@@ -1,15 +1,16 @@
 # The picture: textures, masked sprites, the game scene, the intro and the bitmap text.
-# trovenza_render is the shared drawing code. Under it sit the backend's two seams, the BMP
-# reader (platform/image.h) and the glyph lists (platform/font.h): on the SDL build
-# trovenza_render_sdl implements them (SDL_LoadBMP; fontconfig and FreeType) and
+# trovenza_render is the shared drawing code, with the BMP reader every platform shares
+# (platform/image.h). Under it sits the backend's seam, the glyph lists (platform/font.h):
+# on the SDL build trovenza_render_sdl implements them (fontconfig and FreeType) and
 # trovenza_render links it, so a program links trovenza_render alone. A Windows backend
 # links its own in the same way. No platform library is carried: the program or test that
 # links the picture picks one.
 find_package(OpenGL REQUIRED)
 
-# The header check every backend's BMP reader runs before decoding.
-add_library(trovenza_bmp_guard STATIC src/render/bmp_guard.cpp)
+# The BMP reader every platform shares: the header check, the decoder, and dibImageLoad.
+add_library(trovenza_bmp_guard STATIC src/render/bmp_guard.cpp src/render/bmp_decode.cpp)
 target_include_directories(trovenza_bmp_guard PUBLIC src)
+target_link_libraries(trovenza_bmp_guard PUBLIC trovenza_game)
 
 add_library(trovenza_render STATIC
   src/render/textures.cpp
@@ -18,7 +19,7 @@ add_library(trovenza_render STATIC
   src/render/intro.cpp
   src/shell/bitmap_text.cpp
 )
-target_link_libraries(trovenza_render PUBLIC trovenza_game OpenGL::GL)
+target_link_libraries(trovenza_render PUBLIC trovenza_bmp_guard trovenza_game OpenGL::GL)
 
 # The frame's target and its scaling to the screen; the window layer links it.
 add_library(trovenza_frame_scaler STATIC src/render/frame_scaler.cpp)
@@ -30,7 +31,6 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
   find_package(Freetype REQUIRED)
   find_package(Fontconfig REQUIRED)
   add_library(trovenza_render_sdl STATIC
-    src/platform/sdl/image_sdl.cpp
     src/platform/sdl/font_freetype.cpp
   )
   target_include_directories(trovenza_render_sdl PUBLIC src)

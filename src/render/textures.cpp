@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/data_file.h"
 #include "platform/message_box.h"
 
 uint32_t tuxTextures[TUX_FRAMES];
@@ -25,12 +26,13 @@ uint32_t gameOverTexture;
 
 RgbImage* loadImage(const char* path) {
     // The reader opens the file again itself; this first opening only tells a missing
-    // file apart, in the program's own words.
-    std::FILE* file = std::fopen(path, "r");
+    // file apart, in the program's own words. Anything but a regular file counts as missing.
+    const char* reason = nullptr;
+    std::FILE* file = openDataFile(path, "r", &reason);
     if (!file) {
         char text[256];
         std::snprintf(text, sizeof text, "Error al abrir el archivo %s", path);  // cut, not overrun, for a long path
-        showMessageBox(nullptr, text, "Error", BOX_OK);
+        showMessageBox(nullptr, text, "Error", BOX_OK, reason);
         return nullptr;
     }
     std::fclose(file);
@@ -54,7 +56,6 @@ static const SpriteSet spriteSets[] = {
     {"Zelvorantes/explosion%02d.BMP", "Mascaras/Mexplosion%02d.BMP", EXPLOSION_FRAMES,
      explosionTextures, explosionMaskTextures},
 };
-static constexpr int SPRITE_SETS = sizeof spriteSets / sizeof spriteSets[0];
 
 // The single pictures in their reading order, and the order their textures are made in.
 enum Single { Laser, LaserMalos, Fondo, Presentacion, GameOverPicture, MLaser, MLaserMalos, SINGLES };
@@ -92,42 +93,31 @@ static void releaseImage(RgbImage* image) {
 }
 
 void loadTextures() {
-    constexpr int MAX_SET = TUX_FRAMES;
-    RgbImage* pictures[SPRITE_SETS][MAX_SET] = {};
-    RgbImage* masks[SPRITE_SETS][MAX_SET] = {};
-    RgbImage* singles[SINGLES] = {};
-    char path[64];
-
-    for (int set = 0; set < SPRITE_SETS; ++set) {
-        for (int i = 0; i < spriteSets[set].count; ++i) {
-            std::snprintf(path, sizeof path, spriteSets[set].pictureFormat, i);
-            pictures[set][i] = loadImage(path);
-            std::snprintf(path, sizeof path, spriteSets[set].maskFormat, i);
-            masks[set][i] = loadImage(path);
-        }
-    }
-    for (int s = 0; s < SINGLES; ++s) singles[s] = loadImage(singleFiles[s]);
-
-    for (int set = 0; set < SPRITE_SETS; ++set) {
-        const SpriteSet& sprites = spriteSets[set];
+    // Every name is asked for first, set by set as the textures are set up; then each file
+    // is read, its texture made and its image freed before the next file is read, so that
+    // no more than one picture is ever held in memory.
+    for (const SpriteSet& sprites : spriteSets) {
         glGenTextures(sprites.count, sprites.pictures);
         glGenTextures(sprites.count, sprites.masks);
-        for (int i = 0; i < sprites.count; ++i) {
-            setUpTexture(sprites.pictures[i], pictures[set][i]);
-            setUpTexture(sprites.masks[i], masks[set][i]);
-        }
     }
-    for (Single s : singleSetUpOrder) {
-        glGenTextures(1, singleTextures[s]);
-        setUpTexture(*singleTextures[s], singles[s]);
-    }
+    for (Single s : singleSetUpOrder) glGenTextures(1, singleTextures[s]);
 
-    // After this the textures are the only copy of the pictures.
-    for (int set = 0; set < SPRITE_SETS; ++set) {
-        for (int i = 0; i < spriteSets[set].count; ++i) {
-            releaseImage(pictures[set][i]);
-            releaseImage(masks[set][i]);
+    auto makeTexture = [](uint32_t name, const char* path) {
+        RgbImage* image = loadImage(path);
+        setUpTexture(name, image);
+        releaseImage(image);
+    };
+    char path[64];
+    for (const SpriteSet& sprites : spriteSets) {
+        for (int i = 0; i < sprites.count; ++i) {
+            std::snprintf(path, sizeof path, sprites.pictureFormat, i);
+            makeTexture(sprites.pictures[i], path);
+            std::snprintf(path, sizeof path, sprites.maskFormat, i);
+            makeTexture(sprites.masks[i], path);
         }
     }
-    for (Single s : singleSetUpOrder) releaseImage(singles[s]);
+    for (int s = 0; s < SINGLES; ++s) makeTexture(*singleTextures[s], singleFiles[s]);
+
+    // The game-over texture, last in the set-up order, is the one left bound.
+    glBindTexture(GL_TEXTURE_2D, gameOverTexture);
 }

@@ -27,10 +27,11 @@ extern uint32_t backgroundTexture;
 extern uint32_t titleTexture;
 extern uint32_t gameOverTexture;
 
-// Reads all 87 files from "Zelvorantes/" and "Mascaras/" and makes their textures. A file
-// that cannot be read is reported in a box; its texture keeps its name with no contents.
+// Reads all 87 files from "Zelvorantes/" and "Mascaras/" and makes their textures, each
+// picture freed as soon as its texture holds it. A file that cannot be read is reported in
+// a box; its texture keeps its name with no contents.
 void loadTextures();
 
 // A new image owned by the caller, or null (after a box) when the file cannot be opened
-// or read as a BMP.
+// or read as a BMP. Only a regular file is opened; anything else is reported as missing.
 RgbImage* loadImage(const char* path);

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -86,7 +89,10 @@ TEST_F(WorldTest, LoadAlwaysResetsPositionsStatesClocksAndPlayer) {
     formationDescending = true;
     descentSoFar = 3.5f;
 
+    ::testing::internal::CaptureStderr();
     loadLevel("Niveles/no-such-level.txt");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "trovenza: level Niveles/no-such-level.txt not read: No such file or directory\n");
 
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 6; ++column) {
@@ -154,4 +160,29 @@ TEST_F(WorldTest, AnyFileContentLoadsWithoutHarm) {
         EXPECT_EQ(alienGrid[2][5].x, 500.0f);
         EXPECT_EQ(alienGrid[2][5].state, Alive);
     }
+}
+
+// A FIFO or a folder in place of a level is not waited on and reads as a missing file does;
+// each file that cannot be opened is one line, once, however often it is loaded (a level
+// key held down loads its level every frame).
+TEST_F(WorldTest, FilesThatCannotBeOpenedAreOneLineEachAndNeverBlock) {
+    const std::string fifo = ::testing::TempDir() + "trovenza_level_fifo_" + std::to_string(getpid());
+    const std::string folder = ::testing::TempDir() + "trovenza_level_folder_" + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    alienGrid[1][2].sprite = 7;
+
+    ::testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 3; ++frame) {
+        loadLevel(fifo.c_str());
+        loadLevel(folder.c_str());
+        loadLevel(nullptr);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "trovenza: level " + fifo + " not read: not a regular file\n" +
+              "trovenza: level " + folder + " not read: not a regular file\n" +
+              "trovenza: level (none) not read: no such level\n");
+    EXPECT_EQ(alienGrid[1][2].sprite, 7);
+    std::remove(fifo.c_str());
+    rmdir(folder.c_str());
 }

@@ -1,6 +1,7 @@
 // Sound on SDL, heard through SDL's disk audio driver, which writes what the device plays
 // to a file in the device's format (44100 Hz, 16-bit stereo).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -57,7 +58,8 @@ std::vector<int16_t> leftChannel(const fs::path& raw) {
 void waitMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // One process opens the device once, so the whole story is one test: a sound, a newer one
-// that cuts it off, a missing file that is silent, a WAV in another format converted.
+// that cuts it off, a missing, a FIFO and a refused file that are silent with one line each,
+// a WAV in another format converted.
 TEST(SoundSdl, NewestSoundReplacesThePlayingOne) {
     const fs::path dir = fs::temp_directory_path() / ("trovenza_sound_" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -67,6 +69,8 @@ TEST(SoundSdl, NewestSoundReplacesThePlayingOne) {
     writeConstantWav(dir / "long.wav", 44100, 2, 16, 1000, 44100);  // one second
     writeConstantWav(dir / "short.wav", 44100, 2, 16, 2000, 4410);  // a tenth
     writeConstantWav(dir / "other.wav", 11025, 1, 8, 200, 2205);    // 8-bit mono at 11025 Hz
+    writeConstantWav(dir / "slow.wav", 1, 1, 8, 200, 4096);          // 1 Hz: refused
+    ASSERT_EQ(mkfifo((dir / "fifo.wav").c_str(), 0600), 0);
 
     openAudio();
     waitMs(100);
@@ -74,7 +78,13 @@ TEST(SoundSdl, NewestSoundReplacesThePlayingOne) {
     waitMs(200);
     playSound((dir / "short.wav").c_str());
     waitMs(400);
-    playSound((dir / "missing.wav").c_str());
+    testing::internal::CaptureStderr();
+    for (int twice = 0; twice < 2; ++twice)
+        for (const char* name : {"missing.wav", "fifo.wav", "slow.wav"}) playSound((dir / name).c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "trovenza: sound " + (dir / "missing.wav").string() + " not played: No such file or directory\n" +
+                  "trovenza: sound " + (dir / "fifo.wav").string() + " not played: not a regular file\n" +
+                  "trovenza: sound " + (dir / "slow.wav").string() + " not played: rate outside 8000 to 96000 Hz\n");
     playSound((dir / "other.wav").c_str());
     waitMs(500);
     closeAudio();  // the capture file is complete, and a second run opens the device anew

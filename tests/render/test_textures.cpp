@@ -142,18 +142,18 @@ TEST(LoadTextures, ReportsBadFilesInReadingOrderAndGoesOn) {
     };
     std::filesystem::remove("Zelvorantes/tux00.BMP");
     truncate("Zelvorantes/alien1.BMP");
-    craft("Mascaras/Mexplosion03.BMP", [](BmpBytes& b) { b.compression = 1; });
+    craft("Mascaras/Mexplosion03.BMP", [](BmpBytes& b) { b.compression = 4; });
     craft("Zelvorantes/Fondo.BMP", [](BmpBytes& b) { b.width = b.height = 1 << 20; });
     std::filesystem::remove("Mascaras/MLaser.BMP");
 
     testing::internal::CaptureStderr();
     loadTextures();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Error: Error al abrir el archivo Zelvorantes/tux00.BMP\n"
-              "Error: Image file conversion error.\n"
-              "Error: Image file conversion error.\n"
-              "Error: Image file conversion error.\n"
-              "Error: Error al abrir el archivo Mascaras/MLaser.BMP\n");
+              "Error: Error al abrir el archivo Zelvorantes/tux00.BMP (No such file or directory)\n"
+              "Error: Image file conversion error. (Zelvorantes/alien1.BMP: pixel rows run past the end of the file)\n"
+              "Error: Image file conversion error. (Mascaras/Mexplosion03.BMP: unsupported compression)\n"
+              "Error: Image file conversion error. (Zelvorantes/Fondo.BMP: a side larger than 2048)\n"
+              "Error: Error al abrir el archivo Mascaras/MLaser.BMP (No such file or directory)\n");
 
     for (uint32_t empty : {tuxTextures[0], alienTextures[1], explosionMaskTextures[3], backgroundTexture,
                            laserMaskTexture}) {

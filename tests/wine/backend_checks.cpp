@@ -138,8 +138,8 @@ void checkBmpReader() {
     // Refused before any decoder sees them, each with its message.
     std::printf("three files to refuse:\n");
     const Case refused[] = {
-        {"a side over 4096", bmpFile(5000, 5000, 24, {}, bottomUp)},
-        {"run-length compression", bmpFile(3, 2, 8, palette, indexed, 1)},
+        {"a side over 2048", bmpFile(3000, 3000, 24, {}, bottomUp)},
+        {"embedded JPEG", bmpFile(3, 2, 8, palette, indexed, 4)},
         {"not a BMP", {'h', 'e', 'l', 'l', 'o'}},
     };
     for (const Case& c : refused) {

@@ -233,7 +233,7 @@ def main():
 
         with open(stderr_path, "rb") as f:
             errors = [line for line in f.read().decode("utf-8", "replace").splitlines()
-                      if line.startswith(("Error:", "ERROR:"))]
+                      if line.startswith(("Error:", "ERROR:")) or " not played: " in line]
         assert not errors, "the game reported: " + "; ".join(errors)
         print(f"passed in {time.monotonic() - started:.1f} s; {fps}", flush=True)
         return 0

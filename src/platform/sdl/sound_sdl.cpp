@@ -1,18 +1,20 @@
-// Sound on SDL: one queued audio device, one sound at a time. Each WAV is read with SDL's
-// loader and converted to the device's format once, then kept. Playing clears the queue
-// and queues the new sound, so the newest replaces the one playing.
+// Sound on SDL: one queued audio device, one sound at a time. Each WAV is read once,
+// checked, decoded with SDL's loader and converted to the device's format, then kept.
+// Playing clears the queue and queues the new sound, so the newest replaces the one playing.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "game/sound.h"
 #include "platform/sound_controls.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/wav_sdl.h"
 
 namespace {
 
@@ -32,32 +34,14 @@ void applyVolume(std::vector<Uint8>& samples) {
                        soundVolume * SDL_MIX_MAXVOLUME / 100);
 }
 
-std::vector<Uint8> readSound(const char* path) {
-    SDL_AudioSpec spec;
-    Uint8* samples = nullptr;
-    Uint32 length = 0;
-    if (SDL_LoadWAV(path, &spec, &samples, &length) == nullptr) return {};
-
-    std::vector<Uint8> result;
-    SDL_AudioCVT cvt;
-    const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
-                                         deviceSpec.format, deviceSpec.channels, deviceSpec.freq);
-    if (needed == 0) {
-        result.assign(samples, samples + length);
-    } else if (needed > 0) {
-        result.resize(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
-        std::memcpy(result.data(), samples, length);
-        cvt.buf = result.data();
-        cvt.len = static_cast<int>(length);
-        if (SDL_ConvertAudio(&cvt) == 0) {
-            result.resize(static_cast<size_t>(cvt.len_cvt));
-        } else {
-            result.clear();
-        }
-    }
-    SDL_FreeWAV(samples);
-    applyVolume(result);
-    return result;
+// A file that is missing or refused is silent, with one line saying why.
+std::vector<Uint8> loadSound(const char* path) {
+    std::vector<Uint8> samples;
+    std::string reason;
+    if (!readSound(path, deviceSpec, samples, reason))
+        std::fprintf(stderr, "trovenza: sound %s not played: %s\n", path, reason.c_str());
+    applyVolume(samples);
+    return samples;
 }
 
 }  // namespace
@@ -92,17 +76,21 @@ void closeAudio() {
     audioTried = false;
 }
 
-// Returns at once; a missing or unreadable file is silent.
+// Returns at once; a missing, unreadable or refused file is silent and stops the one playing.
 void playSound(const char* path) {
     noteSound(path);
     if (muted) return;
     openAudio();
     if (device == 0 || path == nullptr) return;
-    auto found = converted.find(path);
-    if (found == converted.end()) found = converted.emplace(path, readSound(path)).first;
     SDL_ClearQueuedAudio(device);
-    const std::vector<Uint8>& sound = found->second;
-    if (!sound.empty()) SDL_QueueAudio(device, sound.data(), static_cast<Uint32>(sound.size()));
+    try {
+        auto found = converted.find(path);
+        if (found == converted.end()) found = converted.emplace(path, loadSound(path)).first;
+        const std::vector<Uint8>& sound = found->second;
+        if (!sound.empty()) SDL_QueueAudio(device, sound.data(), static_cast<Uint32>(sound.size()));
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "trovenza: sound %s not played: out of memory\n", path);
+    }
 }
 
 void setSoundVolume(int volume) { soundVolume = std::clamp(volume, 0, 100); }

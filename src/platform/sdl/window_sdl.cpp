@@ -24,8 +24,10 @@ static bool videoStarted = false;
 static FrameScaler frameScaler;
 static bool scaled = false;
 
-static void windowError(const char* text, unsigned icon) {
-    showMessageBox(nullptr, text, "ERROR", icon);
+// The box keeps its own words; the stderr line adds SDL's reason, or the detail given.
+static void windowError(const char* text, unsigned icon, const char* detail = nullptr) {
+    if (detail == nullptr) detail = SDL_GetError();
+    showMessageBox(nullptr, text, "ERROR", icon, detail != nullptr && *detail != '\0' ? detail : nullptr);
 }
 
 // The depth buffer asked for is 32 bits; drivers that offer less get what they have.
@@ -200,8 +202,12 @@ void GLWindow::enterFullscreen() {
     mode.w = 800;
     mode.h = 600;
     SDL_DisplayMode offered;
-    if (SDL_GetClosestDisplayMode(0, &mode, &offered) == nullptr || offered.w != 800 || offered.h != 600) {
-        windowError("Modo de visualización no compatible", BOX_ICON_INFORMATION);
+    SDL_ClearError();
+    const bool found = SDL_GetClosestDisplayMode(0, &mode, &offered) != nullptr;
+    if (!found || offered.w != 800 || offered.h != 600) {
+        char closest[64];
+        std::snprintf(closest, sizeof closest, "the closest mode is %d x %d", offered.w, offered.h);
+        windowError("Modo de visualización no compatible", BOX_ICON_INFORMATION, found ? closest : nullptr);
         postQuit(SETUP_FAILED_EXIT_CODE);
         return;
     }

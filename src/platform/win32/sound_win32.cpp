@@ -1,15 +1,19 @@
 // Sound through the system's own player: asynchronous, and a new sound cuts off the one
-// still playing. A missing file or no audio device is simply silent.
+// still playing. Each WAV is read once and checked before the player sees it, then played
+// from memory; a missing, unreadable or refused file is silent, with one line saying why,
+// and stops the one playing. No audio device is simply silent.
 #include <windows.h>
 #include <mmsystem.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "game/data_file.h"
 #include "game/sound.h"
+#include "game/wav_guard.h"
 #include "platform/sound_controls.h"
 #include "platform/wav_volume.h"
 
@@ -17,35 +21,38 @@ namespace {
 
 int soundVolume = 100;
 bool muted = false;
+std::map<std::string, std::vector<unsigned char>> files;  // empty for a file that is not played
 
-// Below full volume each file is read once and its samples scaled, and the player is given
-// the copy in memory, which must outlive the sound: it is kept to the end. Empty when the
-// file cannot be read; a WAV that cannot be scaled (not 8- or 16-bit PCM) plays as it is.
-const std::vector<uint8_t>& scaledSound(const char* path) {
-    static std::map<std::string, std::vector<uint8_t>> scaled;
-    auto found = scaled.find(path);
-    if (found != scaled.end()) return found->second;
-    std::ifstream file(path, std::ios::binary);
-    std::vector<uint8_t> wav((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    scaleWavVolume(wav, soundVolume);
-    return scaled.emplace(path, std::move(wav)).first->second;
+// Read once, checked, and scaled to the volume; the player is given the copy in memory.
+std::vector<unsigned char> loadSound(const char* path) {
+    std::vector<unsigned char> bytes;
+    const char* reason = nullptr;
+    if (readDataFile(path, bytes, WAV_MAX_FILE_BYTES, &reason)) reason = wavProblem(bytes.data(), bytes.size());
+    if (reason) {
+        std::fprintf(stderr, "trovenza: sound %s not played: %s\n", path, reason);
+        bytes.clear();
+    }
+    scaleWavVolume(bytes, soundVolume);
+    return bytes;
 }
 
 }  // namespace
 
 void playSound(const char* path) {
     noteSound(path);
-    if (muted) return;
-    if (soundVolume >= 100 || path == nullptr) {
-        PlaySoundA(path, nullptr, SND_ASYNC);
-        return;
+    if (muted || path == nullptr) return;
+    try {
+        auto found = files.find(path);
+        if (found == files.end()) found = files.emplace(path, loadSound(path)).first;
+        // The bytes stay in the map for as long as the player may read them.
+        if (!found->second.empty()) {
+            PlaySoundA(reinterpret_cast<LPCSTR>(found->second.data()), nullptr, SND_ASYNC | SND_MEMORY | SND_NODEFAULT);
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "trovenza: sound %s not played: out of memory\n", path);
     }
-    const std::vector<uint8_t>& wav = scaledSound(path);
-    if (wav.empty()) {
-        PlaySoundA(path, nullptr, SND_ASYNC);  // whatever the player makes of a missing file
-        return;
-    }
-    PlaySoundA(reinterpret_cast<const char*>(wav.data()), nullptr, SND_ASYNC | SND_MEMORY);
+    stopSound();
 }
 
 void setSoundVolume(int volume) { soundVolume = volume < 0 ? 0 : (volume > 100 ? 100 : volume); }

@@ -25,12 +25,10 @@ if(TROVENZA_PLATFORM STREQUAL "win32" AND WIN32)
   target_link_libraries(trovenza_win32_platform PUBLIC
     trovenza_game OpenGL::GL gdi32 user32 dinput8 dxguid winmm)
 
-  # The picture's two seams: the BMP reader and the glyph lists.
+  # The picture's seam, the glyph lists, and the BMP reader every platform shares.
   if(TARGET trovenza_render)
     target_sources(trovenza_win32_platform PRIVATE
-      ${TROVENZA_WIN32_DIR}/image_win32.cpp
       ${TROVENZA_WIN32_DIR}/font_win32.cpp)
-    target_link_libraries(trovenza_win32_platform PUBLIC trovenza_bmp_guard)
   endif()
 
   add_executable(trovenza WIN32 ${TROVENZA_WIN32_DIR}/main_win32.cpp)
@@ -53,7 +51,7 @@ if(TROVENZA_PLATFORM STREQUAL "win32" AND WIN32)
   # The layer's own checks, run under Wine before the game (tests/wine/wine_e2e.py).
   if(TARGET trovenza_render)
     add_executable(trovenza-backend-checks EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/wine/backend_checks.cpp)
-    target_link_libraries(trovenza-backend-checks PRIVATE trovenza_game trovenza_win32_platform)
+    target_link_libraries(trovenza-backend-checks PRIVATE trovenza_bmp_guard trovenza_game trovenza_win32_platform)
     target_link_options(trovenza-backend-checks PRIVATE -static)
   endif()
 

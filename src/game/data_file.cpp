@@ -1,0 +1,87 @@
+#include "game/data_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+static constexpr const char* NOT_REGULAR = "not a regular file";
+
+static void say(const char** reason, const char* text) {
+    if (reason) *reason = text;
+}
+
+std::FILE* openDataFile(const char* path, const char* mode, const char** reason) {
+#ifdef _WIN32
+    // No FIFOs here; a stat before the open keeps folders and devices out.
+    struct _stat64 status;
+    if (_stat64(path, &status) != 0) {
+        say(reason, std::strerror(errno));
+        return nullptr;
+    }
+    if ((status.st_mode & _S_IFMT) != _S_IFREG) {
+        say(reason, NOT_REGULAR);
+        return nullptr;
+    }
+    std::FILE* file = std::fopen(path, mode);
+    if (!file) say(reason, std::strerror(errno));
+    return file;
+#else
+    // Opened without blocking, so that a FIFO with no writer answers at once, then looked at
+    // through the descriptor itself: nothing can be swapped in between.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        say(reason, std::strerror(errno));
+        return nullptr;
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        say(reason, NOT_REGULAR);
+        ::close(fd);
+        return nullptr;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, mode);
+    if (!file) {
+        say(reason, std::strerror(errno));
+        ::close(fd);
+    }
+    return file;
+#endif
+}
+
+bool readDataFile(const char* path, std::vector<unsigned char>& bytes, uint64_t maxBytes, const char** reason) {
+    bytes.clear();
+    std::FILE* file = openDataFile(path, "rb", reason);
+    if (!file) return false;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (!ok) {
+        say(reason, std::strerror(errno));
+    } else if (static_cast<uint64_t>(size) > maxBytes) {
+        say(reason, "file too large");
+        ok = false;
+    } else {
+        try {
+            bytes.resize(static_cast<std::size_t>(size));
+        } catch (const std::bad_alloc&) {
+            say(reason, std::strerror(ENOMEM));
+            ok = false;
+        }
+        if (ok && std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+            say(reason, std::ferror(file) ? std::strerror(errno) : "file shortened while read");
+            ok = false;
+        }
+    }
+    std::fclose(file);
+    if (!ok) bytes.clear();
+    return ok;
+}
