@@ -37,6 +37,21 @@ class Game(e2e.Game):
         super().__init__(binary, cwd, env, name, options)
 
 
+def until_it_works(what, attempt, tries=3):
+    """The aliens' fire is random and the player may be hit at any moment, after which keys
+    do nothing until V continues the game. Another try starts over from a fresh level 1."""
+    for _ in range(tries):
+        if attempt():
+            log("  " + what)
+            return
+        log(f"  not yet ({what}); the player may have been hit: continue, reload level 1, again")
+        press("v")
+        time.sleep(1.6)  # the explosion lasts 1.4 s
+        press("v")
+        press("1")
+    raise Failure("never: " + what)
+
+
 class XImage(ctypes.Structure):
     _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
                 ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
@@ -225,7 +240,7 @@ def run_two_skip_sound_pause(binary, out, work):
                 f.seek(before)
                 return needle in f.read()
 
-        e2e.until_it_works("--volume=50: the shot was heard at half its level", lambda: heard(halved))
+        until_it_works("--volume=50: the shot was heard at half its level", lambda: heard(halved))
         press("m", 0.3)
         if heard(halved[:1024]):
             raise Failure("M: the shot was still heard")

@@ -28,8 +28,8 @@ import zlib
 # run, and for that moment refuses xdotool's connection.
 XVFB_ARGS = "-screen 0 800x600x24 -noreset"
 INTRO_S = 22.0
-STEP_TIMEOUT_S = 20.0
-MOVES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demos", "moves.rec")  # for anything that should take a second or two (slow under sanitizers)
+STEP_TIMEOUT_S = 20.0  # for anything that should take a second or two (slow under sanitizers)
+MOVES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demos", "moves.rec")
 
 
 class Failure(Exception):

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,7 @@ TEST_F(MainLoop, RunThatCannotSetUpExitsWithOne) {
     const std::filesystem::path data = std::filesystem::temp_directory_path() /
                                        ("trovenza_main_loop_" + std::to_string(::getpid()));
     for (const char* name : {"Zelvorantes", "Mascaras", "Niveles"}) std::filesystem::create_directories(data / name);
+    std::ofstream(data / "Niveles" / "nivel1.txt") << "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
     std::filesystem::current_path(data);
     for (const Case& c : cases) {
         resetFakePlatform();
