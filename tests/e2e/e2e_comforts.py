@@ -14,7 +14,6 @@ Screenshots are left in the --out folder. Standard library only; the X server, s
 and key presses come from e2e_sdl.py beside this file.
 """
 
-import argparse
 import ctypes
 import os
 import subprocess
@@ -327,36 +326,8 @@ def inside_xvfb(args):
     log(f"screenshots in {out}")
 
 
-def start_xvfb(argv):
-    """Re-runs this script under xvfb-run on a free display, as e2e_sdl.py does for itself."""
-    if e2e.shutil.which("xvfb-run") is None:
-        print("xvfb-run is missing (scripts/install-deps.sh test installs it)", file=sys.stderr)
-        return 1
-    command = ["xvfb-run", "-a", "-s", e2e.XVFB_ARGS, sys.executable, os.path.abspath(__file__), "--inside"] + argv
-    for _ in range(4):
-        result = subprocess.run(command, capture_output=True, text=True, timeout=240)
-        sys.stdout.write(result.stdout)
-        sys.stderr.write(result.stderr)
-        if "Xvfb failed to start" not in result.stderr:
-            return result.returncode
-        time.sleep(e2e.random.uniform(0.5, 2.0))
-    return 1
-
-
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--game", required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
-    args, _ = parser.parse_known_args()
-    if not args.inside:
-        return start_xvfb(sys.argv[1:])
-    try:
-        inside_xvfb(args)
-    except (Failure, subprocess.TimeoutExpired) as error:
-        print(f"FAILED: {error}", file=sys.stderr)
-        return 1
-    return 0
+    return e2e.script_main(__file__, inside_xvfb)
 
 
 if __name__ == "__main__":

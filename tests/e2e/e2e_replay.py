@@ -10,7 +10,6 @@ played with --play --fast and must dump the worlds kept beside them.
 Standard library only; the helpers are those of e2e_sdl.py.
 """
 
-import argparse
 import os
 import subprocess
 import sys
@@ -19,7 +18,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_sdl import (INTRO_S, STEP_TIMEOUT_S, Failure, Game, check_sanitizer_report,  # noqa: E402
-                     escape_until_exit, find_window, game_env, log, press, run, start_xvfb)
+                     escape_until_exit, find_window, game_env, log, press, run, script_main)
 
 DEMOS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demos")
 REPLAY_TIMEOUT_S = INTRO_S + 240  # the intro, then a fast replay, slow under sanitizers
@@ -144,20 +143,7 @@ def inside_xvfb(args):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--game", required=True)
-    parser.add_argument("--sim", required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
-    args, _ = parser.parse_known_args()
-    if not args.inside:
-        return start_xvfb(sys.argv[1:], __file__, timeout=400)
-    try:
-        inside_xvfb(args)
-    except (Failure, subprocess.TimeoutExpired) as error:
-        print(f"FAILED: {error}", file=sys.stderr)
-        return 1
-    return 0
+    return script_main(__file__, inside_xvfb, ("--sim", "--out"), timeout=400)
 
 
 if __name__ == "__main__":

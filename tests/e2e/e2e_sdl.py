@@ -414,8 +414,9 @@ def inside_xvfb(args):
 
 
 def start_xvfb(argv, script=__file__, timeout=240):
-    """Re-runs the script (or another that uses this one) under xvfb-run on a free display. Two servers started at the same
-    moment can pick the same display; the loser's xvfb-run fails, and we try again."""
+    """Re-runs the script (or another that uses this one) under xvfb-run on a free display.
+    Two servers started at the same moment can pick the same display; the loser's xvfb-run
+    fails, and we try again."""
     if shutil.which("xvfb-run") is None:
         print("xvfb-run is missing (scripts/install-deps.sh test installs it)", file=sys.stderr)
         return 1
@@ -430,21 +431,30 @@ def start_xvfb(argv, script=__file__, timeout=240):
     return 1
 
 
-def main():
+def script_main(script, inside, options=("--out",), timeout=240, more_options=None):
+    """The entry of an end-to-end script: started by ctest it re-runs itself under its own X
+    server; inside that, it runs inside(args) and turns a failure into exit status 1. Each of
+    options is a required --name VALUE besides --game; more_options(parser) adds others."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--game", required=True)
-    parser.add_argument("--sim", required=True)
-    parser.add_argument("--out", required=True)
+    for option in options:
+        parser.add_argument(option, required=True)
+    if more_options:
+        more_options(parser)
     parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
     args, _ = parser.parse_known_args()
     if not args.inside:
-        return start_xvfb([a for a in sys.argv[1:]])
+        return start_xvfb(sys.argv[1:], script, timeout)
     try:
-        inside_xvfb(args)
+        inside(args)
     except (Failure, subprocess.TimeoutExpired) as error:
         print(f"FAILED: {error}", file=sys.stderr)
         return 1
     return 0
+
+
+def main():
+    return script_main(__file__, inside_xvfb, ("--sim", "--out"))
 
 
 if __name__ == "__main__":

@@ -7,7 +7,6 @@ Usage: window_destroyed.py --game BUILD/trovenza [--runs N]
 Each run uses one display option in turn; N runs go round the options (default: each once).
 """
 
-import argparse
 import os
 import signal
 import sys
@@ -66,19 +65,8 @@ def inside_xvfb(args):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--game", required=True)
-    parser.add_argument("--runs", type=int, default=0)
-    parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
-    args = parser.parse_args()
-    if not args.inside:
-        return e2e_sdl.start_xvfb(sys.argv[1:], __file__)
-    try:
-        inside_xvfb(args)
-    except Failure as error:
-        print(f"FAILED: {error}", file=sys.stderr)
-        return 1
-    return 0
+    return e2e_sdl.script_main(__file__, inside_xvfb, options=(),
+                               more_options=lambda parser: parser.add_argument("--runs", type=int, default=0))
 
 
 if __name__ == "__main__":
