@@ -98,6 +98,11 @@ if(TROVENZA_TESTS)
   add_test(NAME install_layout
     COMMAND Python3::Interpreter ${install_test} install --build ${CMAKE_BINARY_DIR} --version ${PROJECT_VERSION})
   set_tests_properties(install_layout PROPERTIES TIMEOUT 240)
+  if(TARGET trovenza_no_dlclose)
+    # Sanitized, the installed game is leak-checked as the other runs of the game are.
+    set_tests_properties(install_layout PROPERTIES
+      ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
+  endif()
   # A package is made from the release build; the sanitized one is not for shipping.
   if(NOT TROVENZA_SANITIZED)
     add_test(NAME install_package
