@@ -68,11 +68,13 @@ add_custom_command(
 add_custom_target(trovenza_art ALL DEPENDS ${TROVENZA_ART_OUTPUTS})
 
 # The contact sheet: every picture and mask on one page, to look at.
+# Built beside the desktop game only (the Windows cross-build has no SDL to find).
 find_package(SDL2 QUIET)
 if(SDL2_FOUND)
   add_executable(trovenza-contact-sheet tools/art/contact_sheet.cpp)
-  # Reads through the game's BMP header check (trovenza_bmp_guard, from src/render/render.cmake).
-  target_link_libraries(trovenza-contact-sheet PRIVATE trovenza_art_paint trovenza_bmp_guard SDL2::SDL2)
+  # Reads with the game's own BMP decoder (trovenza_bmp_guard, from src/render/render.cmake);
+  # the null platform stands in for the message box of the reader it is linked beside.
+  target_link_libraries(trovenza-contact-sheet PRIVATE trovenza_art_paint trovenza_bmp_guard trovenza_null_platform)
 endif()
 
 if(TROVENZA_TESTS)

@@ -21,6 +21,9 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_sdl  # noqa: E402
+
 SCREEN_W, SCREEN_H = 1920, 1080
 XVFB_ARGS = f"-screen 0 {SCREEN_W}x{SCREEN_H}x24 -noreset"
 STEP_TIMEOUT_S = 20.0
@@ -43,12 +46,8 @@ def run(args, timeout=10.0, check=True):
 
 
 def game_env(extra=None):
-    env = dict(os.environ)
-    env.update({"SDL_VIDEODRIVER": "x11", "TROVENZA_NO_DIALOGS": "1", "SDL_AUDIODRIVER": "dummy"})
-    # Mesa's software driver leaks a little at exit where no suppression can name it (see e2e_sdl.py).
-    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
-    env.update(extra or {})
-    return env
+    # Leak-checked in a sanitized build, with the GL driver kept loaded (see e2e_sdl.py).
+    return e2e_sdl.game_env(dict({"SDL_AUDIODRIVER": "dummy"}, **(extra or {})))
 
 
 # --- Screenshots ------------------------------------------------------------------------
@@ -158,7 +157,7 @@ class Game:
         self.stderr.close()
         with open(self.stderr_path) as f:
             text = f.read()
-        if "runtime error:" in text or "ERROR: AddressSanitizer" in text:
+        if "runtime error:" in text or "ERROR: AddressSanitizer" in text or "ERROR: LeakSanitizer" in text:
             raise Failure(f"{self.name}: sanitizer error:\n{text}")
 
 

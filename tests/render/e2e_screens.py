@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """The running game's picture at the intro's moments: the title at about 2 s, "PRESENTA" on
-black at 5 s, the story at 10 s, "READY" over the field at 19 s and the game alone at 24 s.
+black at 5 s, the story at 10 s, "READY" over the field at about 19 s and the game alone at
+24 s.
 
 Starts its own X server of 800 x 600 (xvfb-run, on a free display) and re-runs itself in
-it. There it starts the game, waits for its first frame (the "FPS: ..." title), takes a
-screenshot of the root window at each moment with ImageMagick's import, keeps them as PNG
-files and checks each one for what that phase shows. Every wait has a timeout.
+it. There it starts the game and times every moment from the appearance of its window: the
+intro's clock starts just after the window is made, before start-up loads the pictures, so
+on a slow machine the first frame (the "FPS: ..." title) comes seconds into the intro. It
+takes a screenshot of the root window at each moment straight from the X server, keeps them
+as PNG files and checks each one for what that phase shows. Every wait has a timeout.
 
 usage: e2e_screens.py GAME DATA_DIR OUT_DIR
 """
@@ -14,26 +17,21 @@ import subprocess
 import sys
 import time
 
+# Screenshots straight from the X server: ImageMagick's import takes seconds on a loaded
+# machine, and the picture it gets is that much later than the moment it was asked for.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from e2e_sdl import Failure, screenshot  # noqa: E402
+
 WIDTH, HEIGHT = 800, 600
+TITLE_ENDS_S = 3.5  # the title picture is the intro's first 3.5 s
+WINDOW_NAMES = "^Trovenza|^FPS"  # the window's name until the first frame, and after it
 
 
-def read_ppm(path):
+def rows_of(shot):
     """The screenshot's pixels as rows of (r, g, b), the top row first."""
-    data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True,
-                          capture_output=True, timeout=30).stdout
-    fields, pos = [], 0
-    while len(fields) < 4:  # magic, width, height, maximum
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    pos += 1
-    w, h = int(fields[1]), int(fields[2])
-    pixels = data[pos:pos + w * h * 3]
-    return [[tuple(pixels[(y * w + x) * 3:(y * w + x) * 3 + 3]) for x in range(w)] for y in range(h)]
+    width, height, rgb = shot
+    return [[tuple(rgb[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)]
+            for y in range(height)]
 
 
 def region(img, x0, y0, x1, y1):
@@ -85,13 +83,16 @@ def check(name, img):
 
 
 CHECK_FAILED = 3  # from inside the X server; anything else from xvfb-run is about the server
+# Without -noreset the server resets whenever its last client leaves, as each search for the
+# game's window does before the game connects, and for that moment refuses the next one.
+XVFB_ARGS = "-screen 0 800x600x24 -noreset"
 
 
 def in_xvfb():
     """Two servers started at the same moment may pick the same display; the one that
     loses fails to start, and is started again."""
     for attempt in range(4):
-        run = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 800x600x24", sys.executable,
+        run = subprocess.run(["xvfb-run", "-a", "-s", XVFB_ARGS, sys.executable,
                               os.path.abspath(__file__)] + sys.argv[1:],
                              env=dict(os.environ, TROVENZA_SCREENS_INSIDE="1"),
                              stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
@@ -101,6 +102,19 @@ def in_xvfb():
             return 0 if run.returncode == 0 else 1
         time.sleep(1 + attempt)
     return 1
+
+
+def found_at(pattern, process, deadline, pause, shown=False):
+    """When a window named pattern was first seen (only once mapped if shown): the start of
+    the search that found it, so late by no more than one search and the pause before it.
+    None at the deadline or if the game ended."""
+    search = ["xdotool", "search"] + (["--onlyvisible"] if shown else []) + ["--name", pattern]
+    while time.monotonic() < deadline and process.poll() is None:
+        began = time.monotonic()
+        if subprocess.run(search, capture_output=True, timeout=10).returncode == 0:
+            return began
+        time.sleep(pause)
+    return None
 
 
 def main():
@@ -113,34 +127,45 @@ def main():
     process = subprocess.Popen([game], cwd=data_dir, env=env, stdin=subprocess.DEVNULL)
     failures = []
     try:
-        # The first frame writes the frames-per-second title; the intro's clock started
-        # just before it.
-        deadline = time.monotonic() + 30
-        start = None
-        while time.monotonic() < deadline and process.poll() is None:
-            found = subprocess.run(["xdotool", "search", "--name", "^FPS"], capture_output=True,
-                                   timeout=10)
-            if found.returncode == 0:
-                start = time.monotonic()
-                break
-            time.sleep(0.01)
+        # The game names its window when it makes it, unmapped, then makes the GL context
+        # (a large part of a second on a loaded machine), shows the window and starts the
+        # intro's clock; start-up then loads everything, and the first frame writes the
+        # frames-per-second title. Every moment below counts from the window being shown,
+        # searched for without a pause; the clock starts a tenth to half a second after it.
+        made = found_at(WINDOW_NAMES, process, launched + 30, 0.0)
+        start = made and found_at(WINDOW_NAMES, process, made + 30, 0.0, shown=True)
         if start is None:
-            print("the game showed no frame within 30 s", file=sys.stderr)
+            print("the game showed no window within 30 s", file=sys.stderr)
             return CHECK_FAILED
-        # An upper bound of start-up to the first frame: the title is polled, not signalled.
-        print("first frame %.0f ms after launch" % ((start - launched) * 1000))
+        first = found_at("^FPS", process, start + 30, 0.02)
+        if first is None:
+            print("the game drew no frame within 30 s of showing its window", file=sys.stderr)
+            return CHECK_FAILED
+        print("window made %.0f ms after launch and shown %.0f ms later; first frame %.0f ms"
+              " after that" % ((made - launched) * 1000, (start - made) * 1000, (first - start) * 1000))
+        # Until its first frame the window shows nothing: the title is looked for after it.
+        title_at = max(2.0, first - start + 0.1)
+        if title_at > TITLE_ENDS_S - 0.2:
+            print("start-up took %.1f s: the title was over, or nearly, before the first frame"
+                  % (first - start), file=sys.stderr)
+            return CHECK_FAILED
+        # "READY" is up from 18 s to 20 s of the intro's clock, which runs behind these
+        # moments: at 19.2 s the shot falls near its middle.
         shots = []
-        for at, name in [(2, "title"), (5, "presenta"), (10, "story"), (19, "ready"), (24, "game")]:
+        for at, name in [(title_at, "title"), (5, "presenta"), (10, "story"), (19.2, "ready"),
+                         (24, "game")]:
             time.sleep(max(0.0, start + at - time.monotonic()))
-            path = os.path.join(out_dir, "%02d-%s.png" % (at, name))
             taken = time.monotonic() - start
-            subprocess.run(["import", "-window", "root", path], check=True, timeout=20)
-            shots.append((taken, name, path))
+            path = os.path.join(out_dir, "%02d-%s" % (at, name))
+            shots.append((taken, name, screenshot(path)))
         # Checked once all are taken, so that reading one does not delay the next.
-        for taken, name, path in shots:
-            fails = check(name, read_ppm(path))
+        for taken, name, shot in shots:
+            fails = check(name, rows_of(shot))
             print("%5.1f s %-9s %s" % (taken, name, "; ".join(fails) or "ok"))
             failures += ["%s: %s" % (name, f) for f in fails]
+    except Failure as error:
+        print(error, file=sys.stderr)
+        return CHECK_FAILED
     finally:
         if process.poll() is None:
             process.terminate()

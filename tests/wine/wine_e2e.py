@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """End to end: the Windows build under Wine on its own Xvfb screen.
 
-Starts trovenza.exe in a fresh Wine prefix, waits for the "FPS: ..." title, takes a
-screenshot once the intro is over and checks that it shows the game, holds Right and
-sees the player move, fires a shot (its sound, or silence without an audio device, must
-not stop the game), then presses Escape and expects exit status 0.
+Starts trovenza.exe in a fresh Wine prefix playing a kept recording (tests/demos/moves.rec)
+in real time, waits for the "FPS: ..." title, takes a screenshot once the intro is over and
+checks that it shows the game, sees the player move right while the recording holds Right
+(after its two shots: their sound, or silence without an audio device, must not stop the
+game), then presses Escape on the keyboard and expects exit status 0.
 
 usage: wine_e2e.py [--wine64 PATH] [--checks EXE] EXE DATA_DIR OUT_DIR
   DATA_DIR holds Zelvorantes/, Mascaras/ and Niveles/; OUT_DIR receives the screenshots
@@ -18,6 +19,13 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import e2e_sdl  # noqa: E402
+
+# The recording taps Space twice, then holds Right and Left in turns of 3 s: the same play on
+# every run, so no plasma can race the keys of the test, as real keys held against slow
+# frames could.
+MOVES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demos", "moves.rec")
 INTRO_S = 22.0
 SCREEN = (800, 600)
 
@@ -121,20 +129,6 @@ def colour_count(image):
     return len({pixels[i:i + 3] for i in range(0, width * height * 3, 3 * 7)})
 
 
-def changed_columns(before, after, top, bottom):
-    """Per column, how many pixels of rows top..bottom-1 differ clearly between shots."""
-    width, _, a = before
-    _, _, b = after
-    counts = [0] * width
-    for y in range(top, bottom):
-        row = y * width * 3
-        for x in range(width):
-            i = row + x * 3
-            if (abs(a[i] - b[i]) + abs(a[i + 1] - b[i + 1]) + abs(a[i + 2] - b[i + 2])) > 48:
-                counts[x] += 1
-    return counts
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--wine64")
@@ -178,7 +172,7 @@ def main():
 
         stderr_path = os.path.join(out_dir, "stderr.txt")
         with open(stderr_path, "wb") as stderr_file:
-            game = subprocess.Popen([wine64, exe], cwd=data_dir, env=env,
+            game = subprocess.Popen([wine64, exe, "--play=Z:" + os.path.abspath(MOVES)], cwd=data_dir, env=env,
                                     stdout=subprocess.DEVNULL, stderr=stderr_file)
 
         def fps_window():
@@ -205,30 +199,31 @@ def main():
         fps = title_of(window)
         print(f"in game: {fps}", flush=True)
 
-        run(["xdotool", "keydown", "Right"], env)
-        time.sleep(0.5)
-        run(["xdotool", "keyup", "Right"], env)
-        time.sleep(0.3)
-        moved_shot = screenshot(env, os.path.join(out_dir, "moved.png"))
+        # The replay started with the game, after the intro: look until the player is seen
+        # going right, which only the recording's Right does. Screenshots straight from the
+        # X server, as ImageMagick's take seconds on a loaded machine.
+        os.environ["DISPLAY"] = screen.display
+        for attempt in range(12):
+            assert game.poll() is None, f"the replay ended early with {game.returncode}"
+            s0 = e2e_sdl.screenshot(os.path.join(out_dir, "play0"), e2e_sdl.BAND)
+            time.sleep(0.4)
+            s1 = e2e_sdl.screenshot(os.path.join(out_dir, "play1"), e2e_sdl.BAND)
+            time.sleep(0.4)
+            s2 = e2e_sdl.screenshot(os.path.join(out_dir, "play2"), e2e_sdl.BAND)
+            if e2e_sdl.moved_right(s0, s1, s2):
+                break
+        else:
+            raise AssertionError("the player was not seen moving right while the recording held Right")
+        print("the player moved right", flush=True)
+        # The recording's shots came before its Right: the game went on after their sound.
+        assert game.poll() is None, f"the game ended after the recorded shots with {game.returncode}"
 
-        # The player starts at the left edge, 100 x 100 at the bottom; half a second to
-        # the right takes it about 125 units along, off its starting square.
-        columns = changed_columns(game_shot, moved_shot, SCREEN[1] - 100, SCREEN[1])
-        left, arrived = sum(columns[0:100]), sum(columns[110:260])
-        print(f"changed pixels at the start square: {left}, where it went: {arrived}", flush=True)
-        assert left > 500 and arrived > 500, "the player did not move right"
-
-        # A shot starts its sound: with no audio device the game must go on, silent.
-        run(["xdotool", "keydown", "space"], env)
-        time.sleep(0.2)
-        run(["xdotool", "keyup", "space"], env)
-        time.sleep(0.5)
-        assert game.poll() is None, f"the game ended after a shot with {game.returncode}"
-
+        # Held until the game ends: a tap can fall between two reads of the keyboard.
         run(["xdotool", "keydown", "Escape"], env)
-        time.sleep(0.2)
-        run(["xdotool", "keyup", "Escape"], env)
-        status = game.wait(timeout=20)
+        try:
+            status = game.wait(timeout=20)
+        finally:
+            run(["xdotool", "keyup", "Escape"], env)
         assert status == 0, f"exit status {status} after Escape"
 
         with open(stderr_path, "rb") as f:

@@ -5,16 +5,15 @@
 // show as the game stretches them. SCENE.BMP, if given, is a mock-up of a moment of play
 // at the screen's own size, drawn the same way the game draws. A picture that is missing or
 // refused by the BMP header check is reported and left out.
-#include <SDL.h>
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "files.h"
+#include "game/data_file.h"
+#include "render/bmp_decode.h"
 #include "render/bmp_guard.h"
 #include "stroke_font.h"
 
@@ -45,39 +44,32 @@ struct Picture {
     }
 };
 
-// A picture that did not load has no size: whatever draws from it must skip it.
+// A picture that did not load has no size: whatever draws from it must skip it. Read as the
+// game reads it: the file once (a regular file, within the size limit), its headers checked,
+// then decoded in every form the game accepts.
 Picture load(const std::string& path) {
     Picture picture;
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) {
-        std::fprintf(stderr, "contact sheet: %s: %s (left out)\n", path.c_str(), std::strerror(errno));
+    std::vector<unsigned char> file;
+    const char* reason = nullptr;
+    BmpLayout layout;
+    if (!readDataFile(path.c_str(), file, BMP_MAX_FILE_BYTES, &reason) ||
+        bmpHeaderProblem(file.data(), file.size(), file.size(), &reason, &layout)) {
+        std::fprintf(stderr, "contact sheet: %s: %s (left out)\n", path.c_str(), reason ? reason : "unreadable");
         return picture;
     }
-    if (const char* problem = bmpFileProblem(path.c_str())) {
-        std::fprintf(stderr, "contact sheet: %s: %s (left out)\n", path.c_str(), problem);
+    RgbImage* image = bmpDecode(file.data(), file.size(), layout);
+    if (!image) {
+        std::fprintf(stderr, "contact sheet: %s: no memory for the picture (left out)\n", path.c_str());
         return picture;
     }
-    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
-    if (!loaded) {
-        std::fprintf(stderr, "contact sheet: %s: %s (left out)\n", path.c_str(), SDL_GetError());
-        return picture;
-    }
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgb) {
-        std::fprintf(stderr, "contact sheet: %s: %s (left out)\n", path.c_str(), SDL_GetError());
-        return picture;
-    }
-    picture.width = rgb->w;
-    picture.height = rgb->h;
+    picture.width = image->pixelWidth;
+    picture.height = image->pixelHeight;
     picture.present = true;
-    picture.rgb.resize(static_cast<size_t>(rgb->w) * rgb->h * 3);
-    for (int y = 0; y < rgb->h; ++y) {
-        const uint8_t* row = static_cast<const uint8_t*>(rgb->pixels) + (rgb->h - 1 - y) * rgb->pitch;
-        for (int i = 0; i < rgb->w * 3; ++i)
-            picture.rgb[static_cast<size_t>(y) * rgb->w * 3 + i] = row[i] / 255.0f;
-    }
-    SDL_FreeSurface(rgb);
+    // Both bottom row first, in tight rows of red, green and blue.
+    picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
+    for (size_t i = 0; i < picture.rgb.size(); ++i) picture.rgb[i] = image->pixels[i] / 255.0f;
+    std::free(image->pixels);
+    std::free(image);
     return picture;
 }
 
