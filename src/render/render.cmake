@@ -86,6 +86,10 @@ if(TROVENZA_TESTS AND TARGET trovenza_render_sdl)
     # Alone: two games rendering in software on a small machine slow each other's frames,
     # and both this test and the platform's end-to-end run keep to wall-clock moments.
     set_tests_properties(render_screens PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+    if(TARGET trovenza_no_dlclose)
+      set_tests_properties(render_screens PROPERTIES
+        ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
+    endif()
   endfunction()
   cmake_language(DEFER CALL trovenza_render_screens_test)
 endif()

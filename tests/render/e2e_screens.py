@@ -20,7 +20,7 @@ import time
 # Screenshots straight from the X server: ImageMagick's import takes seconds on a loaded
 # machine, and the picture it gets is that much later than the moment it was asked for.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from e2e_sdl import Failure, screenshot  # noqa: E402
+from e2e_sdl import Failure, game_env, screenshot  # noqa: E402
 
 WIDTH, HEIGHT = 800, 600
 TITLE_ENDS_S = 3.5  # the title picture is the intro's first 3.5 s
@@ -122,7 +122,7 @@ def main():
         return in_xvfb()
     game, data_dir, out_dir = sys.argv[1:4]
     os.makedirs(out_dir, exist_ok=True)
-    env = dict(os.environ, SDL_VIDEODRIVER="x11", TROVENZA_NO_DIALOGS="1", SDL_AUDIODRIVER="dummy")
+    env = game_env({"SDL_AUDIODRIVER": "dummy"})
     launched = time.monotonic()
     process = subprocess.Popen([game], cwd=data_dir, env=env, stdin=subprocess.DEVNULL)
     failures = []
