@@ -13,9 +13,7 @@ The script starts its own X server through xvfb-run and re-runs itself inside it
 Screenshots are left in the --out folder. Standard library only.
 """
 
-import argparse
 import os
-import random
 import shutil
 import subprocess
 import sys
@@ -23,26 +21,12 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_sdl  # noqa: E402
+from e2e_sdl import Failure, log, run  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1920, 1080
 XVFB_ARGS = f"-screen 0 {SCREEN_W}x{SCREEN_H}x24 -noreset"
 STEP_TIMEOUT_S = 20.0
 NO_DISPLAY_LIMIT_S = 1.0
-
-
-class Failure(Exception):
-    pass
-
-
-def log(text):
-    print(text, flush=True)
-
-
-def run(args, timeout=10.0, check=True):
-    result = subprocess.run(args, capture_output=True, text=True, timeout=timeout)
-    if check and result.returncode != 0:
-        raise Failure(f"{' '.join(args)} failed ({result.returncode}): {result.stderr.strip()}")
-    return result
 
 
 def game_env(extra=None):
@@ -294,37 +278,8 @@ def inside_xvfb(args):
     log(f"screenshots in {out}")
 
 
-def start_xvfb(argv):
-    """Re-runs this script under xvfb-run on a free display; two servers started at the same
-    moment can pick the same display, and the loser is started again."""
-    if shutil.which("xvfb-run") is None:
-        print("xvfb-run is missing (scripts/install-deps.sh test installs it)", file=sys.stderr)
-        return 1
-    command = ["xvfb-run", "-a", "-s", XVFB_ARGS, sys.executable, os.path.abspath(__file__), "--inside"] + argv
-    for attempt in range(4):
-        result = subprocess.run(command, capture_output=True, text=True, timeout=240)
-        sys.stdout.write(result.stdout)
-        sys.stderr.write(result.stderr)
-        if "Xvfb failed to start" not in result.stderr:
-            return result.returncode
-        time.sleep(random.uniform(0.5, 2.0))
-    return 1
-
-
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--game", required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
-    args, _ = parser.parse_known_args()
-    if not args.inside:
-        return start_xvfb(sys.argv[1:])
-    try:
-        inside_xvfb(args)
-    except (Failure, subprocess.TimeoutExpired) as error:
-        print(f"FAILED: {error}", file=sys.stderr)
-        return 1
-    return 0
+    return e2e_sdl.script_main(__file__, inside_xvfb, xvfb_args=XVFB_ARGS)
 
 
 if __name__ == "__main__":

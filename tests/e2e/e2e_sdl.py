@@ -413,14 +413,14 @@ def inside_xvfb(args):
     log(f"screenshots in {out}")
 
 
-def start_xvfb(argv, script=__file__, timeout=240):
+def start_xvfb(argv, script=__file__, timeout=240, xvfb_args=XVFB_ARGS):
     """Re-runs the script (or another that uses this one) under xvfb-run on a free display.
     Two servers started at the same moment can pick the same display; the loser's xvfb-run
     fails, and we try again."""
     if shutil.which("xvfb-run") is None:
         print("xvfb-run is missing (scripts/install-deps.sh test installs it)", file=sys.stderr)
         return 1
-    command = ["xvfb-run", "-a", "-s", XVFB_ARGS, sys.executable, os.path.abspath(script), "--inside"] + argv
+    command = ["xvfb-run", "-a", "-s", xvfb_args, sys.executable, os.path.abspath(script), "--inside"] + argv
     for attempt in range(4):
         result = subprocess.run(command, capture_output=True, text=True, timeout=timeout)
         sys.stdout.write(result.stdout)
@@ -431,7 +431,7 @@ def start_xvfb(argv, script=__file__, timeout=240):
     return 1
 
 
-def script_main(script, inside, options=("--out",), timeout=240, more_options=None):
+def script_main(script, inside, options=("--out",), timeout=240, more_options=None, xvfb_args=XVFB_ARGS):
     """The entry of an end-to-end script: started by ctest it re-runs itself under its own X
     server; inside that, it runs inside(args) and turns a failure into exit status 1. Each of
     options is a required --name VALUE besides --game; more_options(parser) adds others."""
@@ -444,7 +444,7 @@ def script_main(script, inside, options=("--out",), timeout=240, more_options=No
     parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
     args, _ = parser.parse_known_args()
     if not args.inside:
-        return start_xvfb(sys.argv[1:], script, timeout)
+        return start_xvfb(sys.argv[1:], script, timeout, xvfb_args)
     try:
         inside(args)
     except (Failure, subprocess.TimeoutExpired) as error:
