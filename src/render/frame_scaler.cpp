@@ -116,7 +116,9 @@ bool FrameScaler::start(GLProcLookup lookup, bool allowFramebufferObject) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, TARGET_SIZE, TARGET_SIZE, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    // Four bytes a texel: software drivers draw into that layout directly, while a three-byte
+    // target made every frame about twice as slow under Mesa's llvmpipe.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, TARGET_SIZE, TARGET_SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &texture_);
