@@ -2,9 +2,7 @@
 // without a device: what each valid form gives, and that each hostile one is refused with
 // its reason, quickly and within a bounded amount of memory.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../peak_memory.h"
 #include "platform/sdl/wav_sdl.h"
 
 namespace fs = std::filesystem;
@@ -275,18 +274,11 @@ TEST(WavSdl, MemoryStaysBoundedWhateverTheFileClaims) {
         with(pcm(2, 96000, 32, 0), [](Wav& w) { w.format = 3; w.data = floats({0.1f, 0.2f}, 960000); }).bytes(),
         with(pcm(1, 22050, 16, 50), [](Wav& w) { w.dataSizeChange = 0xffffff00; }).bytes(),
     };
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
+    const long peak = childPeakKilobytes([&] {
         std::vector<Uint8> samples;
         std::string reason;
         for (const Bytes& file : files) decodeSound(file.data(), file.size(), deviceSpec(), samples, reason);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    rusage usage;
-    getrusage(RUSAGE_CHILDREN, &usage);
-    EXPECT_LT(usage.ru_maxrss, 200 * 1024) << "kilobytes";
+    });
+    EXPECT_GE(peak, 0) << "the child did not end normally";
+    EXPECT_LT(peak, 200 * 1024) << "kilobytes";
 }

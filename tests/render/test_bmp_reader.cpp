@@ -2,9 +2,7 @@
 // crafted one gives instead (a box on stderr and no image, never a crash).
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -14,6 +12,7 @@
 #include <functional>
 #include <iterator>
 
+#include "../peak_memory.h"
 #include "render/bmp_bytes.h"
 #include "render/bmp_guard.h"
 #include "render/offscreen.h"
@@ -398,16 +397,9 @@ TEST(BmpReader, MemoryStaysBoundedWhateverTheFileClaims) {
     claims.width = claims.height = 1 << 30;
     writeBytes("huge.BMP", claims.bytes());
 
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
+    const long peak = childPeakKilobytes([] {
         for (const char* path : {"largest.BMP", "claims.BMP", "huge.BMP"}) freeImage(dibImageLoad(path));
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    rusage usage;
-    getrusage(RUSAGE_CHILDREN, &usage);
-    EXPECT_LT(usage.ru_maxrss, 200 * 1024) << "kilobytes";
+    });
+    EXPECT_GE(peak, 0) << "the child did not end normally";
+    EXPECT_LT(peak, 200 * 1024) << "kilobytes";
 }
