@@ -125,6 +125,8 @@ if(TROVENZA_TESTS)
               --game $<TARGET_FILE:trovenza> --sim $<TARGET_FILE:trovenza-sim> --out ${CMAKE_BINARY_DIR}/e2e_replay)
     set_tests_properties(e2e_replay PROPERTIES TIMEOUT 450)
 
+    include(${CMAKE_SOURCE_DIR}/tests/bench/startup/startup.cmake)
+
     # Sanitized, the running game is leak-checked with dlclose made a no-op (see the shim).
     if(TROVENZA_SANITIZED)
       add_library(trovenza_no_dlclose SHARED tests/e2e/no_dlclose.c)

@@ -7,6 +7,7 @@
 #include "shell/bitmap_text.h"
 #include "shell/gl_window.h"
 #include "shell/main_loop.h"
+#include "shell/startup_times.h"
 
 int32_t introStartTick = 0;
 
@@ -23,6 +24,9 @@ void startUp() {
     g_input.init(g_window->window);
     initGL();
     buildFont();
+    noteStartupTime("font");
     loadLevel("Niveles/nivel1.txt");
+    noteStartupTime("level");
     loadTextures();
+    noteStartupTime("textures");
 }

@@ -14,6 +14,7 @@
 #include "platform/sdl/window_icon_sdl.h"
 #include "shell/gl_window.h"
 #include "shell/options.h"
+#include "shell/startup_times.h"
 
 // The display mode chosen by enterFullscreen for the window that create makes next.
 static SDL_DisplayMode fullscreenMode;
@@ -109,6 +110,7 @@ bool GLWindow::create(const char* name, int w, int h, uint8_t, bool fullscreenFl
         SDL_GetDisplayBounds(0, &place);
     }
     SDL_Window* made = createGLWindow(className, place, flags);
+    noteStartupTime("window");
     window = made;
     if (made == nullptr) {
         kill();
@@ -147,6 +149,7 @@ bool GLWindow::create(const char* name, int w, int h, uint8_t, bool fullscreenFl
     } else if (g_options.display != DisplayMode::ModeSwitch) {
         drawableResized();  // no target: the picture stretched over the window instead
     }
+    noteStartupTime("context");
     return true;
 }
 
@@ -224,6 +227,11 @@ bool GLWindow::swapBuffers() {
         frameScaler.present(w, h);
     }
     SDL_GL_SwapWindow(made);
+    static bool firstFrame = true;
+    if (firstFrame) {
+        firstFrame = false;
+        noteStartupTime("frame");
+    }
     if (scaled) frameScaler.beginFrame();
     return true;
 }
