@@ -57,10 +57,8 @@ std::FILE* openDataFile(const char* path, const char* mode, const char** reason)
 #endif
 }
 
-bool readDataFile(const char* path, std::vector<unsigned char>& bytes, uint64_t maxBytes, const char** reason) {
+bool readOpenedFile(std::FILE* file, std::vector<unsigned char>& bytes, uint64_t maxBytes, const char** reason) {
     bytes.clear();
-    std::FILE* file = openDataFile(path, "rb", reason);
-    if (!file) return false;
     bool ok = std::fseek(file, 0, SEEK_END) == 0;
     const long size = ok ? std::ftell(file) : -1;
     ok = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
@@ -81,7 +79,15 @@ bool readDataFile(const char* path, std::vector<unsigned char>& bytes, uint64_t 
             ok = false;
         }
     }
-    std::fclose(file);
     if (!ok) bytes.clear();
+    return ok;
+}
+
+bool readDataFile(const char* path, std::vector<unsigned char>& bytes, uint64_t maxBytes, const char** reason) {
+    bytes.clear();
+    std::FILE* file = openDataFile(path, "rb", reason);
+    if (!file) return false;
+    const bool ok = readOpenedFile(file, bytes, maxBytes, reason);
+    std::fclose(file);
     return ok;
 }

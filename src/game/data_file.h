@@ -11,6 +11,12 @@
 // (the system's text, or "not a regular file") in *reason when reason is given.
 std::FILE* openDataFile(const char* path, const char* mode, const char** reason = nullptr);
 
+// The whole of an opened file into bytes, the file left open; false with the reason when it
+// cannot be read, or when it is larger than maxBytes ("file too large"), in which case
+// nothing is read.
+bool readOpenedFile(std::FILE* file, std::vector<unsigned char>& bytes, uint64_t maxBytes,
+                    const char** reason = nullptr);
+
 // The whole file into bytes; false with the reason when it cannot be opened or read, or when
 // it is larger than maxBytes ("file too large"), in which case nothing is read.
 bool readDataFile(const char* path, std::vector<unsigned char>& bytes, uint64_t maxBytes,

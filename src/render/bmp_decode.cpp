@@ -148,24 +148,35 @@ RgbImage* bmpDecode(const unsigned char* file, std::size_t size, const BmpLayout
     return image;
 }
 
-RgbImage* dibImageLoad(const char* path) {
-    const char* reason = nullptr;
-    const char* text = nullptr;
+RgbImage* bmpReadOpened(std::FILE* opened, const char** text, const char** reason) {
+    *text = nullptr;
+    *reason = nullptr;
     RgbImage* image = nullptr;
     std::vector<unsigned char> file;
     try {
-        if (!readDataFile(path, file, BMP_MAX_FILE_BYTES, &reason)) {
-            text = BMP_UNKNOWN_FORMAT;
+        if (!readOpenedFile(opened, file, BMP_MAX_FILE_BYTES, reason)) {
+            *text = BMP_UNKNOWN_FORMAT;
         } else {
             BmpLayout layout;
-            text = bmpHeaderProblem(file.data(), file.size(), file.size(), &reason, &layout);
-            if (!text) {
+            *text = bmpHeaderProblem(file.data(), file.size(), file.size(), reason, &layout);
+            if (!*text) {
                 image = bmpDecode(file.data(), file.size(), layout);
-                if (!image) text = BMP_OUT_OF_MEMORY, reason = "no memory for the picture";
+                if (!image) *text = BMP_OUT_OF_MEMORY, *reason = "no memory for the picture";
             }
         }
     } catch (const std::bad_alloc&) {
-        text = BMP_OUT_OF_MEMORY, reason = "no memory for the picture";
+        *text = BMP_OUT_OF_MEMORY, *reason = "no memory for the picture";
+    }
+    return image;
+}
+
+RgbImage* dibImageLoad(const char* path) {
+    const char* reason = nullptr;
+    const char* text = BMP_UNKNOWN_FORMAT;
+    RgbImage* image = nullptr;
+    if (std::FILE* file = openDataFile(path, "rb", &reason)) {
+        image = bmpReadOpened(file, &text, &reason);
+        std::fclose(file);
     }
     if (text) {
         char detail[512];

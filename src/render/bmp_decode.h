@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 #include "platform/image.h"
 #include "render/bmp_guard.h"
@@ -13,3 +14,7 @@
 // file: the whole file, size bytes, whose headers gave layout. Returns a record from malloc
 // (pixels first to free), or null when memory runs out.
 RgbImage* bmpDecode(const unsigned char* file, std::size_t size, const BmpLayout& layout);
+
+// An opened file read whole, checked and decoded: the image, or null with the reader's text
+// and what is wrong in *reason. It shows nothing, and so may run on any thread.
+RgbImage* bmpReadOpened(std::FILE* file, const char** text, const char** reason);

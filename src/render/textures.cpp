@@ -4,9 +4,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "game/data_file.h"
 #include "platform/message_box.h"
+#include "render/bmp_decode.h"
+
+// Threads where the standard library has them: not in the Windows cross build, whose
+// compiler comes with the Win32 thread model, nor in a browser build without workers.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#define TROVENZA_READ_AHEAD 1
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#endif
 
 uint32_t tuxTextures[TUX_FRAMES];
 uint32_t tuxMaskTextures[TUX_FRAMES];
@@ -23,21 +36,6 @@ uint32_t enemyLaserMaskTexture;
 uint32_t backgroundTexture;
 uint32_t titleTexture;
 uint32_t gameOverTexture;
-
-RgbImage* loadImage(const char* path) {
-    // The reader opens the file again itself; this first opening only tells a missing
-    // file apart, in the program's own words. Anything but a regular file counts as missing.
-    const char* reason = nullptr;
-    std::FILE* file = openDataFile(path, "r", &reason);
-    if (!file) {
-        char text[256];
-        std::snprintf(text, sizeof text, "Error al abrir el archivo %s", path);  // cut, not overrun, for a long path
-        showMessageBox(nullptr, text, "Error", BOX_OK, reason);
-        return nullptr;
-    }
-    std::fclose(file);
-    return dibImageLoad(path);
-}
 
 // One set of sprites: pictures and masks under numbered names, read and set up in pairs.
 struct SpriteSet {
@@ -70,6 +68,162 @@ static uint32_t* const singleTextures[SINGLES] = {&laserTexture,      &enemyLase
                                                   &titleTexture,      &gameOverTexture,   &laserMaskTexture,
                                                   &enemyLaserMaskTexture};
 
+// What reading one file gave: its picture, or what the box for it says.
+struct PictureRead {
+    RgbImage* image = nullptr;
+    bool opened = false;         // not opened: reported as a missing file
+    const char* text = nullptr;  // opened but not a picture: the reader's text
+    std::string detail;          // the stderr line's addition
+};
+
+// Opens the file once: a file that cannot be opened (only regular files are) is told apart
+// from one that is not a picture. Shows nothing, so that it can run on any thread.
+static PictureRead readPicture(const char* path) {
+    PictureRead read;
+    const char* reason = nullptr;
+    std::FILE* file = openDataFile(path, "rb", &reason);
+    if (!file) {
+        read.detail = reason ? reason : "";
+        return read;
+    }
+    read.opened = true;
+    read.image = bmpReadOpened(file, &read.text, &reason);
+    std::fclose(file);
+    if (!read.image) {
+        char detail[512];  // cut, not overrun, for a long path
+        std::snprintf(detail, sizeof detail, "%s: %s", path, reason ? reason : "unreadable");
+        read.detail = detail;
+    }
+    return read;
+}
+
+// The picture, or null after its box, in the program's own words for a missing file.
+static RgbImage* reportedImage(const char* path, const PictureRead& read) {
+    if (!read.opened) {
+        char text[256];
+        std::snprintf(text, sizeof text, "Error al abrir el archivo %s", path);  // cut, not overrun, for a long path
+        showMessageBox(nullptr, text, "Error", BOX_OK, read.detail.empty() ? nullptr : read.detail.c_str());
+    } else if (!read.image) {
+        showMessageBox(nullptr, read.text, "Error", BOX_OK, read.detail.c_str());
+    }
+    return read.image;
+}
+
+RgbImage* loadImage(const char* path) { return reportedImage(path, readPicture(path)); }
+
+static void releaseImage(RgbImage* image) {
+    if (!image) return;
+    std::free(image->pixels);
+    std::free(image);
+}
+
+// Every file in its reading order: each set's pictures and masks in pairs, then the singles.
+static std::vector<std::string> readingOrder() {
+    std::vector<std::string> paths;
+    char path[64];
+    for (const SpriteSet& sprites : spriteSets) {
+        for (int i = 0; i < sprites.count; ++i) {
+            std::snprintf(path, sizeof path, sprites.pictureFormat, i);
+            paths.emplace_back(path);
+            std::snprintf(path, sizeof path, sprites.maskFormat, i);
+            paths.emplace_back(path);
+        }
+    }
+    for (const char* single : singleFiles) paths.emplace_back(single);
+    return paths;
+}
+
+#ifdef TROVENZA_READ_AHEAD
+// Reads the files in their reading order on a thread of its own while the window and its
+// context are made; loadTextures takes each result in the same order and shows its box
+// then, so the boxes come as they would. No more than READ_AHEAD_BYTES of pictures wait
+// to be taken, besides the one being read.
+class ReadAhead {
+public:
+    static constexpr std::size_t READ_AHEAD_BYTES = 4u << 20;
+
+    void start() {
+        if (thread_.joinable()) return;
+        paths_ = readingOrder();
+        reads_.assign(paths_.size(), PictureRead());
+        ready_ = taken_ = held_ = 0;
+        stop_ = false;
+        try {
+            thread_ = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            paths_.clear();  // no thread: each file is read in its turn
+        }
+    }
+
+    // The next file's result when it is the file asked for; otherwise it is read now.
+    PictureRead take(const char* path) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!thread_.joinable() || taken_ >= paths_.size() || paths_[taken_] != path) {
+            lock.unlock();
+            return readPicture(path);
+        }
+        ready_changed_.wait(lock, [this] { return ready_ > taken_; });
+        PictureRead read = std::move(reads_[taken_]);
+        held_ -= bytesOf(read.image);
+        ++taken_;
+        const bool last = taken_ == paths_.size();
+        lock.unlock();
+        taken_changed_.notify_one();
+        if (last) thread_.join();
+        return read;
+    }
+
+    ~ReadAhead() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        taken_changed_.notify_one();
+        if (thread_.joinable()) thread_.join();
+        for (std::size_t i = taken_; i < ready_; ++i) releaseImage(reads_[i].image);
+    }
+
+private:
+    static std::size_t bytesOf(const RgbImage* image) {
+        return image ? static_cast<std::size_t>(image->pixelWidth) * image->pixelHeight * 3 : 0;
+    }
+
+    void run() {
+        for (std::size_t i = 0; i < paths_.size(); ++i) {
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                taken_changed_.wait(lock, [&] { return stop_ || held_ < READ_AHEAD_BYTES || taken_ == i; });
+                if (stop_) return;
+            }
+            PictureRead read = readPicture(paths_[i].c_str());
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                held_ += bytesOf(read.image);
+                reads_[i] = std::move(read);
+                ready_ = i + 1;
+            }
+            ready_changed_.notify_one();
+        }
+    }
+
+    std::vector<std::string> paths_;
+    std::vector<PictureRead> reads_;
+    std::size_t ready_ = 0, taken_ = 0, held_ = 0;
+    bool stop_ = false;
+    std::mutex mutex_;
+    std::condition_variable ready_changed_, taken_changed_;
+    std::thread thread_;
+};
+
+static ReadAhead readAhead;
+
+void startReadingPictures() { readAhead.start(); }
+static PictureRead nextPicture(const char* path) { return readAhead.take(path); }
+#else
+void startReadingPictures() {}
+static PictureRead nextPicture(const char* path) { return readPicture(path); }
+#endif
+
 static void setUpTexture(uint32_t name, const RgbImage* image) {
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -86,16 +240,9 @@ static void setUpTexture(uint32_t name, const RgbImage* image) {
     if (oddRows) glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
-static void releaseImage(RgbImage* image) {
-    if (!image) return;
-    std::free(image->pixels);
-    std::free(image);
-}
-
 void loadTextures() {
     // Every name is asked for first, set by set as the textures are set up; then each file
-    // is read, its texture made and its image freed before the next file is read, so that
-    // no more than one picture is ever held in memory.
+    // is read (or taken from the reading ahead), its texture made and its image freed.
     for (const SpriteSet& sprites : spriteSets) {
         glGenTextures(sprites.count, sprites.pictures);
         glGenTextures(sprites.count, sprites.masks);
@@ -103,7 +250,7 @@ void loadTextures() {
     for (Single s : singleSetUpOrder) glGenTextures(1, singleTextures[s]);
 
     auto makeTexture = [](uint32_t name, const char* path) {
-        RgbImage* image = loadImage(path);
+        RgbImage* image = reportedImage(path, nextPicture(path));
         setUpTexture(name, image);
         releaseImage(image);
     };

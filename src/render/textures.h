@@ -27,11 +27,17 @@ extern uint32_t backgroundTexture;
 extern uint32_t titleTexture;
 extern uint32_t gameOverTexture;
 
+// Starts reading and decoding the 87 files, in their reading order, on a thread of its own,
+// for loadTextures to find ready; nothing is shown from that thread. Called once the data
+// folder is entered. Without threads (the Windows build) it does nothing.
+void startReadingPictures();
+
 // Reads all 87 files from "Zelvorantes/" and "Mascaras/" and makes their textures, each
 // picture freed as soon as its texture holds it. A file that cannot be read is reported in
-// a box; its texture keeps its name with no contents.
+// a box, in reading order; its texture keeps its name with no contents.
 void loadTextures();
 
 // A new image owned by the caller, or null (after a box) when the file cannot be opened
-// or read as a BMP. Only a regular file is opened; anything else is reported as missing.
+// or read as a BMP. The file is opened once; only a regular file is, anything else is
+// reported as missing.
 RgbImage* loadImage(const char* path);

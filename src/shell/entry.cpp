@@ -1,6 +1,7 @@
 // The program's entry, shared by every platform: each platform's own main only calls runGame.
 #include "platform/message_box.h"
 #include "platform/platform.h"
+#include "render/textures.h"
 #include "shell/comforts.h"
 #include "shell/data_folder.h"
 #include "shell/gl_window.h"
@@ -20,6 +21,7 @@ int runGame() {
     if (!openRecordings()) return USAGE_EXIT_CODE;
     enterDataFolder();
     startRecordings();
+    startReadingPictures();  // while the window and its context are made
 
     // The window procedure finds the object through g_window, and it runs during create.
     g_window = new GLWindow();

@@ -101,6 +101,7 @@ bool GLWindow::swapBuffers() {
 void GLWindow::resize(int, int) {}
 
 void drawScene() { fake.frames.push_back({tickCount(), player.playerX}); }
+void startReadingPictures() {}
 void loadTextures() { fake.texturesLoaded = true; }
 void buildFont() {}
 void printText(const char*, ...) {}

@@ -61,8 +61,9 @@ void openAudio() {
     wanted.samples = 1024;
     device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &deviceSpec, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (device == 0) {
+        // The audio subsystem stays up until SDL_Quit (or closeAudio): stopping it here would
+        // wait for its device-watching thread, which sleeps a tenth of a second at a time.
         std::fprintf(stderr, "trovenza: no sound: %s\n", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     SDL_PauseAudioDevice(device, 0);
