@@ -126,48 +126,63 @@ TEST(LoadTextures, MakesOneTexturePerFileFromItsContents) {
     for (std::size_t i = 0; i < inSetUpOrder.size(); ++i) EXPECT_EQ(inSetUpOrder[i], i + 1);
 }
 
+// Read in turn, or read ahead on their own thread from before the context exists: the same
+// boxes in the same order, shown while the textures are made.
 TEST(LoadTextures, ReportsBadFilesInReadingOrderAndGoesOn) {
-    Offscreen gl;
-    ScratchDir dir;
-    const std::vector<Asset> assets = assetsInReadingOrder();
-    writeAllAssets(assets);
+    for (const bool readAhead : {false, true}) {
+        SCOPED_TRACE(readAhead ? "read ahead" : "read in turn");
+        ScratchDir dir;
+        const std::vector<Asset> assets = assetsInReadingOrder();
+        writeAllAssets(assets);
 
-    auto truncate = [](const char* path) { std::filesystem::resize_file(path, 60); };
-    auto craft = [](const char* path, auto change) {
-        BmpBytes bmp;
-        bmp.width = bmp.height = 8;
-        bmp.pixels.assign(8 * 24, 0xff);
-        change(bmp);
-        writeBytes(path, bmp.bytes());
-    };
-    std::filesystem::remove("Zelvorantes/tux00.BMP");
-    truncate("Zelvorantes/alien1.BMP");
-    craft("Mascaras/Mexplosion03.BMP", [](BmpBytes& b) { b.compression = 4; });
-    craft("Zelvorantes/Fondo.BMP", [](BmpBytes& b) { b.width = b.height = 1 << 20; });
-    std::filesystem::remove("Mascaras/MLaser.BMP");
+        auto truncate = [](const char* path) { std::filesystem::resize_file(path, 60); };
+        auto craft = [](const char* path, auto change) {
+            BmpBytes bmp;
+            bmp.width = bmp.height = 8;
+            bmp.pixels.assign(8 * 24, 0xff);
+            change(bmp);
+            writeBytes(path, bmp.bytes());
+        };
+        std::filesystem::remove("Zelvorantes/tux00.BMP");
+        truncate("Zelvorantes/alien1.BMP");
+        craft("Mascaras/Mexplosion03.BMP", [](BmpBytes& b) { b.compression = 4; });
+        craft("Zelvorantes/Fondo.BMP", [](BmpBytes& b) { b.width = b.height = 1 << 20; });
+        std::filesystem::remove("Mascaras/MLaser.BMP");
 
-    testing::internal::CaptureStderr();
-    loadTextures();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Error: Error al abrir el archivo Zelvorantes/tux00.BMP (No such file or directory)\n"
-              "Error: Image file conversion error. (Zelvorantes/alien1.BMP: pixel rows run past the end of the file)\n"
-              "Error: Image file conversion error. (Mascaras/Mexplosion03.BMP: unsupported compression)\n"
-              "Error: Image file conversion error. (Zelvorantes/Fondo.BMP: a side larger than 2048)\n"
-              "Error: Error al abrir el archivo Mascaras/MLaser.BMP (No such file or directory)\n");
+        testing::internal::CaptureStderr();
+        if (readAhead) startReadingPictures();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // nothing shown before the textures are made
 
-    for (uint32_t empty : {tuxTextures[0], alienTextures[1], explosionMaskTextures[3], backgroundTexture,
-                           laserMaskTexture}) {
-        EXPECT_NE(empty, 0u);
-        EXPECT_EQ(levelParameter(empty, 0, GL_TEXTURE_WIDTH), 0);
+        Offscreen gl;
+        testing::internal::CaptureStderr();
+        loadTextures();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Error: Error al abrir el archivo Zelvorantes/tux00.BMP (No such file or directory)\n"
+                  "Error: Image file conversion error. (Zelvorantes/alien1.BMP: pixel rows run past the end of the file)\n"
+                  "Error: Image file conversion error. (Mascaras/Mexplosion03.BMP: unsupported compression)\n"
+                  "Error: Image file conversion error. (Zelvorantes/Fondo.BMP: a side larger than 2048)\n"
+                  "Error: Error al abrir el archivo Mascaras/MLaser.BMP (No such file or directory)\n");
+
+        for (uint32_t empty : {tuxTextures[0], alienTextures[1], explosionMaskTextures[3], backgroundTexture,
+                               laserMaskTexture}) {
+            EXPECT_NE(empty, 0u);
+            EXPECT_EQ(levelParameter(empty, 0, GL_TEXTURE_WIDTH), 0);
+        }
+        EXPECT_EQ(levelParameter(tuxMaskTextures[0], 0, GL_TEXTURE_WIDTH), 8);  // the pair's mask was still read
+        EXPECT_EQ(levelParameter(titleTexture, 0, GL_TEXTURE_WIDTH), 16);
+        for (std::size_t k : {std::size_t{1}, std::size_t{40}, assets.size() - 1}) {
+            glBindTexture(GL_TEXTURE_2D, *assets[k].texture);
+            unsigned char texel[4 * 8 * 8];
+            glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texel);
+            EXPECT_EQ((Rgb{texel[0], texel[1], texel[2]}), colourOf(k)) << assets[k].file;
+        }
+
+        // A texture without contents draws its quad untextured, in the current colour.
+        gl.fill(Rgb{0, 0, 255});
+        glColor3f(1.0f, 1.0f, 1.0f);
+        drawBackground();
+        EXPECT_EQ(gl.count(0, 0, Offscreen::WIDTH, Offscreen::HEIGHT, [](Rgb c) { return c != WHITE; }), 0);
     }
-    EXPECT_EQ(levelParameter(tuxMaskTextures[0], 0, GL_TEXTURE_WIDTH), 8);  // the pair's mask was still read
-    EXPECT_EQ(levelParameter(titleTexture, 0, GL_TEXTURE_WIDTH), 16);
-
-    // A texture without contents draws its quad untextured, in the current colour.
-    gl.fill(Rgb{0, 0, 255});
-    glColor3f(1.0f, 1.0f, 1.0f);
-    drawBackground();
-    EXPECT_EQ(gl.count(0, 0, Offscreen::WIDTH, Offscreen::HEIGHT, [](Rgb c) { return c != WHITE; }), 0);
 }
 
 TEST(LoadTextures, RowsOfAnyWidthArriveUnskewed) {
