@@ -42,7 +42,7 @@ std::vector<Size> pictureSizes() {
         const char* mask;
         int count;
     } sets[] = {{"Zelvorantes/tux%02d.BMP", "Mascaras/Mtux%02d.BMP", 20},
-                {"Zelvorantes/alien%d.BMP", "Mascaras/Malien%d.BMP", 10},
+                {"Zelvorantes/alien%d.BMP", "Mascaras/Malien%d.BMP", 3},
                 {"Zelvorantes/explonave%02d.BMP", "Mascaras/Mexplonave%02d.BMP", 7},
                 {"Zelvorantes/explosion%02d.BMP", "Mascaras/Mexplosion%02d.BMP", 10}};
     for (const auto& set : sets) {
