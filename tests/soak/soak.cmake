@@ -1,0 +1,8 @@
+# A minute of recorded play with the game's resident memory sampled: it must not grow after
+# the first 30 seconds. Not under the sanitizers, whose quarantine grows by design.
+if(TARGET trovenza AND NOT TROVENZA_SANITIZED)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME soak_memory
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/soak.py --game $<TARGET_FILE:trovenza>)
+  set_tests_properties(soak_memory PROPERTIES LABELS soak TIMEOUT 300)
+endif()
