@@ -117,6 +117,7 @@ static void releaseImage(RgbImage* image) {
     std::free(image);
 }
 
+#ifdef TROVENZA_READ_AHEAD
 // Every file in its reading order: each set's pictures and masks in pairs, then the singles.
 static std::vector<std::string> readingOrder() {
     std::vector<std::string> paths;
@@ -133,7 +134,6 @@ static std::vector<std::string> readingOrder() {
     return paths;
 }
 
-#ifdef TROVENZA_READ_AHEAD
 // Reads the files in their reading order on a thread of its own while the window and its
 // context are made; loadTextures takes each result in the same order and shows its box
 // then, so the boxes come as they would. No more than READ_AHEAD_BYTES of pictures wait
