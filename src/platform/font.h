@@ -10,3 +10,8 @@
 // window's, for the backends that draw glyphs through it. Nothing is reported on failure:
 // lists that could not be filled stay empty.
 void buildGlyphLists(void* deviceContext, uint32_t firstList);
+
+// Where a backend can look its font up ahead (Linux: fontconfig, on a thread of its own),
+// starts doing so; the next buildGlyphLists takes the answer. The SDL program calls it at
+// start-up, before the window is made.
+void startFindingFont();

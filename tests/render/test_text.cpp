@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/font.h"
 #include "render/offscreen.h"
 #include "shell/bitmap_text.h"
 
@@ -48,6 +49,22 @@ TEST_F(BitmapText, DrawsAtTheRasterPositionInTheRasterColour) {
     EXPECT_GT(gl_.count(x0, y0, x1, y1, [&](Rgb p) { return p == red; }), 100);
     EXPECT_EQ(gl_.count(0, 0, Offscreen::WIDTH, Offscreen::HEIGHT,
                         [&](Rgb p) { return p != red && p != BLACK; }), 0);
+}
+
+// The font looked up on its own thread before the lists are built gives the same glyphs.
+TEST_F(BitmapText, FontLookedUpAheadDrawsTheSameText) {
+    auto draw = [&] {
+        gl_.fill(BLACK);
+        glColor3f(1.0f, 1.0f, 1.0f);
+        glRasterPos2f(10.0f, 300.0f);
+        printText("Hace mucho tiempo, en una galaxia muy lejana ~!@#$%%^&*()_+{}|:<>?");
+        return gl_.pixels();
+    };
+    const std::vector<Rgb> before = draw();
+    startFindingFont();
+    buildFont();
+    glDisable(GL_TEXTURE_2D);
+    EXPECT_TRUE(draw() == before);
 }
 
 TEST_F(BitmapText, EveryPrintableCharacterAdvancesTwelvePixels) {

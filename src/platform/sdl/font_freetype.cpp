@@ -1,7 +1,9 @@
 // The glyph lists on Linux: fontconfig finds the font asked for by name ("Courier New",
 // bold; Debian answers with its metric twin, Liberation Mono Bold) and FreeType renders
 // each character as a one-bit bitmap at an em of 20 pixels, the character height a
-// Windows font of height -20 has.
+// Windows font of height -20 has. Fontconfig's start-up (its configuration and every font
+// folder's cache) is most of that work, so the program looks the font up on a thread of
+// its own while the window is made (startFindingFont).
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -10,6 +12,8 @@
 
 #include <algorithm>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/font.h"
@@ -39,6 +43,35 @@ static bool findFont(std::vector<char>& path, int& index) {
     }
     FcPatternDestroy(match);
     return found;
+}
+
+// The lookup started by startFindingFont, taken by the next buildGlyphLists.
+static struct FontFinder {
+    std::thread thread;
+    std::vector<char> path;
+    int index = 0;
+    bool found = false;
+    ~FontFinder() {
+        if (thread.joinable()) thread.join();
+    }
+} finder;
+
+void startFindingFont() {
+    if (finder.thread.joinable()) return;
+    try {
+        finder.thread = std::thread([] { finder.found = findFont(finder.path, finder.index); });
+    } catch (const std::system_error&) {
+        // no thread: buildGlyphLists looks the font up itself
+    }
+}
+
+// The font's file, from the lookup under way, or looked up now.
+static bool fontFile(std::vector<char>& path, int& index) {
+    if (!finder.thread.joinable()) return findFont(path, index);
+    finder.thread.join();
+    path.swap(finder.path);
+    index = finder.index;
+    return finder.found;
 }
 
 // One glyph as a glBitmap list. FreeType gives rows top first; glBitmap wants them bottom
@@ -71,7 +104,7 @@ static void compileGlyph(uint32_t list, const FT_GlyphSlot glyph) {
 void buildGlyphLists(void*, uint32_t firstList) {
     std::vector<char> path;
     int index = 0;
-    if (!findFont(path, index)) return;
+    if (!fontFile(path, index)) return;
     FT_Library library;
     if (FT_Init_FreeType(&library) != 0) return;
     FT_Face face;

@@ -6,6 +6,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/font.h"
 #include "platform/sdl/sdl_backend.h"
 #include "shell/gl_window.h"
 #include "shell/main_loop.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     if (!readCommandLine(argc, argv, exitCode)) return exitCode;  // before any window or device
     SDL_SetMainReady();
+    startFindingFont();  // while video, sound and the window start
     if (!openVideo()) {
         SDL_Quit();
         return SETUP_FAILED_EXIT_CODE;  // no display: nothing to run on
