@@ -1,5 +1,9 @@
 #include <GL/gl.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "game/level.h"
 #include "input/input_devices.h"
 #include "platform/platform.h"
@@ -29,4 +33,12 @@ void startUp() {
     noteStartupTime("level");
     loadTextures();
     noteStartupTime("textures");
+#ifdef __GLIBC__
+    // From here on glibc's allocator keeps its default thresholds instead of raising them
+    // as large blocks are freed: raised, the heap kept what the GL driver takes and gives
+    // back frame after frame (under llvmpipe the intro's story left some 30 MB resident).
+    // Not before: start-up's large blocks reuse the heap, sparing the system fresh pages.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
 }

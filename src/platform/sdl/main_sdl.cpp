@@ -2,9 +2,6 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "platform/font.h"
 #include "platform/sdl/sdl_backend.h"
@@ -15,13 +12,6 @@
 
 int main(int argc, char** argv) {
     noteStartupTime("main");
-#ifdef __GLIBC__
-    // glibc raises its thresholds once a large block has been freed, and from then on keeps
-    // in the heap what the GL driver takes and gives back frame after frame: under llvmpipe
-    // the intro's story alone left some 30 MB resident. Fixed at their defaults, large
-    // blocks go back to the system when freed and the heap's top is trimmed.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
     int exitCode = 0;
     if (!readCommandLine(argc, argv, exitCode)) return exitCode;  // before any window or device
     SDL_SetMainReady();
