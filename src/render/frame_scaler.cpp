@@ -24,8 +24,8 @@ namespace {
 
 constexpr int FRAME_WIDTH = 800;
 constexpr int FRAME_HEIGHT = 600;
-// A power of two on each side, so that a context without non-power-of-two textures holds it.
-constexpr int TARGET_SIZE = 1024;
+// A power of two on each side, for a context without textures of other sizes.
+constexpr int POWER_OF_TWO_SIZE = 1024;
 
 // The framebuffer-object calls, the same under their GL 3.0 and their EXT names.
 struct FramebufferCalls {
@@ -88,6 +88,13 @@ bool loadFramebufferCalls(GLProcLookup lookup) {
            find(lookup, fbo.framebufferRenderbuffer, "glFramebufferRenderbuffer", suffix);
 }
 
+// OpenGL 2.0 takes textures of any size; before it, only with the extension. A target of the
+// frame's own size saves the driver about 4.6 MB of colour and depth it would never use.
+bool takesAnyTextureSize() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return (version != nullptr && std::atoi(version) >= 2) || hasExtension("GL_ARB_texture_non_power_of_two");
+}
+
 }  // namespace
 
 ScreenRect fitFrame(int w, int h) {
@@ -110,6 +117,9 @@ bool FrameScaler::start(GLProcLookup lookup, bool allowFramebufferObject) {
     stop();
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    const bool frameSized = takesAnyTextureSize();
+    targetWidth_ = frameSized ? FRAME_WIDTH : POWER_OF_TWO_SIZE;
+    targetHeight_ = frameSized ? FRAME_HEIGHT : POWER_OF_TWO_SIZE;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
@@ -118,7 +128,7 @@ bool FrameScaler::start(GLProcLookup lookup, bool allowFramebufferObject) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Four bytes a texel: software drivers draw into that layout directly, while a three-byte
     // target made every frame about twice as slow under Mesa's llvmpipe.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, TARGET_SIZE, TARGET_SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, targetWidth_, targetHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &texture_);
@@ -133,7 +143,7 @@ bool FrameScaler::start(GLProcLookup lookup, bool allowFramebufferObject) {
         // The frame relies on its depth buffer (the banners over the field).
         fbo.genRenderbuffers(1, &depthBuffer_);
         fbo.bindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-        fbo.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, TARGET_SIZE, TARGET_SIZE);
+        fbo.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, targetWidth_, targetHeight_);
         fbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
         const bool complete = fbo.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -192,10 +202,12 @@ void FrameScaler::present(int drawableWidth, int drawableHeight) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     const float inset = exact ? 0.0f : 0.5f;
-    const float u0 = inset / TARGET_SIZE;
-    const float v0 = inset / TARGET_SIZE;
-    const float u1 = (FRAME_WIDTH - inset) / TARGET_SIZE;
-    const float v1 = (FRAME_HEIGHT - inset) / TARGET_SIZE;
+    const float targetW = static_cast<float>(targetWidth_);
+    const float targetH = static_cast<float>(targetHeight_);
+    const float u0 = inset / targetW;
+    const float v0 = inset / targetH;
+    const float u1 = (FRAME_WIDTH - inset) / targetW;
+    const float v1 = (FRAME_HEIGHT - inset) / targetH;
     const float x0 = static_cast<float>(to.x);
     const float y0 = static_cast<float>(to.y);
     const float x1 = static_cast<float>(to.x + to.width);

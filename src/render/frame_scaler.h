@@ -38,4 +38,6 @@ private:
     unsigned texture_ = 0;
     unsigned framebuffer_ = 0;
     unsigned depthBuffer_ = 0;
+    int targetWidth_ = 0;  // the frame's size where the context takes any size, else 1024 x 1024
+    int targetHeight_ = 0;
 };
