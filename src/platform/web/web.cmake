@@ -78,8 +78,11 @@ target_link_options(trovenza PRIVATE
 set_target_properties(trovenza PROPERTIES LINK_DEPENDS "${TROVENZA_ART_OUTPUTS};${TROVENZA_LEVEL_COPIES}")
 
 # The simulator, for node: the same command line and output, the real file system beneath.
+# Compiled as it is loaded: the asynchronous way would fetch the .wasm, which node's fetch
+# cannot do with a file's path.
 target_link_options(trovenza-sim PRIVATE
   -sENVIRONMENT=node
   -sNODERAWFS=1
+  -sWASM_ASYNC_COMPILATION=0
   -sEXIT_RUNTIME=1
   -sALLOW_MEMORY_GROWTH=1)
