@@ -84,6 +84,10 @@
       said.push(text);
       console.warn(text);
     },
+    // What came before (the GL emulation's own warnings, in the console) is not the program's.
+    onRuntimeInitialized: () => {
+      said.length = 0;
+    },
     setStatus: (text) => {
       element('status').textContent = text;
     },
