@@ -83,6 +83,12 @@ void startKeyboard() {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyChanged);
 }
 
+void stopKeyboard() {
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    releaseAllKeys();
+}
+
 void releaseAllKeys() { std::memset(held, 0, sizeof held); }
 
 void copyHeldKeys(uint8_t keys[256]) { std::memcpy(keys, held, sizeof held); }

@@ -16,6 +16,7 @@ bool firstFrameDrawn = false;
 
 void stopLoop(int exitCode) {
     emscripten_cancel_main_loop();
+    stopKeyboard();
     pageGameEnded(endGame(exitCode));
 }
 

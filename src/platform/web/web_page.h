@@ -14,6 +14,7 @@ void pageMessage(const char* caption, const char* text);  // a message box's wor
 
 // The keyboard: the keys held, as the browser's key events last told.
 void startKeyboard();
+void stopKeyboard();  // the game is over: the page's own controls get their keys back
 void releaseAllKeys();
 void copyHeldKeys(uint8_t keys[256]);
 
