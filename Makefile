@@ -3,10 +3,11 @@
 # make test     build everything into build/ and run every test (./test.sh)
 # make build    build the game alone, without starting it
 # make windows  cross-build trovenza.exe with its data into build-windows/Trovenza/ and zip it
+# make web      build the browser version into build-web/ (serve that folder to play)
 CMAKE_ARGS ?=
 export CMAKE_ARGS JOBS
 
-.PHONY: all build run test windows clean
+.PHONY: all build run test windows web clean
 
 all: build
 
@@ -23,5 +24,8 @@ windows:
 	@scripts/install-deps.sh windows
 	scripts/build-windows.sh
 
+web:
+	scripts/build-web.sh
+
 clean:
-	rm -rf build build-game build-asan build-fuzz build-windows
+	rm -rf build build-game build-asan build-fuzz build-windows build-web

@@ -16,9 +16,12 @@ static int windowBits = 16;
 
 float loopStartTick = 0.0f;
 
-int runGame() {
+bool beginGame(int& exitCode) {
     // A recording that cannot be played is refused before any window opens.
-    if (!openRecordings()) return USAGE_EXIT_CODE;
+    if (!openRecordings()) {
+        exitCode = USAGE_EXIT_CODE;
+        return false;
+    }
     enterDataFolder();
     startRecordings();
     startReadingPictures();  // while the window and its context are made
@@ -29,13 +32,23 @@ int runGame() {
     if (!g_window->create("Trovenza", windowWidth, windowHeight, static_cast<uint8_t>(windowBits), fullscreen)) {
         showMessageBox(nullptr, "No se ha creado la ventana como debiera", "Error", BOX_OK);
         // A run that could not open its window has failed: say so in the exit status.
-        return SETUP_FAILED_EXIT_CODE;
+        exitCode = SETUP_FAILED_EXIT_CODE;
+        return false;
     }
 
     loopStartTick = static_cast<float>(tickCount());
     startUp();
     applyStartOptions();
-    const int exitCode = mainLoop();
-    if (!finishRecordings() && exitCode == 0) return SETUP_FAILED_EXIT_CODE;
-    return exitCode;
+    return true;
+}
+
+int endGame(int loopExitCode) {
+    if (!finishRecordings() && loopExitCode == 0) return SETUP_FAILED_EXIT_CODE;
+    return loopExitCode;
+}
+
+int runGame() {
+    int exitCode = 0;
+    if (!beginGame(exitCode)) return exitCode;
+    return endGame(mainLoop());
 }

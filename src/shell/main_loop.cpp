@@ -36,18 +36,23 @@ static void drawFrame() {
 }
 
 // One waiting message or one frame per pass: while messages keep coming, frames wait.
+LoopPass runLoopPass(int& exitCode) {
+    switch (pumpMessage(exitCode)) {
+    case PumpResult::Quit:
+        return LoopPass::Quit;
+    case PumpResult::Dispatched:
+        return LoopPass::Message;
+    case PumpResult::Empty:
+        break;
+    }
+    drawFrame();
+    return LoopPass::Frame;
+}
+
 int mainLoop() {
     for (;;) {
         int exitCode = 0;
-        switch (pumpMessage(exitCode)) {
-        case PumpResult::Quit:
-            return exitCode;
-        case PumpResult::Dispatched:
-            break;
-        case PumpResult::Empty:
-            drawFrame();
-            break;
-        }
+        if (runLoopPass(exitCode) == LoopPass::Quit) return exitCode;
     }
 }
 

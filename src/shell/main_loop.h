@@ -17,10 +17,23 @@ extern float fpsLastSeconds;
 // The program's entry: creates the window, starts up and runs the loop. Returns the exit
 // code: the quit request's, or 1 when the window or its display mode could not be set up.
 int runGame();
+// runGame in its three steps, for a platform whose loop is driven from outside (the browser
+// calls for each frame): beginGame is everything before the loop, false with exitCode set
+// when the run ends there; endGame takes the loop's exit code and returns the run's.
+bool beginGame(int& exitCode);
+int endGame(int loopExitCode);
 
 void startUp();
 void initGL();
 int mainLoop();
+
+// What one pass of the loop did.
+enum class LoopPass {
+    Message,  // handled one waiting message
+    Frame,    // drew a frame (or ran the update that ended the game)
+    Quit,     // took the quit request: exitCode holds its code
+};
+LoopPass runLoopPass(int& exitCode);
 void updateGame();
 // The next game update measures its time step from itself again, as the first one does.
 void restartUpdateClock();

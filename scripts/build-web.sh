@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the game for the browser, with emscripten, into BUILD_DIR (default build-web):
+#   index.html page.js page.css trovenza.js trovenza.wasm trovenza.data   serve this folder
+#   trovenza-sim.js trovenza-sim.wasm    the simulator for node: node trovenza-sim.js SCRIPT
+# The art generator and the glyph dumper run on the build machine, so they are built for it
+# first (BUILD_DIR/native); emscripten builds the rest (BUILD_DIR/wasm).
+#   scripts/build-web.sh [BUILD_DIR]
+#   (cd build-web && python3 -m http.server)   then open http://127.0.0.1:8000/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mkdir -p "${1:-build-web}"
+out=$(cd "${1:-build-web}" && pwd)
+jobs=${JOBS:-$(nproc)}
+
+# The native configure needs what building the game on Linux needs.
+scripts/install-deps.sh build
+if ! command -v emcmake >/dev/null; then
+  echo "build-web: emscripten is missing (Debian: apt-get install emscripten node-acorn)" >&2
+  exit 1
+fi
+# The first build on a machine builds emscripten's system libraries into its cache (Debian's
+# package ships the cache frozen); its JavaScript optimiser finds Debian's acorn here.
+export EM_FROZEN_CACHE=
+export NODE_PATH=/usr/share/nodejs
+
+cmake -S . -B "$out/native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTROVENZA_TESTS=OFF -DTROVENZA_BENCH=OFF
+cmake --build "$out/native" -j "$jobs" --target trovenza-art trovenza-glyphs
+
+# emcc is no compiler ccache knows: the launchers set for the native build are dropped.
+env -u CMAKE_C_COMPILER_LAUNCHER -u CMAKE_CXX_COMPILER_LAUNCHER \
+  emcmake cmake -S . -B "$out/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTROVENZA_PLATFORM=web \
+  -DTROVENZA_TESTS=OFF -DTROVENZA_BENCH=OFF \
+  -DTROVENZA_ART_GENERATOR="$out/native/trovenza-art" -DTROVENZA_GLYPH_DUMPER="$out/native/trovenza-glyphs" \
+  ${CMAKE_ARGS:-}
+cmake --build "$out/wasm" -j "$jobs" --target trovenza trovenza-sim
+
+cp web/index.html web/page.js web/page.css "$out/"
+cp "$out/wasm/trovenza.js" "$out/wasm/trovenza.wasm" "$out/wasm/trovenza.data" \
+   "$out/wasm/trovenza-sim.js" "$out/wasm/trovenza-sim.wasm" "$out/"
+echo "Built the web version in $out: serve it with (cd $out && python3 -m http.server)"

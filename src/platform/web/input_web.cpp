@@ -1,0 +1,78 @@
+// The keyboard and the mouse in the browser, read as immediate snapshots that, as exclusive
+// foreground devices, come up empty while the page lacks the focus.
+#include <cstring>
+
+#include "input/input_devices.h"
+#include "platform/message_box.h"
+#include "platform/platform.h"
+#include "platform/web/web_page.h"
+
+namespace {
+
+// A device opened for exclusive use while the window has the focus, as on the desktop:
+// losing the focus loses the device; a read then fails and tries to acquire it again, which
+// works only with the focus, and the read after that one is the first to succeed again.
+struct AcquiredDevice {
+    bool acquired = false;
+};
+
+bool deviceReadable(AcquiredDevice& device, bool windowFocused) {
+    if (device.acquired && windowFocused) return true;
+    device.acquired = windowFocused;
+    return false;
+}
+
+struct WebDevices {
+    AcquiredDevice keyboard;
+    AcquiredDevice mouse;
+};
+WebDevices devices;
+
+}  // namespace
+
+InputResult InputDevices::init(void* windowHandle) {
+    directInput = &devices;
+    startKeyboard();
+    keyboard = &devices.keyboard;
+    if (windowHandle == nullptr) {
+        showMessageBox(windowHandle, "¡No se pudo especificar el formato de datos del teclado!", "Error",
+                       BOX_ICON_EXCLAMATION);
+        return INPUT_FAIL;
+    }
+    devices.keyboard.acquired = true;
+    mouse = windowHandle;
+    devices.mouse.acquired = true;
+    return INPUT_OK;
+}
+
+void inputFocusLost() {
+    devices.keyboard.acquired = false;
+    devices.mouse.acquired = false;
+}
+
+// A failed read leaves the snapshot empty for this update; the device is acquired again.
+InputResult InputDevices::readKeyboard() {
+    if (keyboard == nullptr) return INPUT_OK;
+    std::memset(keyState, 0, sizeof keyState);
+    if (!deviceReadable(devices.keyboard, windowHasFocus())) return INPUT_OK;
+    copyHeldKeys(keyState);
+    return INPUT_OK;
+}
+
+void readKeysNow(uint8_t keys[256]) {
+    std::memset(keys, 0, 256);
+    if (g_input.keyboard == nullptr || !deviceReadable(devices.keyboard, windowHasFocus())) return;
+    copyHeldKeys(keys);
+}
+
+// Nothing in the game consults the mouse: its snapshot stays as it is.
+InputResult InputDevices::readMouse() {
+    if (mouse != nullptr) deviceReadable(devices.mouse, windowHasFocus());
+    return INPUT_OK;
+}
+
+InputDevices::~InputDevices() {
+    keyboard = nullptr;
+    mouse = nullptr;
+    directInput = nullptr;
+}

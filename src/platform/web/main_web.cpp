@@ -1,0 +1,61 @@
+// The program's entry in the browser. main reads the command line, which the page makes from
+// its URL's parameters, and tells the page whether there is a game to start; the page calls
+// webStart on the player's first click or key press. From then on the browser calls for each
+// frame, and the loop runs its passes until one has drawn a frame; the game's own clocks say
+// what each frame shows, as on the desktop.
+#include <emscripten.h>
+
+#include "shell/main_loop.h"
+#include "shell/options.h"
+#include "platform/web/web_page.h"
+
+namespace {
+
+bool started = false;
+bool firstFrameDrawn = false;
+
+void stopLoop(int exitCode) {
+    emscripten_cancel_main_loop();
+    stopKeyboard();
+    pageGameEnded(endGame(exitCode));
+}
+
+void runFrame() {
+    for (;;) {
+        int exitCode = 0;
+        switch (runLoopPass(exitCode)) {
+        case LoopPass::Message:
+            continue;
+        case LoopPass::Frame:
+            if (!firstFrameDrawn) {
+                firstFrameDrawn = true;
+                pageFirstFrame();
+            }
+            return;
+        case LoopPass::Quit:
+            stopLoop(exitCode);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void webStart() {
+    if (started) return;
+    started = true;
+    openAudio();
+    int exitCode = 0;
+    if (!beginGame(exitCode)) {
+        pageGameEnded(exitCode);
+        return;
+    }
+    emscripten_set_main_loop(runFrame, 0, 0);  // at the browser's own frame rate
+}
+
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    const bool playable = readCommandLine(argc, argv, exitCode);
+    pageOptionsRead(playable);
+    return playable ? 0 : exitCode;
+}

@@ -1,0 +1,73 @@
+// The game window in the browser: the page's canvas, 800 x 600, with a WebGL context whose
+// fixed-function drawing the GL emulation provides. The page scales the canvas to fit its
+// window, keeping 4:3, so the frame is drawn as it is on a display switched to 800 x 600.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstring>
+
+#include "platform/message_box.h"
+#include "platform/platform.h"
+#include "platform/web/web_page.h"
+#include "shell/gl_window.h"
+
+namespace {
+
+// No alpha channel: the intro clears to colours with alpha 0, which must not show the page
+// through. No multisampling, as on the desktop; a depth buffer for the banners' letters.
+EM_JS(int, createCanvasContext, (int width, int height), {
+    var canvas = Module.canvas;
+    if (!canvas) return 0;
+    canvas.width = width;
+    canvas.height = height;
+    var made = Browser.createContext(canvas, true, true,
+        {alpha: false, depth: true, stencil: false, antialias: false, preserveDrawingBuffer: false});
+    return made ? 1 : 0;
+});
+
+EM_JS(void, releaseCanvasContext, (), {
+    if (Module.ctx && Module.ctx.getExtension) {
+        var lose = Module.ctx.getExtension('WEBGL_lose_context');
+        if (lose) lose.loseContext();
+    }
+});
+
+int windowHandle;  // what the window handle points at: the page's one canvas
+
+void windowError(const char* text, unsigned icon) { showMessageBox(nullptr, text, "ERROR", icon); }
+
+}  // namespace
+
+bool GLWindow::create(const char* name, int w, int h, uint8_t, bool) {
+    std::strncpy(className, name, sizeof className - 1);
+    width = w;
+    height = h;
+    // The page decides between its window and full screen; the picture is the same.
+    fullscreen = false;
+    if (!createCanvasContext(w, h)) {
+        windowError("No se puede crear un rendering context.", BOX_ICON_EXCLAMATION);
+        return false;
+    }
+    window = &windowHandle;
+    deviceContext = &windowHandle;
+    renderContext = &windowHandle;
+    startFocusEvents();
+    resize(w, h);
+    return true;
+}
+
+// The page shows the frame as large as fits; the display itself is never switched.
+void GLWindow::enterFullscreen() {}
+
+// The browser shows what was drawn once the frame's callback returns.
+bool GLWindow::swapBuffers() { return true; }
+
+void GLWindow::kill() {
+    if (renderContext != nullptr) {
+        releaseCanvasContext();
+        renderContext = nullptr;
+    }
+    deviceContext = nullptr;
+    window = nullptr;
+    postQuit(0);
+}
