@@ -209,6 +209,7 @@ def main():
         if browser.rect("#end") is not None:
             failures.append("#end is shown before the start")
         page.page_shot("page-start")
+        page.frame()  # the first screenshot of the canvas is slow: not one that is timed
 
         since = browser.mark()
         rect = browser.rect("#start") or browser.rect("#canvas")
