@@ -264,7 +264,7 @@ class Browser:
 
     def screenshot(self, clip=None, size=None):
         """PNG bytes of the page; with clip (a rect) only that, scaled to `size` pixels wide."""
-        params = {"format": "png"}
+        params = {"format": "png", "optimizeForSpeed": True}
         if clip:
             scale = (size or clip["width"]) / clip["width"]
             params["clip"] = dict(clip, scale=scale)
@@ -322,8 +322,36 @@ class Browser:
 
 # --- pictures -------------------------------------------------------------------------------
 
+def _unfilter(kind, line, previous, channels):
+    """One PNG row's bytes from its filtered bytes and the row above."""
+    if kind == 0:
+        return line
+    if kind == 2:
+        # Bytewise addition modulo 256 of whole rows at once, as one big integer: the low
+        # seven bits of each byte are added without carrying into the next, the top bit is
+        # put back as the sum modulo 2.
+        size = len(line)
+        a, b = int.from_bytes(line, "big"), int.from_bytes(previous, "big")
+        low, high = int.from_bytes(b"\x7f" * size, "big"), int.from_bytes(b"\x80" * size, "big")
+        return (((a & low) + (b & low)) ^ ((a ^ b) & high)).to_bytes(size, "big")
+    line = bytearray(line)
+    for i in range(len(line)):
+        left = line[i - channels] if i >= channels else 0
+        up = previous[i]
+        if kind == 1:
+            line[i] = (line[i] + left) & 255
+        elif kind == 3:
+            line[i] = (line[i] + ((left + up) >> 1)) & 255
+        elif kind == 4:
+            corner = previous[i - channels] if i >= channels else 0
+            p = left + up - corner
+            pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+            line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+    return bytes(line)
+
+
 def decode_png(data):
-    """(width, height, rows of (r, g, b) tuples, top row first) of an 8-bit RGB or RGBA PNG
+    """(width, height, channels, rows of bytes, top row first) of an 8-bit RGB or RGBA PNG
     without interlacing, as Chromium writes them."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise Failure("not a PNG")
@@ -342,27 +370,12 @@ def decode_png(data):
     channels = 3 if colour == 2 else 4
     raw = zlib.decompress(b"".join(idat))
     stride = width * channels
-    rows, previous = [], bytearray(stride)
+    rows, previous = [], bytes(stride)
     for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + ((left + up) >> 1)) & 255
-            elif kind == 4:
-                corner = previous[i - channels] if i >= channels else 0
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
-        previous = line
-    return width, height, rows
+        at = y * (stride + 1)
+        previous = _unfilter(raw[at], raw[at + 1:at + 1 + stride], previous, channels)
+        rows.append(previous)
+    return width, height, channels, rows
 
 
 class Frame:
@@ -371,14 +384,18 @@ class Frame:
 
     def __init__(self, png):
         self.png = png
-        self.width, self.height, self.rows = decode_png(png)
+        self.width, self.height, self.channels, self.rows = decode_png(png)
 
     def region(self, x0, y0, x1, y1):
-        sx, sy = self.width / 800.0, self.height / 600.0
-        xs = range(int(x0 * sx), max(int(x0 * sx) + 1, int(x1 * sx)))
-        ys = range(int(y0 * sy), max(int(y0 * sy) + 1, int(y1 * sy)))
-        return [self.rows[self.height - 1 - y][x] for y in ys if 0 <= y < self.height
-                for x in xs if 0 <= x < self.width]
+        """The (r, g, b) pixels of x0..x1, y0..y1."""
+        sx, sy, c = self.width / 800.0, self.height / 600.0, self.channels
+        xs = [x for x in range(int(x0 * sx), max(int(x0 * sx) + 1, int(x1 * sx))) if 0 <= x < self.width]
+        pixels = []
+        for y in range(int(y0 * sy), max(int(y0 * sy) + 1, int(y1 * sy))):
+            if 0 <= y < self.height:
+                row = self.rows[self.height - 1 - y]
+                pixels += [tuple(row[x * c:x * c + 3]) for x in xs]
+        return pixels
 
     def save(self, path):
         with open(path, "wb") as f:

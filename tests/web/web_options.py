@@ -84,11 +84,15 @@ def first_frame(browser, since, timeout):
     return found and found[1]
 
 
-def frame(browser):
+def frame_png(browser):
     rect = browser.rect("#canvas")
     if rect is None:
         raise Failure("the canvas is not shown")
-    return Frame(browser.screenshot(rect, 800))
+    return browser.screenshot(rect, 800)
+
+
+def frame(browser):
+    return Frame(frame_png(browser))
 
 
 def check_skip_intro(browser, url, out_dir):
@@ -102,18 +106,25 @@ def check_skip_intro(browser, url, out_dir):
     if first is None:
         return ["?skip-intro&mute: no first frame within 60 s of the click"]
     log("  ?skip-intro&mute: first frame %.2f s after the click" % (first - clicked))
-    for name, latest in (("ready", first + 1.9), ("go", first + 3.9)):
-        tries, fails = 0, ["never looked"]
-        while time.monotonic() < latest or not tries:
-            taken = time.monotonic() - first
-            f = frame(browser)
-            tries += 1
-            fails = intro_check(name, f)
-            if not fails:
+    shots = []  # read once all are taken
+    for name, begins in (("ready", 0.0), ("go", 2.0)):
+        time.sleep(max(0.0, first + begins + 0.2 - time.monotonic()))
+        for look in range(3):
+            if look and time.monotonic() > first + begins + 1.9:
                 break
+            shots.append((name, time.monotonic() - first, frame_png(browser)))
+            time.sleep(0.3)
+    for name in ("ready", "go"):
+        fails, tries = ["never looked"], 0
+        for moment, at, png in shots:
+            if moment == name:
+                f, tries = Frame(png), tries + 1
+                fails = intro_check(name, f)
+                if not fails:
+                    break
         f.save(os.path.join(out_dir, "skip-intro-%s.png" % name))
         log("  %5.1f s after the first frame: %-5s %s (%d screenshots)"
-            % (taken, name, "; ".join(fails) or "ok", tries))
+            % (at, name, "; ".join(fails) or "ok", tries))
         failures += ["?skip-intro: %s: %s" % (name, f) for f in fails]
     time.sleep(max(0.0, first + 4.5 - time.monotonic()))
     f = frame(browser)

@@ -105,31 +105,37 @@ class Page:
 
 
 def catch_moments(page, clicked, first):
-    """Looks for each moment of the intro in its time: the earliest it can be on screen is
-    its start after the click, the latest its end after the first frame."""
+    """Screenshots of each moment of the intro in its time, up to three a moment: the
+    earliest it can be on screen is its start after the click, the latest its end after the
+    first frame. Read once all are taken, so that reading does not delay a screenshot; a
+    moment is seen when one of its screenshots shows it."""
     moments = [("title", 0.0, 3.5), ("presenta", 3.5, 6.0), ("story", 6.0, 15.0),
                ("ready", 18.0, 20.0), ("go", 20.0, 22.0)]
-    failures = []
+    taken = []
     for name, begins, ends in moments:
         # A little into the moment, past a frame or two, and not before the first frame.
-        earliest, latest = clicked + begins + 0.3, first + ends - 0.1
-        time.sleep(max(0.0, max(earliest, first + 0.05) - time.monotonic()))
-        tries, fails = 0, ["never looked: the moment was over before the first frame"]
-        while time.monotonic() < latest:
-            taken = time.monotonic() - clicked
-            f = page.frame()
-            tries += 1
+        earliest, latest = max(clicked + begins + 0.3, first + 0.05), first + ends - 0.1
+        time.sleep(max(0.0, earliest - time.monotonic()))
+        shots = []
+        while time.monotonic() < latest and len(shots) < 3:
+            shots.append((time.monotonic() - clicked, page.frame_png()))
+            time.sleep(0.3)
+        taken.append((name, shots))
+        if name == "presenta":
+            page.browser.press("Escape")  # during the intro Escape is not for quitting
+    failures = []
+    for name, shots in taken:
+        fails, at = ["no screenshot in its time: the moment was over before the first frame"], 0.0
+        for at, png in shots:
+            f = Frame(png)
             fails = intro_check(name, f)
             if not fails:
                 break
-        if tries:
+        if shots:
             f.save(os.path.join(page.out_dir, "intro-%s.png" % name))
-        log("  %5.1f s %-9s %s (%d screenshot%s)" % (taken if tries else 0, name, "; ".join(fails) or "ok",
-                                                       tries, "" if tries == 1 else "s"))
+        log("  %5.1f s %-9s %s (%d screenshot%s)" % (at, name, "; ".join(fails) or "ok",
+                                                   len(shots), "" if len(shots) == 1 else "s"))
         failures += ["%s: %s" % (name, f) for f in fails]
-        if name == "presenta":
-            # Escape during the intro is not for quitting.
-            page.browser.press("Escape")
     return failures
 
 
@@ -166,12 +172,17 @@ def check_moves_right(page):
     return ["the penguin was not seen going right while Right was held"]
 
 
+def bolt_pixels(f):
+    return sum(1 for p in f.region(0, 150, 800, 600) if bolt(p))
+
+
 def check_fires(page):
-    """Space: a bolt rises from the penguin, over the night sky. It crosses the screen in
-    about a second, so the screenshots are taken first and read afterwards."""
-    before = share(page.frame().region(0, 150, 800, 600), bolt)
-    if before > 0.0005:
-        return ["bolt-coloured pixels in the sky before any shot (%.4f)" % before]
+    """Space: a bolt rises from the penguin, over the night sky (its bright body is some 50
+    pixels). It crosses the screen in about a second, so the screenshots are taken first and
+    read afterwards."""
+    before = bolt_pixels(page.frame())
+    if before > 5:
+        return ["%d bolt-coloured pixels in the sky before any shot" % before]
     for attempt in range(3):
         page.browser.press("Space", 0.05)
         pressed, shots = time.monotonic(), []
@@ -179,10 +190,10 @@ def check_fires(page):
             shots.append(page.frame_png())
         for png in shots:
             f = Frame(png)
-            seen = share(f.region(0, 150, 800, 600), bolt)
-            if seen > 0.0002:
+            seen = bolt_pixels(f)
+            if seen >= 15:
                 f.save(os.path.join(page.out_dir, "fire.png"))
-                log("  Space: a bolt is seen (%.4f of the sky)" % seen)
+                log("  Space: a bolt is seen (%d pixels)" % seen)
                 return []
         log("  Space: no bolt in %d screenshots" % len(shots))
     Frame(shots[-1]).save(os.path.join(page.out_dir, "fire.png"))
