@@ -45,6 +45,27 @@ def run(command, stdin, cwd):
     return result, time.monotonic() - began
 
 
+def tail(text, lines=3):
+    """The last lines of a program's output and its first line naming an error, each cut to
+    200 bytes (node's report of an uncaught error quotes a whole line of minified code)."""
+    all_lines = text.strip().splitlines()
+    named = [line for line in all_lines[:-lines] if b"Error" in line][:1]
+    return [line[:200] for line in named + all_lines[-lines:]] or [b"(nothing)"]
+
+
+def difference(native, web):
+    """The first line of standard output where the two differ, and how each ended."""
+    out_a, out_b = native.stdout.splitlines(), web.stdout.splitlines()
+    at = next((i for i, (a, b) in enumerate(zip(out_a, out_b)) if a != b), min(len(out_a), len(out_b)))
+    text = ["  standard output from line %d:" % (at + 1)]
+    for who, lines in (("native", out_a), ("node", out_b)):
+        text.append("    %-6s %r" % (who, lines[at][:300] if at < len(lines) else b"(ends)"))
+    for who, result in (("native", native), ("node", web)):
+        text.append("  %s: exit %d, standard error ends:" % (who, result.returncode))
+        text += ["    %r" % line for line in tail(result.stderr)]
+    return "\n".join(text)
+
+
 def main():
     node, web_sim, native_sim, source = sys.argv[1:4] + [os.path.abspath(sys.argv[4])]
     for path in (web_sim, native_sim):
@@ -66,17 +87,8 @@ def main():
             print("%-22s exit %d, %5d lines: %s (native %.2f s, node %.2f s)"
                   % (name, native.returncode, native.stdout.count(b"\n"), ", ".join(differ) + " differ" if differ else "same",
                      native_s, web_s), flush=True)
-            for what in differ:
-                a, b = {"exit status": (native.returncode, web.returncode),
-                        "standard output": (native.stdout, web.stdout),
-                        "standard error": (native.stderr, web.stderr)}[what]
-                if isinstance(a, bytes):
-                    a_lines, b_lines = a.splitlines(), b.splitlines()
-                    at = next((i for i, (x, y) in enumerate(zip(a_lines, b_lines)) if x != y),
-                              min(len(a_lines), len(b_lines)))
-                    a, b = (text[at][:300] if at < len(text) else b"(ends)" for text in (a_lines, b_lines))
-                    what += " from line %d" % (at + 1)
-                failures.append("%s: %s:\n  native: %r\n  node:   %r" % (name, what, a, b))
+            if differ:
+                failures.append("%s: %s differ\n%s" % (name, ", ".join(differ), difference(native, web)))
             if native.returncode == 0 and folder == "levels":
                 for line in native.stdout.splitlines():
                     world = json.loads(line)
