@@ -270,6 +270,18 @@ class Browser:
             params["clip"] = dict(clip, scale=scale)
         return base64.b64decode(self.call("Page.captureScreenshot", params)["data"])
 
+    def downloads(self, since=0):
+        """{url: bytes received} of the loads finished from event index `since` on."""
+        urls, sizes = {}, {}
+        with self._lock:
+            events = self.events[since:]
+        for at, method, params in events:
+            if method == "Network.responseReceived":
+                urls[params["requestId"]] = params["response"]["url"]
+            elif method == "Network.loadingFinished" and params["requestId"] in urls:
+                sizes[urls[params["requestId"]]] = int(params["encodedDataLength"])
+        return sizes
+
     # --- what went wrong -------------------------------------------------------------------
 
     def console(self, since=0):

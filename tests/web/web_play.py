@@ -104,15 +104,17 @@ class Page:
             out.write(self.browser.screenshot())
 
 
-def catch_moments(page, clicked, first):
+MOMENTS = [("title", 0.0, 3.5), ("presenta", 3.5, 6.0), ("story", 6.0, 15.0),
+           ("ready", 18.0, 20.0), ("go", 20.0, 22.0)]
+
+
+def take_moments(page, clicked, first):
     """Screenshots of each moment of the intro in its time, up to three a moment: the
     earliest it can be on screen is its start after the click, the latest its end after the
-    first frame. Read once all are taken, so that reading does not delay a screenshot; a
-    moment is seen when one of its screenshots shows it."""
-    moments = [("title", 0.0, 3.5), ("presenta", 3.5, 6.0), ("story", 6.0, 15.0),
-               ("ready", 18.0, 20.0), ("go", 20.0, 22.0)]
+    first frame. They are read later (read_moments), so that reading delays no screenshot
+    and play is looked at as soon as it starts, before the plasma finds the penguin."""
     taken = []
-    for name, begins, ends in moments:
+    for name, begins, ends in MOMENTS:
         # A little into the moment, past a frame or two, and not before the first frame.
         earliest, latest = max(clicked + begins + 0.3, first + 0.05), first + ends - 0.1
         time.sleep(max(0.0, earliest - time.monotonic()))
@@ -123,6 +125,11 @@ def catch_moments(page, clicked, first):
         taken.append((name, shots))
         if name == "presenta":
             page.browser.press("Escape")  # during the intro Escape is not for quitting
+    return taken
+
+
+def read_moments(page, taken):
+    """A moment is seen when one of its screenshots shows it."""
     failures = []
     for name, shots in taken:
         fails, at = ["no screenshot in its time: the moment was over before the first frame"], 0.0
@@ -139,6 +146,13 @@ def catch_moments(page, clicked, first):
     return failures
 
 
+def play_on(page, attempt):
+    """Before a second or third try: V, in case plasma ended the game (it does nothing in play)."""
+    if attempt:
+        page.browser.press("KeyV", 0.1)
+        time.sleep(0.3)
+
+
 def bottom_columns(f, other):
     """Columns of the bottom 100 rows where two frames differ."""
     a, b = f.region(0, 0, 800, 100), other.region(0, 0, 800, 100)
@@ -153,6 +167,7 @@ def check_moves_right(page):
     """A held Right arrow: what changed only early is where the penguin was, what changed
     only late is where it went."""
     for attempt in range(3):
+        play_on(page, attempt)
         s0 = page.frame("move-0")
         page.browser.key("ArrowRight", True)
         time.sleep(0.5)
@@ -180,10 +195,12 @@ def check_fires(page):
     """Space: a bolt rises from the penguin, over the night sky (its bright body is some 50
     pixels). It crosses the screen in about a second, so the screenshots are taken first and
     read afterwards."""
-    before = bolt_pixels(page.frame())
-    if before > 5:
-        return ["%d bolt-coloured pixels in the sky before any shot" % before]
     for attempt in range(3):
+        play_on(page, attempt)
+        before = bolt_pixels(page.frame())
+        if before > 5:
+            log("  %d bolt-coloured pixels in the sky before Space" % before)
+            continue
         page.browser.press("Space", 0.05)
         pressed, shots = time.monotonic(), []
         while time.monotonic() < pressed + 1.2:
@@ -196,24 +213,20 @@ def check_fires(page):
                 log("  Space: a bolt is seen (%d pixels)" % seen)
                 return []
         log("  Space: no bolt in %d screenshots" % len(shots))
-    Frame(shots[-1]).save(os.path.join(page.out_dir, "fire.png"))
+    page.frame("fire")
     return ["no bolt seen after Space, three times"]
 
 
 def main():
     build_dir, out_dir = sys.argv[1:3]
     os.makedirs(out_dir, exist_ok=True)
-    sizes = {name: os.path.getsize(os.path.join(build_dir, name))
-             for name in sorted(os.listdir(build_dir)) if name.startswith(("index", "trovenza."))}
-    log("download: %s; %.1f MB in all" % (", ".join("%s %d kB" % (n, s // 1024) for n, s in sizes.items()),
-                                           sum(sizes.values()) / 1e6))
     server, browser = Server(build_dir), Browser()
     failures = []
     try:
         page = Page(browser, out_dir)
-        asked = time.monotonic()
+        asked, loads = time.monotonic(), browser.mark()
         browser.navigate(server.url)
-        log("page loaded in %.2f s" % (time.monotonic() - asked))
+        loaded = time.monotonic() - asked
         for element in ("#start", "#keys", "#fullscreen", "#canvas"):
             if browser.rect(element) is None:
                 failures.append("%s is not shown before the start" % element)
@@ -231,17 +244,20 @@ def main():
         if found is None:
             raise Failure("no 'trovenza: first frame' line within 60 s of the click")
         first = found[1]
-        log("first frame %.2f s after the click" % (first - clicked))
+        sizes = browser.downloads(loads)
+        log("page loaded in %.2f s; first frame %.2f s after the click; %.1f MB downloaded (%s)"
+            % (loaded, first - clicked, sum(sizes.values()) / 1e6,
+               ", ".join("%s %d kB" % (url.rsplit("/", 1)[-1] or "/", n // 1000) for url, n in sizes.items())))
         if browser.rect("#start") is not None:
             failures.append("#start is still shown after the click")
 
-        failures += catch_moments(page, clicked, first)
+        taken = take_moments(page, clicked, first)
         if browser.rect("#end") is not None:
             failures.append("Escape during the intro ended the game")
 
         time.sleep(max(0.0, first + INTRO_S + 1.0 - time.monotonic()))
         fails = intro_check("game", page.frame("game"))
-        log("  %5.1f s game      %s" % (time.monotonic() - clicked, "; ".join(fails) or "ok"))
+        log("%.1f s after the click: play %s" % (time.monotonic() - clicked, "; ".join(fails) or "ok"))
         failures += ["game: " + f for f in fails]
         failures += check_moves_right(page)
         failures += check_fires(page)
@@ -257,6 +273,7 @@ def main():
             time.sleep(1.1)
         if rates:
             log("frame rate in the title: %s (median %d)" % (rates, sorted(rates)[len(rates) // 2]))
+        failures += read_moments(page, taken)
 
         browser.press("Escape", 0.2)
         if not browser.wait_for("(() => { const e = document.querySelector('#end');"
