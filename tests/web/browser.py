@@ -74,6 +74,13 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
                 self.server.failed.append("%s %s" % (code, self.path))
 
 
+class QuietServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        pass  # a browser closed while a file was on its way
+
+
 class Server:
     """Serves a folder on 127.0.0.1 on a free port, from a thread of this process."""
 
@@ -81,8 +88,7 @@ class Server:
         if not os.path.isdir(folder):
             raise Failure("no folder %s to serve" % folder)
         handler = functools.partial(QuietHandler, directory=folder)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.httpd.daemon_threads = True
+        self.httpd = QuietServer(("127.0.0.1", 0), handler)
         self.httpd.failed = []
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)

@@ -32,11 +32,17 @@ def set_window(browser, width, height):
     return browser.wait_for("innerWidth == %d && innerHeight == %d" % (width, height), 5)
 
 
-def layout_faults(width, height, rect):
+def layout_faults(width, height, rect, view):
+    """view: the page's visible width and height (less any scrollbars) and its full width."""
     if rect is None:
         return ["no canvas shown"]
     fits = min(width / 800.0, height / 600.0)
     fails = []
+    if view[2] > view[0]:
+        fails.append("the page is %d wide, wider than the window: a horizontal scrollbar" % view[2])
+    if rect["x"] + rect["width"] > view[0] + 1 or rect["y"] + rect["height"] > view[1] + 1:
+        fails.append("the canvas (%.0f x %.0f at %.0f, %.0f) is not all in sight: %d x %d is"
+                     % (rect["width"], rect["height"], rect["x"], rect["y"], view[0], view[1]))
     if abs(rect["width"] * 3 - rect["height"] * 4) > 8:
         fails.append("the canvas is %.0f x %.0f, not 4:3" % (rect["width"], rect["height"]))
     if not 0.9 * 800 * fits <= rect["width"] <= 800 * fits + 1:
@@ -56,7 +62,9 @@ def check_layout(browser):
         deadline = time.monotonic() + 3  # for the page's resize handler
         while True:
             rect = browser.rect("#canvas")
-            fails = layout_faults(width, height, rect)
+            view = browser.eval("(() => { const d = document.documentElement;"
+                                " return [d.clientWidth, d.clientHeight, d.scrollWidth]; })()")
+            fails = layout_faults(width, height, rect, view)
             if not fails or time.monotonic() > deadline:
                 break
             time.sleep(0.1)

@@ -273,6 +273,9 @@ def main():
             time.sleep(1.1)
         if rates:
             log("frame rate in the title: %s (median %d)" % (rates, sorted(rates)[len(rates) // 2]))
+        messages = (browser.text("#messages") or "").strip()
+        if messages:
+            failures.append("#messages shows %r in a run without faults" % messages[:300])
         failures += read_moments(page, taken)
 
         browser.press("Escape", 0.2)
