@@ -16,6 +16,7 @@ import http.server
 import json
 import os
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -40,7 +41,7 @@ KEYS = {
     "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37), "ArrowRight": ("ArrowRight", "ArrowRight", 39),
     "Space": ("Space", " ", 32), "Escape": ("Escape", "Escape", 27), "KeyA": ("KeyA", "a", 65),
     "KeyP": ("KeyP", "p", 80), "KeyM": ("KeyM", "m", 77), "KeyV": ("KeyV", "v", 86),
-    "Enter": ("Enter", "Enter", 13),
+    "Enter": ("Enter", "Enter", 13), "F11": ("F11", "F11", 122),
 }
 
 
@@ -121,10 +122,11 @@ class Browser:
         script = 'exec "$@" 3<&%d 4>&%d %d<&- %d>&-' % (to_browser_r, from_browser_w,
                                                        to_browser_r, from_browser_w)
         self.stderr = open(os.path.join(self.profile, "chromium.log"), "w+")
+        # In a session of its own, so that its helper processes can be ended with it.
         self.process = subprocess.Popen(["bash", "-c", script, "bash"] + args,
                                         pass_fds=(to_browser_r, from_browser_w),
                                         stdin=subprocess.DEVNULL, stdout=self.stderr,
-                                        stderr=self.stderr)
+                                        stderr=self.stderr, start_new_session=True)
         os.close(to_browser_r)
         os.close(from_browser_w)
         self._next_id = 0
@@ -134,12 +136,16 @@ class Browser:
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
         self.session = None
-        targets = self.call("Target.getTargets", session=False)["targetInfos"]
-        page = next(t for t in targets if t["type"] == "page")
-        self.session = self.call("Target.attachToTarget", {"targetId": page["targetId"],
-                                                           "flatten": True}, session=False)["sessionId"]
-        for domain in ("Page", "Runtime", "Log", "Network"):
-            self.call(domain + ".enable")
+        try:
+            targets = self.call("Target.getTargets", session=False)["targetInfos"]
+            page = next(t for t in targets if t["type"] == "page")
+            self.session = self.call("Target.attachToTarget", {"targetId": page["targetId"], "flatten": True},
+                                     session=False)["sessionId"]
+            for domain in ("Page", "Runtime", "Log", "Network"):
+                self.call(domain + ".enable")
+        except Failure:
+            self.close()
+            raise
 
     @staticmethod
     def _above(fd):
@@ -185,7 +191,8 @@ class Browser:
         with self._lock:
             while ident not in self._answers:
                 if None in self._answers:
-                    raise Failure("%s: %s" % (method, self._answers[None]))
+                    raise Failure("%s: %s; Chromium's last words:\n%s"
+                                  % (method, self._answers[None], self.log_tail()))
                 if not self._lock.wait(max(0.0, deadline - time.monotonic())):
                     raise Failure("%s: no answer within %d s" % (method, timeout))
             answer = self._answers.pop(ident)
@@ -323,15 +330,21 @@ class Browser:
         # (The refused /favicon.ico again: see QuietHandler.)
         return [p for p in found if "favicon.ico" not in p and not any(a in p for a in allow)]
 
+    def log_tail(self, lines=10):
+        self.stderr.flush()
+        self.stderr.seek(0)
+        return "".join(self.stderr.readlines()[-lines:])
+
     def close(self):
-        try:
-            self.call("Browser.close", session=False, timeout=10)
-        except Failure:
-            pass
+        if self.process.poll() is None:
+            try:
+                self.call("Browser.close", session=False, timeout=10)
+            except (Failure, OSError):
+                pass
         try:
             self.process.wait(timeout=10)
         except subprocess.TimeoutExpired:
-            self.process.kill()
+            os.killpg(self.process.pid, signal.SIGKILL)  # its own session: see __init__
             self.process.wait(timeout=10)
         os.close(self._to_browser)
         self.stderr.close()

@@ -76,6 +76,34 @@ def check_layout(browser):
     return failures
 
 
+def check_full_screen(browser):
+    """F11 and the button switch the page to full screen and F11 back, the canvas kept at 4:3
+    in sight; the game plays on."""
+    failures = []
+    in_full = "!!document.fullscreenElement"
+    for how, full in (("F11", True), ("F11", False), ("#fullscreen", True), ("F11", False)):
+        if how == "F11":
+            browser.press("F11", 0.05)
+        else:
+            rect = browser.rect(how)
+            if rect is None:
+                failures.append("no %s button shown in play" % how)
+                continue
+            browser.click(rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2)
+        state = browser.wait_for(in_full if full else "!" + in_full, 5)
+        size = browser.eval("[innerWidth, innerHeight]")
+        log("  %-11s -> %s, the page %d x %d" % (how, "full screen" if browser.eval(in_full) else "window",
+                                                  size[0], size[1]))
+        if not state:
+            failures.append("%s did not %s full screen" % (how, "enter" if full else "leave"))
+        elif full:
+            time.sleep(0.5)  # the page's resize handler
+            view = browser.eval("(() => { const d = document.documentElement;"
+                                " return [d.clientWidth, d.clientHeight, d.scrollWidth]; })()")
+            failures += ["full screen: " + f for f in layout_faults(size[0], size[1], browser.rect("#canvas"), view)]
+    return failures
+
+
 def start(browser):
     """Clicks the start line; the event index from which the game's lines follow."""
     since = browser.mark()
@@ -138,6 +166,7 @@ def check_skip_intro(browser, url, out_dir):
     f = frame(browser)
     f.save(os.path.join(out_dir, "skip-intro-game.png"))
     failures += ["?skip-intro: game: " + f for f in intro_check("game", f)]
+    failures += check_full_screen(browser)
     title = browser.wait_for("/^FPS: \\d+$/.test(document.title) && document.title", 3)
     if not title:
         failures.append("?skip-intro: the title is %r, not 'FPS: N'" % browser.eval("document.title"))
@@ -159,6 +188,8 @@ def check_bad_option(browser, url, option, named):
                         % (option, named, browser.text("#messages")))
     else:
         log("  ?%s: %s" % (option, shown.strip()))
+        if "emscripten" in shown.lower():
+            failures.append("?%s: #messages also shows the toolchain's own lines: %r" % (option, shown))
     if not any(named in text for _, _, text in browser.console(since)):
         failures.append("?%s: no console line naming %r" % (option, named))
     if first_frame(browser, since, 3):

@@ -5,13 +5,15 @@ One page load, in order: the start line, the keys and the full-screen button are
 click starts the game; the intro's moments are caught on screen (the title, "PRESENTA" on
 black, the story, READY and GO over the field) with Escape ignored during the intro; then in
 play a held Right arrow moves the penguin, Space fires a bolt, the title carries the frame
-rate; Escape ends the game with "Fin" and a button that loads the page again. Nothing may be
-thrown or logged as an error on the way.
+rate and no message is shown; Escape ends the game with "Fin" and a button that loads the
+page again. Nothing may be thrown, logged as an error or fail to load on the way.
 
 The intro runs on the game's clock, which starts at the click or a little after it (no later
-than the first frame), so each moment is looked for from the earliest time it can be on
-screen until the latest, a screenshot at a time, and must be seen in one of them. Screenshots
-are kept as PNG files in OUT_DIR.
+than the first frame), so each moment is screenshot from the earliest time it can be on
+screen until the latest, and must be seen in one of them. The intro's screenshots are read
+once play has been looked at: reading them takes seconds on a loaded machine, and standing
+still that long the penguin may meet the plasma. Screenshots are kept as PNG files in
+OUT_DIR; the log gives the time to the first frame, the bytes downloaded and the frame rate.
 
 usage: web_play.py BUILD_DIR OUT_DIR
 """
