@@ -1,0 +1,33 @@
+# The web version: built with emscripten into <build>/web by scripts/build-web.sh (the first
+# build on a machine also builds emscripten's system libraries, which takes a while), then
+# played in headless Chromium and its simulator run under node against the native one.
+# Screenshots of the browser tests go to <build>/web-tests/.
+#   -DTROVENZA_WEB_TESTS=OFF   skips all of it (no emscripten, node or Chromium needed)
+# Run once, in the ordinary build: the sanitizers have nothing to check in a browser.
+option(TROVENZA_WEB_TESTS "Build the web version and test it in headless Chromium and node" ON)
+
+if(TROVENZA_WEB_TESTS AND NOT TROVENZA_SANITIZED)
+  set(TROVENZA_WEB_DIR ${CMAKE_BINARY_DIR}/web)
+  set(web_tests_out ${CMAKE_BINARY_DIR}/web-tests)
+  find_program(TROVENZA_NODE NAMES node nodejs DOC "node, to run the simulator built for it")
+  if(NOT TROVENZA_NODE)
+    set(TROVENZA_NODE node)  # named in the test's failure rather than stopping the configure
+  endif()
+
+  # The build is a test so that CTest can give it the whole machine: its compiles use both
+  # cores, and the tests that need it wait for it.
+  add_test(NAME web_build COMMAND ${CMAKE_SOURCE_DIR}/scripts/build-web.sh ${TROVENZA_WEB_DIR})
+  set_tests_properties(web_build PROPERTIES FIXTURES_SETUP web TIMEOUT 2400 RUN_SERIAL TRUE)
+
+  add_test(NAME web_sim
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/web_sim.py ${TROVENZA_NODE}
+            ${TROVENZA_WEB_DIR}/trovenza-sim.js $<TARGET_FILE:trovenza-sim> ${CMAKE_SOURCE_DIR})
+  # The browser tests time the intro's moments: alone on the machine, they leave the other
+  # timed tests alone too.
+  foreach(name web_play web_options)
+    add_test(NAME ${name}
+      COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/${name}.py ${TROVENZA_WEB_DIR} ${web_tests_out})
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endforeach()
+  set_tests_properties(web_sim web_play web_options PROPERTIES FIXTURES_REQUIRED web TIMEOUT 300)
+endif()
