@@ -27,6 +27,12 @@ export NODE_PATH=/usr/share/nodejs
 cmake -S . -B "$out/native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTROVENZA_TESTS=OFF -DTROVENZA_BENCH=OFF
 cmake --build "$out/native" -j "$jobs" --target trovenza-art trovenza-glyphs
 
+# The system libraries the game and the simulator link, built first in one command: on an
+# empty cache two compilers started side by side would each set up the cache's headers and
+# one can find them half written.
+embuilder build libc libc++-noexcept libc++abi-noexcept libcompiler_rt libdlmalloc libGL libGL-emu \
+  libal libhtml5 libnoexit libsockets libstubs struct_info
+
 # emcc is no compiler ccache knows: the launchers set for the native build are dropped.
 env -u CMAKE_C_COMPILER_LAUNCHER -u CMAKE_CXX_COMPILER_LAUNCHER \
   emcmake cmake -S . -B "$out/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTROVENZA_PLATFORM=web \
