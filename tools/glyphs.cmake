@@ -7,6 +7,7 @@ endif()
 find_package(Freetype QUIET)
 find_package(Fontconfig QUIET)
 if(Freetype_FOUND AND Fontconfig_FOUND)
-  add_executable(trovenza-glyphs EXCLUDE_FROM_ALL tools/glyphs/dump_glyphs.cpp)
+  add_executable(trovenza-glyphs EXCLUDE_FROM_ALL tools/glyphs/dump_glyphs.cpp src/platform/sdl/font_match.cpp)
+  target_include_directories(trovenza-glyphs PRIVATE src)  # the game's own font lookup
   target_link_libraries(trovenza-glyphs PRIVATE Freetype::Freetype Fontconfig::Fontconfig)
 endif()

@@ -32,6 +32,7 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
   find_package(Fontconfig REQUIRED)
   add_library(trovenza_render_sdl STATIC
     src/platform/sdl/font_freetype.cpp
+    src/platform/sdl/font_match.cpp
   )
   target_include_directories(trovenza_render_sdl PUBLIC src)
   target_link_libraries(trovenza_render_sdl PUBLIC trovenza_bmp_guard OpenGL::GL SDL2::SDL2

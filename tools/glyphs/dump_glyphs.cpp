@@ -4,7 +4,6 @@
 // (Debian answers with Liberation Mono Bold) and FreeType renders each character as a
 // one-bit bitmap at an em of 20 pixels.
 //   trovenza-glyphs OUT.cpp
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -14,32 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/font_match.h"
+
 namespace {
-
-constexpr int FIRST_CHAR = 32;
-constexpr int CHAR_COUNT = 96;
-constexpr int EM_PIXELS = 20;
-
-bool findFont(std::string& path, int& index) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Courier New"));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return false;
-    FcChar8* file = nullptr;
-    const bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
-    if (found) {
-        path = reinterpret_cast<const char*>(file);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-    }
-    FcPatternDestroy(match);
-    return found;
-}
 
 struct Dumped {
     std::ostringstream table;
@@ -76,7 +52,7 @@ int main(int argc, char** argv) {
     }
     std::string path;
     int index = 0;
-    if (!findFont(path, index)) {
+    if (!findGameFont(path, index)) {
         std::fprintf(stderr, "trovenza-glyphs: fontconfig finds no font for \"Courier New\" bold\n");
         return 1;
     }

@@ -4,7 +4,6 @@
 // Windows font of height -20 has. Fontconfig's start-up (its configuration and every font
 // folder's cache) is most of that work, so the program looks the font up on a thread of
 // its own while the window is made (startFindingFont).
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -17,38 +16,12 @@
 #include <vector>
 
 #include "platform/font.h"
-
-static constexpr int FIRST_CHAR = 32;
-static constexpr int CHAR_COUNT = 96;
-static constexpr int EM_PIXELS = 20;
-
-// The path and face index of the best match for the font the program asks for.
-static bool findFont(std::vector<char>& path, int& index) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Courier New"));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return false;
-    FcChar8* file = nullptr;
-    const bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
-    if (found) {
-        const char* text = reinterpret_cast<const char*>(file);
-        path.assign(text, text + std::char_traits<char>::length(text) + 1);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-    }
-    FcPatternDestroy(match);
-    return found;
-}
+#include "platform/sdl/font_match.h"
 
 // The lookup started by startFindingFont, taken by the next buildGlyphLists.
 static struct FontFinder {
     std::thread thread;
-    std::vector<char> path;
+    std::string path;
     int index = 0;
     bool found = false;
     ~FontFinder() {
@@ -59,15 +32,15 @@ static struct FontFinder {
 void startFindingFont() {
     if (finder.thread.joinable()) return;
     try {
-        finder.thread = std::thread([] { finder.found = findFont(finder.path, finder.index); });
+        finder.thread = std::thread([] { finder.found = findGameFont(finder.path, finder.index); });
     } catch (const std::system_error&) {
         // no thread: buildGlyphLists looks the font up itself
     }
 }
 
 // The font's file, from the lookup under way, or looked up now.
-static bool fontFile(std::vector<char>& path, int& index) {
-    if (!finder.thread.joinable()) return findFont(path, index);
+static bool fontFile(std::string& path, int& index) {
+    if (!finder.thread.joinable()) return findGameFont(path, index);
     finder.thread.join();
     path.swap(finder.path);
     index = finder.index;
@@ -102,13 +75,13 @@ static void compileGlyph(uint32_t list, const FT_GlyphSlot glyph) {
 }
 
 void buildGlyphLists(void*, uint32_t firstList) {
-    std::vector<char> path;
+    std::string path;
     int index = 0;
     if (!fontFile(path, index)) return;
     FT_Library library;
     if (FT_Init_FreeType(&library) != 0) return;
     FT_Face face;
-    if (FT_New_Face(library, path.data(), index, &face) == 0) {
+    if (FT_New_Face(library, path.c_str(), index, &face) == 0) {
         if (FT_Set_Pixel_Sizes(face, 0, EM_PIXELS) == 0) {
             for (int i = 0; i < CHAR_COUNT; ++i) {
                 if (FT_Load_Char(face, FIRST_CHAR + i, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) == 0)
