@@ -124,9 +124,9 @@ def white(r, g, b):
     return r > 230 and g > 230 and b > 230
 
 
-def keeps_moving(out, name):
+def keeps_moving(out, name, play_on=lambda: press("v", 0.3)):
     """Two screenshots half a second apart differ: the aliens march. A player who was hit
-    sits on the still game-over picture; V plays on."""
+    sits on the still game-over picture; V (play_on) plays on."""
     for _ in range(3):
         a = screen.grab(os.path.join(out, name + "-a"))
         time.sleep(0.5)
@@ -135,7 +135,7 @@ def keeps_moving(out, name):
             return True
         log("  the picture stood still; the player may have been hit: V and again")
         time.sleep(1.6)
-        press("v", 0.3)
+        play_on()
     return False
 
 
@@ -161,12 +161,12 @@ def paused(out, name, plain, what):
 
 
 def another_window():
-    """A second X client's window, given the focus."""
+    """A second X client's window, given the focus: its process and its window."""
     other = subprocess.Popen(["xmessage", "-geometry", "+0+0", "another window"],
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     window = e2e.find_window("xmessage", time.monotonic() + STEP_TIMEOUT_S)
     e2e.run(["xdotool", "windowfocus", "--sync", window])
-    return other
+    return other, window
 
 
 def focus(window):
@@ -256,9 +256,16 @@ def run_two_skip_sound_pause(binary, out, work):
             raise Failure("second P: the game did not resume")
         log("  second P: the game runs again")
 
-        other = another_window()
+        other, other_window = another_window()
+
+        def play_on_unfocused():
+            # The keys reach the game only while it has the focus: V, then away again.
+            focus(window)
+            press("v", 0.3)
+            focus(other_window)
+
         try:
-            if not keeps_moving(out, "unfocused"):
+            if not keeps_moving(out, "unfocused", play_on_unfocused):
                 raise Failure("without --pause-on-focus-loss the game stopped with the focus")
             log("  another window has the focus: the game runs on")
         finally:
@@ -284,7 +291,7 @@ def run_three_pause_on_focus_loss(binary, out, work):
         if not keeps_moving(out, "focus-before"):
             raise Failure("the game did not run")
         plain = screen.grab(os.path.join(out, "focus-plain"))
-        other = another_window()
+        other, _ = another_window()
         try:
             paused(out, "focus-lost", plain, "another window took the focus")
         finally:
