@@ -95,10 +95,3 @@ void keyStateFromSdl(const Uint8* sdlState, int sdlKeyCount, uint8_t keyState[25
         if (code != 0) keyState[code] = 0x80;
     }
 }
-
-bool deviceReadable(AcquiredDevice& device, bool windowFocused) {
-    if (device.acquired && windowFocused) return true;
-    // The read fails; the attempt to acquire the device again succeeds only with the focus.
-    device.acquired = windowFocused;
-    return false;
-}

@@ -6,19 +6,11 @@
 
 #include <cstdint>
 
+#include "input/acquired_device.h"  // the focus rule the SDL devices follow
+
 // The DirectInput key code of an SDL scancode; 0 for a key that has none.
 uint8_t directInputCode(SDL_Scancode scancode);
 
 // Fills the 256-byte snapshot from SDL's key state: bit 7 set for every key that is down.
 // Codes nobody pressed are left as they were (the caller clears the snapshot first).
 void keyStateFromSdl(const Uint8* sdlState, int sdlKeyCount, uint8_t keyState[256]);
-
-// A device opened for exclusive use while the window has the focus. Losing the focus loses
-// the device: a read then fails and tries to acquire it again, which works only once the
-// focus is back, and the read after that one is the first to succeed again.
-struct AcquiredDevice {
-    bool acquired = false;
-};
-
-// One read attempt: true when the device may be read now.
-bool deviceReadable(AcquiredDevice& device, bool windowFocused);

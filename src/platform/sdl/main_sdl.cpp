@@ -2,7 +2,6 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
-
 #include "platform/font.h"
 #include "platform/sdl/sdl_backend.h"
 #include "shell/gl_window.h"

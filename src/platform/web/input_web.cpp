@@ -2,25 +2,13 @@
 // foreground devices, come up empty while the page lacks the focus.
 #include <cstring>
 
+#include "input/acquired_device.h"
 #include "input/input_devices.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/web/web_page.h"
 
 namespace {
-
-// A device opened for exclusive use while the window has the focus, as on the desktop:
-// losing the focus loses the device; a read then fails and tries to acquire it again, which
-// works only with the focus, and the read after that one is the first to succeed again.
-struct AcquiredDevice {
-    bool acquired = false;
-};
-
-bool deviceReadable(AcquiredDevice& device, bool windowFocused) {
-    if (device.acquired && windowFocused) return true;
-    device.acquired = windowFocused;
-    return false;
-}
 
 struct WebDevices {
     AcquiredDevice keyboard;
