@@ -117,20 +117,26 @@ static void releaseImage(RgbImage* image) {
     std::free(image);
 }
 
-#ifdef TROVENZA_READ_AHEAD
-// Every file in its reading order: each set's pictures and masks in pairs, then the singles.
-static std::vector<std::string> readingOrder() {
-    std::vector<std::string> paths;
+// Every picture file in its reading order, with the texture it becomes: each set's pictures
+// and masks in pairs, then the singles. The reading ahead and the set-up both follow it.
+template <typename Visit>
+static void visitPictures(Visit visit) {
     char path[64];
     for (const SpriteSet& sprites : spriteSets) {
         for (int i = 0; i < sprites.count; ++i) {
             std::snprintf(path, sizeof path, sprites.pictureFormat, i);
-            paths.emplace_back(path);
+            visit(path, &sprites.pictures[i]);
             std::snprintf(path, sizeof path, sprites.maskFormat, i);
-            paths.emplace_back(path);
+            visit(path, &sprites.masks[i]);
         }
     }
-    for (const char* single : singleFiles) paths.emplace_back(single);
+    for (int s = 0; s < SINGLES; ++s) visit(singleFiles[s], singleTextures[s]);
+}
+
+#ifdef TROVENZA_READ_AHEAD
+static std::vector<std::string> readingOrder() {
+    std::vector<std::string> paths;
+    visitPictures([&paths](const char* path, uint32_t*) { paths.emplace_back(path); });
     return paths;
 }
 
@@ -249,21 +255,11 @@ void loadTextures() {
     }
     for (Single s : singleSetUpOrder) glGenTextures(1, singleTextures[s]);
 
-    auto makeTexture = [](uint32_t name, const char* path) {
+    visitPictures([](const char* path, uint32_t* name) {
         RgbImage* image = reportedImage(path, nextPicture(path));
-        setUpTexture(name, image);
+        setUpTexture(*name, image);
         releaseImage(image);
-    };
-    char path[64];
-    for (const SpriteSet& sprites : spriteSets) {
-        for (int i = 0; i < sprites.count; ++i) {
-            std::snprintf(path, sizeof path, sprites.pictureFormat, i);
-            makeTexture(sprites.pictures[i], path);
-            std::snprintf(path, sizeof path, sprites.maskFormat, i);
-            makeTexture(sprites.masks[i], path);
-        }
-    }
-    for (int s = 0; s < SINGLES; ++s) makeTexture(*singleTextures[s], singleFiles[s]);
+    });
 
     // The game-over texture, last in the set-up order, is the one left bound.
     glBindTexture(GL_TEXTURE_2D, gameOverTexture);
