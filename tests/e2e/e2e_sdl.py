@@ -275,10 +275,14 @@ def game_env(extra):
     # would leave stacks that name no module; the preloaded shim makes dlclose a no-op, so the
     # driver stays loaded and .ci/lsan.supp suppresses its leaks by name. A preloaded library
     # comes before the sanitizer's runtime, which must then be told not to insist on being first.
+    # The driver's thread-local blocks are not followed either: for blocks it did not allocate
+    # itself, this compiler's leak checker guesses their bounds from the bytes before them, and
+    # about one run in twenty its exit scan read a guessed range near address zero and crashed
+    # ("Tracer caught signal 11"). Those blocks hold only the driver's own pointers.
     preload = os.environ.get("TROVENZA_E2E_PRELOAD")
     if preload:
         env["LD_PRELOAD"] = preload
-        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0:intercept_tls_get_addr=0"
     env.update(extra)
     return env
 
