@@ -1,6 +1,6 @@
 # The picture: textures, masked sprites, the game scene, the intro and the bitmap text.
 # trovenza_render is the shared drawing code, with the BMP reader every platform shares
-# (platform/image.h). Under it sits the backend's seam, the glyph lists (platform/font.h):
+# (platform/image.h). Under it sits the backend's seam, the glyphs (platform/font.h):
 # on the SDL build trovenza_render_sdl implements them (fontconfig and FreeType) and
 # trovenza_render links it, so a program links trovenza_render alone. A Windows backend
 # links its own in the same way. No platform library is carried: the program or test that

@@ -13,7 +13,7 @@ uint32_t fontBase = 0;
 
 void buildFont() {
     fontBase = glGenLists(96);
-    buildGlyphLists(g_window->deviceContext, fontBase);
+    buildGlyphs(g_window->deviceContext, fontBase);
 }
 
 void printText(const char* format, ...) {
@@ -25,8 +25,5 @@ void printText(const char* format, ...) {
     std::vsnprintf(text, sizeof text, format, values);
     va_end(values);
 
-    glPushAttrib(GL_LIST_BIT);
-    glListBase(fontBase - 32);  // byte value c calls list fontBase - 32 + c
-    glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
-    glPopAttrib();
+    printGlyphs(fontBase, text, std::strlen(text));
 }

@@ -1,10 +1,11 @@
-// On-screen text: 96 display lists of a bold 20-pixel monospaced font, drawn at the
-// current raster position.
+// On-screen text: the 96 glyphs of a bold 20-pixel monospaced font, drawn at the current
+// raster position by the platform (platform/font.h).
 #pragma once
 
 #include <cstdint>
 
-// The first of the 96 lists; list fontBase + i draws character code 32 + i.
+// The first of the 96 lists the glyphs are given; on Windows list fontBase + i draws
+// character code 32 + i.
 extern uint32_t fontBase;
 
 void buildFont();

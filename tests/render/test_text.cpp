@@ -1,8 +1,9 @@
-// Bitmap text through the platform's glyph lists: where it lands, in which colour, how far
+// Bitmap text through the platform's glyphs: where it lands, in which colour, how far
 // it moves the raster position, and the list state it leaves.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/font.h"
@@ -108,4 +109,65 @@ TEST_F(BitmapText, KeepsTheListBaseOfTheCaller) {
     glGetIntegerv(GL_LIST_BASE, &base);
     EXPECT_EQ(base, 1234);
     EXPECT_FLOAT_EQ(rasterX(), 10.0f + 2 * 12);  // the null format drew nothing
+}
+
+// The glyphs are drawn by direct glBitmap calls; the same calls replayed from a display list
+// (as a font's lists would draw them) leave the same frame, in the states the game prints in:
+// texturing off, and depth-tested with a picture drawn over the letters at the same depth.
+TEST_F(BitmapText, DrawsWhatTheSameGlyphsReplayedFromAListDraw) {
+    const char* text = "Hace mucho tiempo, en una galaxia muy  lejana,  se   celebraba ~@#";
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    printText("%s", text);
+    glEndList();
+    for (const bool depthTested : {false, true}) {
+        SCOPED_TRACE(depthTested ? "depth-tested, covered after" : "texturing off");
+        auto draw = [&](bool fromList) {
+            gl_.beginFrame();
+            if (depthTested) glEnable(GL_DEPTH_TEST);
+            glColor3f(1.0f, 0.0f, 0.0f);
+            glRasterPos2f(10.0f, 300.0f);
+            if (fromList) {
+                glCallList(list);
+            } else {
+                printText("%s", text);
+            }
+            glColor3f(0.0f, 0.0f, 1.0f);
+            glRectf(0.0f, 290.0f, 400.0f, 330.0f);  // at z = 0, as the raster position
+            glDisable(GL_DEPTH_TEST);
+            return gl_.pixels();
+        };
+        const std::vector<Rgb> listed = draw(true);
+        EXPECT_TRUE(draw(false) == listed);
+        const Rgb red{255, 0, 0};
+        EXPECT_GT(std::count(listed.begin(), listed.end(), red), depthTested ? 100 : 500);
+    }
+    glDeleteLists(list, 1);
+}
+
+// Texture uploads change the unpack state; the glyphs read their rows the same way whatever
+// the caller left, and leave it as it was.
+TEST_F(BitmapText, IgnoresAndKeepsTheCallersUnpackState) {
+    auto draw = [&] {
+        gl_.fill(BLACK);
+        glColor3f(1.0f, 1.0f, 1.0f);
+        glRasterPos2f(10.0f, 300.0f);
+        printText("PRESENTA gjpqy");
+        return gl_.pixels();
+    };
+    const std::vector<Rgb> usual = draw();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 7);
+    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_TRUE);
+    EXPECT_TRUE(draw() == usual);
+    GLint alignment = 0, rowLength = 0, lsbFirst = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+    glGetIntegerv(GL_UNPACK_LSB_FIRST, &lsbFirst);
+    EXPECT_EQ(alignment, 1);
+    EXPECT_EQ(rowLength, 7);
+    EXPECT_EQ(lsbFirst, GL_TRUE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
 }

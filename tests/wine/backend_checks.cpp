@@ -192,7 +192,7 @@ void checkWindow() {
 
     // Glyphs advance the raster position, the space included, and no list is refused.
     const GLuint base = glGenLists(96);
-    buildGlyphLists(g_window->deviceContext, base);
+    buildGlyphs(g_window->deviceContext, base);
     while (glGetError() != GL_NO_ERROR) {
     }
     glRasterPos2f(100.0f, 300.0f);

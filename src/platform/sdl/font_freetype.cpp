@@ -1,4 +1,4 @@
-// The glyph lists on Linux: fontconfig finds the font asked for by name ("Courier New",
+// The on-screen glyphs on Linux: fontconfig finds the font asked for by name ("Courier New",
 // bold; Debian answers with its metric twin, Liberation Mono Bold) and FreeType renders
 // each character as a one-bit bitmap at an em of 20 pixels, the character height a
 // Windows font of height -20 has. Fontconfig's start-up (its configuration and every font
@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -18,7 +19,7 @@
 #include "platform/font.h"
 #include "platform/sdl/font_match.h"
 
-// The lookup started by startFindingFont, taken by the next buildGlyphLists.
+// The lookup started by startFindingFont, taken by the next buildGlyphs.
 static struct FontFinder {
     std::thread thread;
     std::string path;
@@ -34,7 +35,7 @@ void startFindingFont() {
     try {
         finder.thread = std::thread([] { finder.found = findGameFont(finder.path, finder.index); });
     } catch (const std::system_error&) {
-        // no thread: buildGlyphLists looks the font up itself
+        // no thread: buildGlyphs looks the font up itself
     }
 }
 
@@ -47,34 +48,43 @@ static bool fontFile(std::string& path, int& index) {
     return finder.found;
 }
 
-// One glyph as a glBitmap list. FreeType gives rows top first; glBitmap wants them bottom
-// first, each row padded to the default unpack alignment of 4 bytes, which the textures
-// rely on and which is therefore not changed here.
-static void compileGlyph(uint32_t list, const FT_GlyphSlot glyph) {
-    const FT_Bitmap& bitmap = glyph->bitmap;
-    const float advance = static_cast<float>(glyph->advance.x) / 64.0f;
-    glNewList(list, GL_COMPILE);
+// One glyph as glBitmap's arguments. FreeType gives rows top first; glBitmap wants them
+// bottom first, each row padded to 4 bytes, the unpack alignment printGlyphs draws them with.
+struct Glyph {
+    bool made = false;
+    GLsizei width = 0, height = 0;
+    float xorig = 0.0f, yorig = 0.0f, advance = 0.0f;
+    std::vector<GLubyte> rows;
+};
+static Glyph glyphs[CHAR_COUNT];
+
+static Glyph makeGlyph(const FT_GlyphSlot slot) {
+    const FT_Bitmap& bitmap = slot->bitmap;
+    Glyph glyph;
+    glyph.made = true;
+    glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
     if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
         // Mesa ignores a glBitmap of zero size, advance and all: draw one blank pixel.
-        static const GLubyte blank[4] = {};
-        glBitmap(1, 1, 0.0f, 0.0f, advance, 0.0f, blank);
-    } else {
-        const unsigned rowBytes = (bitmap.width + 7) / 8;
-        const unsigned stride = (rowBytes + 3) / 4 * 4;
-        std::vector<GLubyte> rows(static_cast<std::size_t>(stride) * bitmap.rows, 0);
-        for (unsigned row = 0; row < bitmap.rows; ++row) {
-            const unsigned char* source = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
-            std::copy(source, source + rowBytes, rows.begin() + static_cast<long>(stride) * (bitmap.rows - 1 - row));
-        }
-        glBitmap(static_cast<GLsizei>(bitmap.width), static_cast<GLsizei>(bitmap.rows),
-                 static_cast<float>(-glyph->bitmap_left),
-                 static_cast<float>(static_cast<int>(bitmap.rows) - glyph->bitmap_top), advance, 0.0f,
-                 rows.data());
+        glyph.width = glyph.height = 1;
+        glyph.rows.assign(4, 0);
+        return glyph;
     }
-    glEndList();
+    const unsigned rowBytes = (bitmap.width + 7) / 8;
+    const unsigned stride = (rowBytes + 3) / 4 * 4;
+    glyph.rows.assign(static_cast<std::size_t>(stride) * bitmap.rows, 0);
+    for (unsigned row = 0; row < bitmap.rows; ++row) {
+        const unsigned char* source = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
+        std::copy(source, source + rowBytes, glyph.rows.begin() + static_cast<long>(stride) * (bitmap.rows - 1 - row));
+    }
+    glyph.width = static_cast<GLsizei>(bitmap.width);
+    glyph.height = static_cast<GLsizei>(bitmap.rows);
+    glyph.xorig = static_cast<float>(-slot->bitmap_left);
+    glyph.yorig = static_cast<float>(static_cast<int>(bitmap.rows) - slot->bitmap_top);
+    return glyph;
 }
 
-void buildGlyphLists(void*, uint32_t firstList) {
+void buildGlyphs(void*, uint32_t) {
+    for (Glyph& glyph : glyphs) glyph = Glyph();
     std::string path;
     int index = 0;
     if (!fontFile(path, index)) return;
@@ -85,10 +95,31 @@ void buildGlyphLists(void*, uint32_t firstList) {
         if (FT_Set_Pixel_Sizes(face, 0, EM_PIXELS) == 0) {
             for (int i = 0; i < CHAR_COUNT; ++i) {
                 if (FT_Load_Char(face, FIRST_CHAR + i, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) == 0)
-                    compileGlyph(firstList + i, face->glyph);
+                    glyphs[i] = makeGlyph(face->glyph);
             }
         }
         FT_Done_Face(face);
     }
     FT_Done_FreeType(library);
+}
+
+// glBitmap called directly rather than from display lists: Mesa draws a bitmap kept in a list
+// as a picture of its own, which under llvmpipe costs some 32 kB of driver memory for every
+// character of every frame (18 MB for a frame of the intro's story), while bitmaps called
+// one after another on a line share one picture. What reaches the screen is the same.
+void printGlyphs(uint32_t, const char* text, std::size_t length) {
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    for (std::size_t i = 0; i < length; ++i) {
+        const int code = static_cast<unsigned char>(text[i]) - FIRST_CHAR;
+        if (code < 0 || code >= CHAR_COUNT || !glyphs[code].made) continue;  // no glyph: nothing
+        const Glyph& glyph = glyphs[code];
+        glBitmap(glyph.width, glyph.height, glyph.xorig, glyph.yorig, glyph.advance, 0.0f, glyph.rows.data());
+    }
+    glPopClientAttrib();
 }

@@ -2,6 +2,8 @@
 #include <windows.h>
 #include <GL/gl.h>
 
+#include <cstddef>
+
 #include "platform/font.h"
 
 namespace {
@@ -29,7 +31,7 @@ void blankEmptyGlyphs(HDC dc, uint32_t firstList) {
 
 }  // namespace
 
-void buildGlyphLists(void* deviceContext, uint32_t firstList) {
+void buildGlyphs(void* deviceContext, uint32_t firstList) {
     HDC dc = static_cast<HDC>(deviceContext);
     HFONT font = CreateFontA(-20, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
                              CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, FF_DONTCARE | DEFAULT_PITCH, "Courier New");
@@ -38,4 +40,11 @@ void buildGlyphLists(void* deviceContext, uint32_t firstList) {
     blankEmptyGlyphs(dc, firstList);
     SelectObject(dc, previous);
     DeleteObject(font);
+}
+
+void printGlyphs(uint32_t firstList, const char* text, std::size_t length) {
+    glPushAttrib(GL_LIST_BIT);
+    glListBase(firstList - FIRST_CHAR);  // byte value c calls list firstList - 32 + c
+    glCallLists(static_cast<GLsizei>(length), GL_UNSIGNED_BYTE, text);
+    glPopAttrib();
 }
