@@ -88,6 +88,10 @@ void glRasterPos2f(GLfloat x, GLfloat y) {
     currentColour(raster.colour);
 }
 
+// The browser has no display lists and the text (text_web.cpp) draws without them: the
+// names the shell asks for are handed out and never filled.
+GLuint glGenLists(GLsizei range) { return range > 0 ? 1 : 0; }
+
 void glPushAttrib(GLbitfield mask) {
     SavedAttributes saved{};
     saved.mask = mask;

@@ -1,5 +1,6 @@
 // The parts of OpenGL 1.1 that the browser's GL emulation leaves out and the game uses:
-// the raster position with its colour, and the attribute stack. The bitmap text
+// the raster position with its colour, the attribute stack, and the names of display lists
+// (never filled). The bitmap text
 // (text_web.cpp) draws at the raster position.
 #pragma once
 

@@ -1,22 +1,18 @@
 // The on-screen text in the browser, which has no glBitmap: each glyph's pixels are drawn as
 // small rectangles at the raster position, in the raster colour and at its depth, exactly
 // where glBitmap would have put them, and the position moves on by the glyph's advance.
-// The glyphs are the Linux build's (glyphs.h).
+// The glyphs are the Linux build's (glyphs.h); the shell's printText formats the text.
 #include <GL/gl.h>
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
-#include <cstring>
+#include <cstddef>
 
+#include "platform/font.h"
 #include "platform/web/gl_state_web.h"
 #include "platform/web/glyphs.h"
-#include "shell/bitmap_text.h"
-
-uint32_t fontBase = 0;
 
 // The glyphs are compiled into the program: nothing to build.
-void buildFont() { fontBase = FIRST_GLYPH; }
+void buildGlyphs(void*, uint32_t) {}
 
 namespace {
 
@@ -61,7 +57,9 @@ void drawGlyph(const Glyph& glyph, const PixelMapping& map, float z, float raste
     }
 }
 
-void drawText(const char* text) {
+}  // namespace
+
+void printGlyphs(uint32_t, const char* text, std::size_t length) {
     RasterPosition& raster = g_rasterPosition;
     if (!raster.valid) return;
 
@@ -86,10 +84,11 @@ void drawText(const char* text) {
     glColor4f(raster.colour[0], raster.colour[1], raster.colour[2], raster.colour[3]);
 
     glBegin(GL_QUADS);
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c != '\0'; ++c) {
+    for (std::size_t i = 0; i < length; ++i) {
         // Bytes outside 32 .. 127 name no glyph: they draw nothing and do not move the text.
-        if (*c < FIRST_GLYPH || *c >= FIRST_GLYPH + GLYPH_COUNT) continue;
-        const Glyph& glyph = glyphs[*c - FIRST_GLYPH];
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < FIRST_GLYPH || c >= FIRST_GLYPH + GLYPH_COUNT) continue;
+        const Glyph& glyph = glyphs[c - FIRST_GLYPH];
         drawGlyph(glyph, map, raster.ndcZ, raster.x, raster.y);
         raster.x += static_cast<float>(glyph.advance64) / 64.0f;
     }
@@ -101,17 +100,4 @@ void drawText(const char* text) {
     glMatrixMode(matrixMode);
     glColor4f(colour[0], colour[1], colour[2], colour[3]);
     if (textured) glEnable(GL_TEXTURE_2D);
-}
-
-}  // namespace
-
-void printText(const char* format, ...) {
-    if (format == nullptr) return;
-    // Bounded: a text longer than 255 characters is cut, never written past the buffer.
-    char text[256] = "";
-    va_list values;
-    va_start(values, format);
-    std::vsnprintf(text, sizeof text, format, values);
-    va_end(values);
-    drawText(text);
 }

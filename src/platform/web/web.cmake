@@ -40,6 +40,7 @@ add_executable(trovenza
   src/shell/globals.cpp
   src/shell/gl_window.cpp
   src/shell/message_box.cpp
+  src/shell/bitmap_text.cpp
   src/render/textures.cpp
   src/render/sprites.cpp
   src/render/game_scene.cpp
