@@ -36,7 +36,7 @@ void startUp() {
 #ifdef __GLIBC__
     // From here on glibc's allocator keeps its default thresholds instead of raising them
     // as large blocks are freed: raised, the heap kept what the GL driver takes and gives
-    // back frame after frame (under llvmpipe the intro's story left some 30 MB resident).
+    // back frame after frame (under llvmpipe some 3 MB more resident from the intro on).
     // Not before: start-up's large blocks reuse the heap, sparing the system fresh pages.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_TRIM_THRESHOLD, 128 * 1024);
