@@ -12,7 +12,7 @@ add_library(trovenza_shell STATIC
   src/shell/comforts.cpp
   src/shell/recording.cpp
 )
-target_link_libraries(trovenza_shell PUBLIC trovenza_script trovenza_game OpenGL::GL)
+target_link_libraries(trovenza_shell PUBLIC trovenza_replay trovenza_game OpenGL::GL)
 # The version is set once, in project(); --version prints it.
 set_source_files_properties(src/shell/options.cpp PROPERTIES
   COMPILE_DEFINITIONS TROVENZA_VERSION="${PROJECT_VERSION}")
@@ -35,7 +35,7 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
   # linked after the game library and the shell, which call into it.
   add_library(trovenza_sdl_platform STATIC
     src/shell/globals.cpp
-    src/shell/gl_window.cpp
+    src/platform/gl_window.cpp
     src/platform/sdl/clock_sdl.cpp
     src/platform/sdl/folder_sdl.cpp
     src/platform/sdl/events_sdl.cpp
