@@ -11,6 +11,7 @@ add_library(trovenza_shell STATIC
   src/shell/options.cpp
   src/shell/comforts.cpp
   src/shell/recording.cpp
+  src/shell/settings.cpp
 )
 target_link_libraries(trovenza_shell PUBLIC trovenza_replay trovenza_game OpenGL::GL)
 # The version is set once, in project(); --version prints it.
@@ -46,6 +47,7 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/platform/sdl/input_sdl.cpp
     src/platform/sdl/gamepad_sdl.cpp
     src/platform/sdl/sound_sdl.cpp
+    src/platform/sdl/settings_store_sdl.cpp
     src/shell/message_box.cpp
     src/platform/sdl/message_box_sdl.cpp
   )
@@ -91,7 +93,7 @@ if(TROVENZA_TESTS)
       tests/platform/test_gamepad_sdl.cpp
     )
     target_link_libraries(sdl_platform_tests PRIVATE
-      trovenza_game trovenza_sdl_platform trovenza_shell GTest::gtest GTest::gtest_main)
+      "$<LINK_GROUP:RESCAN,trovenza_shell,trovenza_sdl_platform>" trovenza_game GTest::gtest GTest::gtest_main)
     gtest_discover_tests(sdl_platform_tests DISCOVERY_TIMEOUT 60)
 
     # The real game under Xvfb, driven by xdotool; the intro alone takes 22 seconds.

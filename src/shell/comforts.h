@@ -30,6 +30,13 @@ void comfortKeysAfterPoll();
 // and the update is then skipped. As no update polls meanwhile, the keys are read here.
 bool pauseHoldsGame();
 
+// How long the loop may wait for a message before it draws the next frame: 0 in play and in
+// the intro; while paused, long enough for the process to idle; while minimised (and not
+// paused), below the time step's clamp, so that the game's time runs on as it would.
+constexpr uint32_t PAUSED_WAIT_MS = 250;
+constexpr uint32_t MINIMISED_WAIT_MS = 50;
+uint32_t restingWaitMs();
+
 // The first update after a resume measures its time step from the resume, not the pause.
 void takeResumeTime(uint32_t& lastUpdateTime);
 

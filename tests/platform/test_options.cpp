@@ -93,7 +93,10 @@ TEST(Options, BadFormsNameTheWordAndExitWithUsage) {
         {{"--volume="}, "''"},
         {{"--volume"}, "'--volume'"},
         {{"--record"}, "'--record'"},
-        {{"--mute=1"}, "'--mute'"},
+        {{"--mute=2"}, "'2'"},
+        {{"--fullscreen=1"}, "'--fullscreen'"},
+        {{"--window-size=100x600"}, "'100x600'"},
+        {{"--window-size=800x"}, "'800x'"},
         {{"--fast"}, "'--fast'"},
         {{"level3"}, "'level3'"},
     };

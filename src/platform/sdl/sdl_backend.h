@@ -24,6 +24,15 @@ bool openVideo();
 
 // The window's drawable has a new size.
 void drawableResized();
+// The window has a new size: a window the player sized is kept in the settings.
+void windowResized();
+
+// A key went down (its event has just been taken off the queue). Until the frame after this
+// one has been drawn, that key reads as down even if it is already up again, so that a tap
+// shorter than a frame is still seen by the frame's read.
+void keyWentDown(SDL_Scancode scancode);
+// The frame has been drawn: the keys that went down before it no longer count unless held.
+void forgetKeyTaps();
 
 // Alt+Enter and F11: from a window to full screen and back, at any time.
 void toggleFullscreen();

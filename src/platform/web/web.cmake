@@ -37,6 +37,7 @@ add_executable(trovenza
   src/shell/options.cpp
   src/shell/comforts.cpp
   src/shell/recording.cpp
+  src/shell/settings.cpp
   src/shell/globals.cpp
   src/platform/gl_window.cpp
   src/shell/message_box.cpp
@@ -57,6 +58,7 @@ add_executable(trovenza
   ${TROVENZA_WEB_DIR}/input_web.cpp
   ${TROVENZA_WEB_DIR}/sound_web.cpp
   ${TROVENZA_WEB_DIR}/message_box_web.cpp
+  ${TROVENZA_WEB_DIR}/settings_store_web.cpp
   ${trovenza_web_glyphs}
 )
 target_link_libraries(trovenza PRIVATE trovenza_replay trovenza_game)

@@ -24,6 +24,14 @@ void setWindowTitle(void* window, const char* title) {
     if (window != nullptr) SetWindowTextA(static_cast<HWND>(window), title);
 }
 
+bool waitForMessage(uint32_t timeoutMs) {
+    return MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs, QS_ALLINPUT) == WAIT_OBJECT_0;
+}
+
+bool windowMinimised() {
+    return g_window != nullptr && g_window->window != nullptr && IsIconic(static_cast<HWND>(g_window->window));
+}
+
 bool windowHasFocus() {
     return g_window != nullptr && g_window->window != nullptr && GetForegroundWindow() == g_window->window;
 }
