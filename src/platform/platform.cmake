@@ -116,6 +116,13 @@ if(TROVENZA_TESTS)
               --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e_comforts)
     set_tests_properties(e2e_comforts PROPERTIES TIMEOUT 300)
 
+    # The settings file written in play and read at the next start, the paused game's CPU,
+    # taps shorter than a frame and the window's class.
+    add_test(NAME e2e_settings
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_settings.py
+              --game $<TARGET_FILE:trovenza> --desktop ${CMAKE_SOURCE_DIR}/dist/linux/org.trovenza.Trovenza.desktop)
+    set_tests_properties(e2e_settings PROPERTIES TIMEOUT 180)
+
     # The window destroyed by another client ends the game (exit 1) in every display mode.
     add_test(NAME e2e_window_destroyed
       COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/window_destroyed.py
@@ -136,7 +143,7 @@ if(TROVENZA_TESTS)
       add_library(trovenza_no_dlclose SHARED tests/e2e/no_dlclose.c)
       target_compile_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
       target_link_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
-      set_tests_properties(e2e_sdl e2e_display e2e_window_destroyed e2e_comforts e2e_replay PROPERTIES
+      set_tests_properties(e2e_sdl e2e_display e2e_window_destroyed e2e_comforts e2e_replay e2e_settings PROPERTIES
         ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
       add_dependencies(trovenza trovenza_no_dlclose)
     endif()

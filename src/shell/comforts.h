@@ -31,9 +31,10 @@ void comfortKeysAfterPoll();
 bool pauseHoldsGame();
 
 // How long the loop may wait for a message before it draws the next frame: 0 in play and in
-// the intro; while paused, long enough for the process to idle; while minimised (and not
-// paused), below the time step's clamp, so that the game's time runs on as it would.
-constexpr uint32_t PAUSED_WAIT_MS = 250;
+// the intro; while paused, a second (a key, the gamepad, the focus or an exposed window is a
+// message and draws at once; the picture stands still meanwhile); while minimised and not
+// paused, below the time step's clamp, so that the game's time runs on as it would.
+constexpr uint32_t PAUSED_WAIT_MS = 1000;
 constexpr uint32_t MINIMISED_WAIT_MS = 50;
 uint32_t restingWaitMs();
 
