@@ -65,7 +65,7 @@ def window_name(window):
 
 
 def press(key, hold_s=0.1):
-    # A snapshot taken once per frame misses a tap shorter than a frame: hold the key.
+    # Held a moment, as a player would (the Windows build's snapshot misses a shorter tap).
     run(["xdotool", "keydown", key])
     time.sleep(hold_s)
     run(["xdotool", "keyup", key])
