@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The settings file, the rest while paused, taps and the window's class, in the real game.
 
-Run one (a settings file with a comment and an unknown key, --window --skip-intro --record):
-the window's class is the desktop entry's StartupWMClass; three taps of Space, each shorter
+Run one (a settings file with a comment and an unknown key, --window --skip-intro --record,
+the program copied under another name): the window's class is the desktop entry's
+StartupWMClass; three taps of Space, each shorter
 than a frame, are three single updates with SPACE in the recording; a paused game uses under
 5 % of a core; M and Alt+Enter are written to the file at once, the player's lines kept.
 Run two (no options): the game starts muted and full screen from the file; M, F11 and a
@@ -14,6 +15,7 @@ Standard library only; the X server and keys come from e2e_sdl.py beside this fi
 
 import os
 import re
+import shutil
 import sys
 import tempfile
 import time
@@ -69,11 +71,16 @@ def window_class(desktop_file):
         return re.search(r"^StartupWMClass=(.*)$", f.read(), re.M).group(1)
 
 
-def start(binary, work, config, options, name):
-    """The game in a folder of its own with the data laid out."""
+def start(binary, work, config, options, name, renamed=False):
+    """The game in a folder of its own with the data laid out; renamed, a copy of the program
+    under another name runs (the window's class must not follow the file's name)."""
     folder = os.path.join(work, name.replace(" ", "-"))
     os.mkdir(folder)
     e2e.lay_out_data(os.path.dirname(binary), folder)
+    if renamed:
+        copy = os.path.join(folder, "renamed-game")
+        shutil.copy2(binary, copy)
+        binary = copy
     env = e2e.game_env({"SDL_AUDIODRIVER": "dummy", "XDG_CONFIG_HOME": config})
     game = e2e.Game(binary, folder, env, name, options)
     window = e2e.find_window("FPS: ", time.monotonic() + STEP_TIMEOUT_S)
@@ -92,7 +99,8 @@ def finish(game):
 def run_one(binary, work, config, conf, desktop_file):
     log("run 1: a settings file, taps, the pause's rest, M and Alt+Enter")
     recording = os.path.join(work, "taps.rec")
-    game, window = start(binary, work, config, ["--window", "--skip-intro", f"--record={recording}"], "run 1")
+    game, window = start(binary, work, config, ["--window", "--skip-intro", f"--record={recording}"], "run 1",
+                         renamed=True)
     try:
         wm_class = window_class(desktop_file)
         for how in ("--classname", "--class"):

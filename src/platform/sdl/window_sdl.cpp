@@ -28,8 +28,8 @@ static bool scaled = false;
 // Where the window goes back to when full screen ends; its size is the one last given to it.
 static SDL_Rect windowedPlace{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
                               800, 600};
-// The window's class, the same on X11 and Wayland whatever the program file is called, so
-// that a dock matches the window to the desktop entry's StartupWMClass.
+// The window's class (X11's WM_CLASS class, Wayland's app id), the same whatever the program
+// file is called, so that a dock matches the window to the desktop entry's StartupWMClass.
 static const char WINDOW_CLASS[] = "trovenza";
 
 // The box keeps its own words; the stderr line adds SDL's reason, or the detail given.
@@ -51,6 +51,13 @@ static SDL_Window* createGLWindow(const char* name, const SDL_Rect& place, Uint3
 
 static void* glProc(const char* name) { return SDL_GL_GetProcAddress(name); }
 
+// SDL reads the class from these variables (this SDL ignores them as hints); one the user
+// set is left as it is.
+static void nameWindowClass() {
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", WINDOW_CLASS, 0);
+}
+
 // Without a display SDL would fall back on its offscreen driver and the game would run
 // unseen for ever; that counts as no display, unless the user chose the driver.
 bool openVideo() {
@@ -62,6 +69,7 @@ bool openVideo() {
     const bool somewhereToTry = userChose || (x11 != nullptr && x11[0] != '\0') ||
                                 (wayland != nullptr && wayland[0] != '\0');
     watchX11Errors();  // also what SDL puts back when video stops
+    nameWindowClass();
     if (somewhereToTry && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         watchX11Errors();
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -82,8 +90,7 @@ bool GLWindow::create(const char* name, int w, int h, uint8_t, bool fullscreenFl
     height = h;
 
     watchX11Errors();  // also what SDL puts back when video stops
-    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS);
-    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", WINDOW_CLASS);
+    nameWindowClass();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         windowError("Fallo al registrar la ventana.", BOX_ICON_INFORMATION);
         return false;
