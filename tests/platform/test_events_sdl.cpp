@@ -100,6 +100,15 @@ void pushKey(Uint32 type, SDL_Scancode scancode) {
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
+void pushPadButton(Uint32 type, SDL_GameControllerButton button) {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = type;
+    event.cbutton.button = static_cast<Uint8>(button);
+    event.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
 // A key that went down and up again before the frame (SDL's key state already says up, as
 // pushed events leave it) reads as down in that frame's reads, and only there: not in the
 // next frame, not after a frame that did not read (the intro's), not after the focus left.
@@ -118,6 +127,8 @@ TEST_F(EventsSdl, ATapBetweenTwoFramesCountsForTheNextFrame) {
     for (const auto& c : cases) {
         pushKey(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
         pushKey(SDL_KEYUP, SDL_SCANCODE_SPACE);
+        pushPadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START);  // a pad's tap likewise
+        pushPadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START);
         drain();  // ends on the empty queue: the frame comes next
         if (c.between == FRAME_WITHOUT_READ) drain();
         if (c.between == FOCUS_LOST_AND_BACK) {
@@ -128,6 +139,7 @@ TEST_F(EventsSdl, ATapBetweenTwoFramesCountsForTheNextFrame) {
         }
         devices.poll();
         EXPECT_EQ(devices.keyDown(DIK_SPACE), c.downInTheFrame) << c.between;
+        EXPECT_EQ(devices.keyDown(DIK_PAUSE), c.downInTheFrame) << c.between;
         devices.poll();  // a second read in the same frame sees the same
         EXPECT_EQ(devices.keyDown(DIK_SPACE), c.downInTheFrame) << c.between;
         EXPECT_FALSE(devices.keyDown(DIK_A));
@@ -135,6 +147,7 @@ TEST_F(EventsSdl, ATapBetweenTwoFramesCountsForTheNextFrame) {
         drain();  // the next frame
         devices.poll();
         EXPECT_FALSE(devices.keyDown(DIK_SPACE)) << c.between;
+        EXPECT_FALSE(devices.keyDown(DIK_PAUSE)) << c.between;
     }
 }
 

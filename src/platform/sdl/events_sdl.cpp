@@ -70,6 +70,7 @@ void handleWindowEvent(const SDL_Event& event) {
         return;
     }
     if (event.type == SDL_KEYDOWN) keyWentDown(event.key.keysym.scancode);
+    if (event.type == SDL_CONTROLLERBUTTONDOWN) padButtonWentDown(event.cbutton.button);
     if (event.type != SDL_WINDOWEVENT) return;
     switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:

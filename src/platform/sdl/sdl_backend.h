@@ -40,6 +40,9 @@ void toggleFullscreen();
 // Adds what the gamepads hold to a key snapshot, as the keys they stand for: D-pad and left
 // stick the arrows, A the space bar, X and the shoulders the A key, Start Pause, Back V.
 void gamepadKeys(uint8_t keyState[256]);
+// A pad's button went down (its event has just been taken off the queue): as keyWentDown,
+// for the key the button stands for.
+void padButtonWentDown(Uint8 button);
 
 // From video start-up on, an X error (such as the window destroyed by another client) no
 // longer ends or hangs the game inside Xlib; endIfWindowLost, run by the message pump, then
