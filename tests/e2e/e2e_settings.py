@@ -109,7 +109,9 @@ def run_one(binary, work, config, conf, desktop_file):
         log(f"  the window's class is {wm_class}")
         if geometry(window) != (800, 600):
             raise Failure(f"--window: {geometry(window)}, not 800 x 600")
-        time.sleep(READY_TO_PLAY_S)
+        # Play has begun once the recording holds an update (it is flushed every second).
+        until("play begins", lambda: os.path.exists(recording) and e2e.steps_of(recording),
+              READY_TO_PLAY_S + STEP_TIMEOUT_S)
 
         for _ in range(3):  # press and release at once: far shorter than a frame
             run(["xdotool", "key", "--delay", "0", "space"])
