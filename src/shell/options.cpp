@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "files/output_file.h"
+
 #ifndef TROVENZA_VERSION
 #define TROVENZA_VERSION "0.0.0"
 #endif
@@ -86,6 +88,12 @@ const option LONG_OPTIONS[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+const char* optionName(int code) {
+    for (const option* known = LONG_OPTIONS; known->name != nullptr; ++known)
+        if (known->val == code) return known->name;
+    return "?";
+}
+
 // A whole decimal number from 0 to 100, nothing else.
 bool readVolume(const char* text, int& volume) {
     if (text == nullptr || *text < '0' || *text > '9') return false;
@@ -107,7 +115,14 @@ OptionsOutcome usageError(std::FILE* err, const std::string& problem) {
 bool readCommandLine(int argc, char** argv, int& exitCode) {
     switch (parseOptions(argc, argv, std::getenv("TROVENZA_OPTIONS"), g_options, stdout, stderr)) {
     case OptionsOutcome::Run: return true;
-    case OptionsOutcome::ExitOk: exitCode = 0; return false;
+    case OptionsOutcome::ExitOk:
+        // The help or the version lost to a full or closed standard output is no success.
+        exitCode = 0;
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "trovenza: cannot write to standard output: %s\n", std::strerror(errno));
+            exitCode = 1;
+        }
+        return false;
     case OptionsOutcome::ExitUsage: exitCode = USAGE_EXIT_CODE; return false;
     }
     return true;
@@ -148,10 +163,17 @@ OptionsOutcome parseOptions(int argc, char** argv, const char* environmentOption
                                            "' (a whole number from 0 to 100)");
             }
             break;
-        case OPT_RECORD: options.recordPath = optarg; break;
-        case OPT_PLAY: options.playPath = optarg; break;
+        case OPT_RECORD:
+        case OPT_PLAY:
+        case OPT_DUMP_WORLD: {
+            std::string& path = code == OPT_RECORD ? options.recordPath
+                                : code == OPT_PLAY ? options.playPath
+                                                   : options.dumpWorldPath;
+            if (*optarg == '\0') return usageError(err, std::string("option '--") + optionName(code) + "' needs a file name");
+            path = optarg;
+            break;
+        }
         case OPT_FAST: options.fast = true; break;
-        case OPT_DUMP_WORLD: options.dumpWorldPath = optarg; break;
         case OPT_HELP:
             std::fputs(USAGE, out);
             return OptionsOutcome::ExitOk;
@@ -179,6 +201,19 @@ OptionsOutcome parseOptions(int argc, char** argv, const char* environmentOption
     }
     if (optind < count) {
         return usageError(err, "unexpected argument '" + words[static_cast<size_t>(optind)] + "'");
+    }
+    // Two options naming one file would write over the recording being played or recorded.
+    const struct {
+        const char* name;
+        const std::string& path;
+    } files[] = {{"--play", options.playPath}, {"--record", options.recordPath}, {"--dump-world", options.dumpWorldPath}};
+    for (size_t i = 0; i < 3; ++i) {
+        for (size_t j = i + 1; j < 3; ++j) {
+            if (!files[i].path.empty() && !files[j].path.empty() && namesSameFile(files[i].path, files[j].path)) {
+                return usageError(err, std::string("options '") + files[i].name + "' and '" + files[j].name +
+                                           "' name the same file '" + files[j].path + "'");
+            }
+        }
     }
     if (options.fast && options.playPath.empty()) {
         return usageError(err, "option '--fast' paces a recording: it needs --play=FILE");
