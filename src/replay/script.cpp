@@ -80,6 +80,16 @@ std::vector<std::string> words(const std::string& line) {
     return result;
 }
 
+// A byte at a time without taking the stream's lock for each: a reader is the stream's only
+// user.
+int readByte(std::FILE* in) {
+#if defined(_WIN32)
+    return _getc_nolock(in);
+#else
+    return getc_unlocked(in);
+#endif
+}
+
 }  // namespace
 
 int32_t scriptKeyCode(const std::string& name) {
@@ -171,7 +181,7 @@ bool ScriptReader::fail(const std::string& why) {
 bool ScriptReader::readLine(std::string& line, bool& terminated) {
     line.clear();
     terminated = false;
-    for (int c; (c = std::getc(in_)) != EOF;) {
+    for (int c; (c = readByte(in_)) != EOF;) {
         if (c == '\n') {
             terminated = true;
             return true;
