@@ -104,6 +104,17 @@ TEST_F(Recording, BadRecordingsAreRefusedBeforeTheWindow) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(runGame(), USAGE_EXIT_CODE);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot read the recording"), std::string::npos);
+
+    // Where only the recordings that came with the game may be played (the browser's page).
+    g_options.playOnlyFrom = "demos";
+    for (const char* path : {"/dev/urandom", "/dev/stdin", "demos/../secret.rec", "demos/", "moves.rec"}) {
+        g_options.playPath = path;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(runGame(), USAGE_EXIT_CODE) << path;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                      "cannot play \"" + std::string(path) + "\": only the recordings that come with the game"),
+                  std::string::npos) << path;
+    }
 }
 
 std::vector<std::string> filesIn(const fs::path& dir) {
@@ -191,7 +202,9 @@ TEST_F(Recording, HostileFilesAndTargetsChangeNothing) {
         const std::string shown = c.words[0] + (c.words.size() > 1 ? " " + c.words[1] : "");
         EXPECT_EQ(exitCode, c.exitCode) << shown << "\n" << err;
         EXPECT_NE(err.find(message), std::string::npos) << shown << "\n" << err;
-        if (c.exitCode == USAGE_EXIT_CODE) EXPECT_EQ(fake.passes, 0) << shown;
+        if (c.exitCode == USAGE_EXIT_CODE) {
+            EXPECT_EQ(fake.passes, 0) << shown;
+        }
         EXPECT_EQ(readFile(dir / "old.rec"), old) << shown;
         EXPECT_EQ(filesIn(dir), before) << shown;
     }
