@@ -49,8 +49,9 @@ const char USAGE[] =
     "\n"
     "Options may also be given in the environment variable TROVENZA_OPTIONS; the command\n"
     "line wins where both say something. Exit status: 0 when the player quits, 1 when the\n"
-    "window or its display could not be set up (or --dump-world could not be written), 2 for\n"
-    "a bad option or a recording that cannot be played.\n"
+    "window or its display could not be set up (or the recording or the world could not be\n"
+    "written), 2 for a bad option or a recording that cannot be played. Files are written\n"
+    "beside their names and renamed into place: a run that fails replaces none.\n"
     "Keys: arrows move, A boosts, Space fires, 1-9 jump to a level, V plays on after game\n"
     "over, P pauses, M mutes, Escape quits once the intro is over. A gamepad plays too:\n"
     "D-pad or left stick to move, A fires, X or a shoulder boosts, Start pauses, Back plays on.\n";
