@@ -47,7 +47,7 @@ std::FILE* createNew(const std::string& path, std::string& reason) {
     return file;
 }
 
-bool targetKind(const std::string& path, std::string& reason) {
+bool isReplaceable(const std::string& path, std::string& reason) {
     struct _stat64 status;
     if (_stat64(path.c_str(), &status) != 0) {
         if (errno == ENOENT) return true;
@@ -84,7 +84,7 @@ std::FILE* createNew(const std::string& path, std::string& reason) {
 
 // A name that holds nothing yet, or a regular file: anything else (a FIFO would block the
 // writer, a device such as /dev/full is no place for a file) is refused.
-bool targetKind(const std::string& path, std::string& reason) {
+bool isReplaceable(const std::string& path, std::string& reason) {
     struct stat status;
     if (::stat(path.c_str(), &status) != 0) {
         if (errno == ENOENT) return true;
@@ -127,7 +127,7 @@ bool flushToDisk(std::FILE* file, std::string& reason) {
 
 bool beginReplacing(const std::string& target, PendingFile& pending, std::string& reason) {
     pending = PendingFile{};
-    if (!targetKind(target, reason)) return false;
+    if (!isReplaceable(target, reason)) return false;
     // The process's number keeps two runs apart; a name left by a killed run is stepped over.
     const std::string base = target + ".tmp" + std::to_string(processId());
     for (int attempt = 0; attempt < 100; ++attempt) {
