@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/collision.h"
+#include "game/data_file.h"
 #include "game/formation.h"
 #include "game/level.h"
 #include "game/player.h"
@@ -53,8 +54,8 @@ float lastDt = 0.0f;
 
 std::string absolute(const std::string& path) {
     std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(path, error);
-    return error ? path : full.string();
+    const std::filesystem::path full = std::filesystem::absolute(std::filesystem::u8path(path), error);
+    return error ? path : full.u8string();
 }
 
 // "# level Niveles/nivel3.txt sha256 <64 hex digits>"
@@ -67,7 +68,7 @@ bool readLevelHash(const std::string& line, LevelHash& level) {
 
 bool readReplay(const std::string& path) {
     replay = Replay{};
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
     if (!file) {
         std::fprintf(stderr, "trovenza: cannot read the recording \"%s\": %s\n", path.c_str(),
                      std::strerror(errno));
@@ -93,7 +94,7 @@ bool readReplay(const std::string& path) {
 }
 
 std::FILE* openForWriting(const std::string& path, const char* what) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = openFileUtf8(path.c_str(), "wb");
     if (file == nullptr) {
         std::fprintf(stderr, "trovenza: cannot write the %s \"%s\": %s\n", what, path.c_str(),
                      std::strerror(errno));
