@@ -59,10 +59,10 @@ def run(args, env, timeout=30, **kwargs):
 class Screen:
     """An Xvfb server on a display number of its own choosing (-displayfd)."""
 
-    def __init__(self, workdir):
+    def __init__(self, workdir, size=SCREEN):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % size,
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(workdir, "xvfb.log"), "w"))

@@ -102,6 +102,21 @@ elseif(TROVENZA_TESTS AND NOT TROVENZA_SANITIZED)
               ${CMAKE_BINARY_DIR}/windows/trovenza.exe ${TROVENZA_DATA_DIR} ${CMAKE_BINARY_DIR}/wine)
     # Like the other screen tests, it runs alone: its timings are real ones.
     set_tests_properties(wine_e2e PROPERTIES TIMEOUT 180 RESOURCE_LOCK xvfb)
+
+    # --fullscreen and --window on a 1920 x 1080 screen, resized, Alt+Enter and F11.
+    add_test(NAME wine_display
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/wine/wine_display.py --wine64 ${TROVENZA_WINE64}
+              ${CMAKE_BINARY_DIR}/windows/trovenza.exe ${TROVENZA_DATA_DIR} ${CMAKE_BINARY_DIR}/wine-display)
+    set_tests_properties(wine_display PROPERTIES TIMEOUT 180 RESOURCE_LOCK xvfb)
+    # Folders named in Cyrillic, Japanese and with a euro sign; the worlds of recordings
+    # replayed there against the Linux build's; no data at all.
+    if(TARGET trovenza)
+      add_test(NAME wine_paths
+        COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/wine/wine_paths.py --wine64 ${TROVENZA_WINE64}
+                --linux-game $<TARGET_FILE:trovenza>
+                ${CMAKE_BINARY_DIR}/windows/trovenza.exe ${TROVENZA_DATA_DIR} ${CMAKE_BINARY_DIR}/wine-paths)
+      set_tests_properties(wine_paths PROPERTIES TIMEOUT 240 RESOURCE_LOCK xvfb)
+    endif()
   else()
     set(missing)
     if(NOT TROVENZA_MINGW_CXX)
