@@ -1,5 +1,6 @@
 #include "shell/data_folder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
@@ -28,8 +29,12 @@ fs::path findDataFolder(const std::vector<fs::path>& folders) {
 std::string noDataFolderLine(const std::vector<fs::path>& folders) {
     std::string line = "trovenza: no folder holds Zelvorantes/, Mascaras/ and Niveles/; searched";
     const char* separator = " ";
+    std::vector<fs::path> named;
     for (const fs::path& folder : folders) {
-        if (folder.empty()) continue;
+        // The working folder is often the program's own: named once.
+        const fs::path name = (folder / "").lexically_normal();
+        if (folder.empty() || std::find(named.begin(), named.end(), name) != named.end()) continue;
+        named.push_back(name);
         line += separator + folder.lexically_normal().u8string();
         separator = ", ";
     }
