@@ -170,6 +170,16 @@ def main():
             print(checks.stdout, end="", flush=True)
             assert checks.returncode == 0, f"the platform layer's checks failed ({checks.returncode})"
 
+        # The console's answers: the program is one of the window subsystem, whose output
+        # goes where it was started from.
+        version = run([wine64, exe, "--version"], env, timeout=60, capture_output=True, text=True)
+        assert version.returncode == 0 and version.stdout.startswith("Trovenza "), \
+            f"--version: status {version.returncode}, output {version.stdout!r}"
+        bad = run([wine64, exe, "--no-such-option"], env, timeout=60, capture_output=True, text=True)
+        assert bad.returncode == 2 and "unknown option '--no-such-option'" in bad.stderr, \
+            f"a bad option: status {bad.returncode}, stderr {bad.stderr!r}"
+        print(f"console: {version.stdout.strip()}; a bad option is status 2", flush=True)
+
         stderr_path = os.path.join(out_dir, "stderr.txt")
         with open(stderr_path, "wb") as stderr_file:
             game = subprocess.Popen([wine64, exe, "--play=Z:" + os.path.abspath(MOVES)], cwd=data_dir, env=env,

@@ -117,6 +117,19 @@ elseif(TROVENZA_TESTS AND NOT TROVENZA_SANITIZED)
                 ${CMAKE_BINARY_DIR}/windows/trovenza.exe ${TROVENZA_DATA_DIR} ${CMAKE_BINARY_DIR}/wine-paths)
       set_tests_properties(wine_paths PROPERTIES TIMEOUT 240 RESOURCE_LOCK xvfb)
     endif()
+    # The installer: silent install, its shortcut and entry, silent uninstall.
+    find_program(TROVENZA_MAKENSIS makensis)
+    if(TROVENZA_MAKENSIS)
+      add_test(NAME wine_install
+        COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/wine/wine_install.py --wine64 ${TROVENZA_WINE64}
+                ${CMAKE_BINARY_DIR}/windows/trovenza.exe ${TROVENZA_DATA_DIR}
+                ${CMAKE_BINARY_DIR}/windows/icons/trovenza.ico ${PROJECT_VERSION} ${CMAKE_BINARY_DIR}/wine-install)
+      set_tests_properties(wine_install PROPERTIES TIMEOUT 240 RESOURCE_LOCK xvfb)
+    else()
+      add_test(NAME wine_install
+        COMMAND ${CMAKE_COMMAND} -E echo "Skipped: the installer's test needs makensis (nsis)")
+      set_tests_properties(wine_install PROPERTIES SKIP_REGULAR_EXPRESSION "Skipped:")
+    endif()
   else()
     set(missing)
     if(NOT TROVENZA_MINGW_CXX)
@@ -130,8 +143,10 @@ elseif(TROVENZA_TESTS AND NOT TROVENZA_SANITIZED)
     endif()
     string(JOIN ", " missing ${missing})
     message(STATUS "The Windows build's test under Wine is skipped: missing ${missing}")
-    add_test(NAME wine_e2e
-      COMMAND ${CMAKE_COMMAND} -E echo "Skipped: the Windows build's test under Wine needs ${missing}")
-    set_tests_properties(wine_e2e PROPERTIES SKIP_REGULAR_EXPRESSION "Skipped:")
+    foreach(name wine_e2e wine_display wine_paths wine_install)
+      add_test(NAME ${name}
+        COMMAND ${CMAKE_COMMAND} -E echo "Skipped: the Windows build's test under Wine needs ${missing}")
+      set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "Skipped:")
+    endforeach()
   endif()
 endif()
