@@ -47,6 +47,8 @@ constexpr int KEY_LEFT_ALT = 0x38;
 constexpr int KEY_F11 = 0x57;
 constexpr int KEY_RIGHT_ALT = 0xB8;
 
+constexpr UINT WM_DPICHANGED_MESSAGE = 0x02E0;  // WM_DPICHANGED, by its published value
+
 // --fullscreen and --window; the default switches the display, as it always has.
 bool switchable() { return g_options.display != DisplayMode::ModeSwitch; }
 
@@ -78,9 +80,21 @@ RECT monitorRect(HWND window) {
     return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
-// The outer rectangle of a window whose client area is 800 x 600, centred on its monitor.
+// The window's dots per inch (96 at 100 %), from the call that Windows 10 has and older
+// systems lack.
+UINT windowDpi(HWND window) {
+    using GetDpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto call = reinterpret_cast<GetDpiForWindow>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    const UINT dpi = call != nullptr ? call(window) : 0;
+    return dpi != 0 ? dpi : 96;
+}
+
+// The outer rectangle of a window whose client area is 800 x 600 at 100 %, as large again on
+// a scaled monitor, centred there.
 RECT centredWindowRect(HWND window) {
-    RECT place = {0, 0, 800, 600};
+    const LONG dpi = static_cast<LONG>(windowDpi(window));
+    RECT place = {0, 0, MulDiv(800, dpi, 96), MulDiv(600, dpi, 96)};
     AdjustWindowRectEx(&place, WINDOWED_STYLE, FALSE, 0);
     const RECT screen = monitorRect(window);
     const LONG w = place.right - place.left;
@@ -106,7 +120,6 @@ void setPenguinIcon(HWND window, HINSTANCE instance) {
     }
 }
 
-
 // The window reaches its object through g_window, not through the handle it is given:
 // the system calls this during CreateWindowExA, before the handle is stored.
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -115,6 +128,15 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         // Scaled, the frame keeps its own 800 x 600 viewport; the next present reads the size.
         if (g_window != nullptr && !scaled) g_window->resize(LOWORD(lParam), HIWORD(lParam));
         break;
+    case WM_DPICHANGED_MESSAGE:
+        // Moved to a monitor of another scale: a window takes the size the system proposes.
+        if (!switchable()) break;
+        if (g_window != nullptr && !g_window->fullscreen) {
+            const RECT* proposed = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(window, nullptr, proposed->left, proposed->top, proposed->right - proposed->left,
+                         proposed->bottom - proposed->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        return 0;
     case WM_SYSCHAR:
         if (switchable() && wParam == VK_RETURN) return 0;  // Alt+Enter is ours: no menu beep
         break;
