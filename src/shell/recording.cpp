@@ -11,19 +11,19 @@
 #include <vector>
 
 #include "game/collision.h"
-#include "game/data_file.h"
+#include "files/data_file.h"
 #include "game/formation.h"
 #include "game/level.h"
 #include "game/player.h"
 #include "game/sound.h"
 #include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "platform/platform.h"
-#include "shell/gl_window.h"
+#include "replay/script.h"
+#include "replay/sha256.h"
+#include "replay/world_json.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
-#include "sim/script.h"
-#include "sim/sha256.h"
-#include "sim/world_json.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <tuple>
 
+#include "platform/gl_window.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_backend.h"
 #include "render/frame_scaler.h"
-#include "shell/gl_window.h"
 #include "shell/options.h"
 
 namespace {
