@@ -5,8 +5,8 @@ against the Linux build's, under Wine on an Xvfb screen.
 The game with its data is copied into folders named in Cyrillic, Japanese and with a euro
 sign, and started from elsewhere: it must find its data through its own folder's name. Each
 replays a kept recording from that folder with --play --fast --dump-world (the world
-written into the folder too). The worlds must be byte for byte those the Linux build dumps
-from the same recordings, and those kept beside them in tests/demos/. Then a folder with no
+written into the folder too). The worlds must be byte for byte the Linux build's: the one it
+dumps here from the same recording, and those it dumped that are kept in tests/demos/. Then a folder with no
 data at all: one line naming the folders searched, and exit status 1.
 
 usage: wine_paths.py [--wine64 PATH] --linux-game GAME EXE DATA_DIR OUT_DIR
@@ -26,6 +26,7 @@ from wine_e2e import Screen, find_wine64, find_wineserver, run  # noqa: E402
 DEMOS = os.path.join(HERE, "..", "demos")
 # A folder name, and the recording replayed from it.
 FOLDERS = (("Игры", "level2"), ("ゲーム", "continue"), ("€uro", "level2"))
+LINUX_REPLAYED = "level2"
 DATA = ("Zelvorantes", "Mascaras", "Niveles")
 
 
@@ -59,19 +60,20 @@ def main():
                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         assert result.returncode == 0, f"regedit failed with {result.returncode}"
 
+        # The Linux build replays one of them here; the worlds kept beside the recordings are
+        # the Linux build's too (made by it, and checked against it by e2e_replay).
         linux_worlds = {}
         for _, demo in FOLDERS:
-            if demo in linux_worlds:
-                continue
-            world = os.path.join(workdir, demo + ".linux.json")
-            result = run([linux_game] + replay_args(os.path.join(DEMOS, demo + ".rec"), world), env, timeout=120,
-                         cwd=data_dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-            assert result.returncode == 0, f"the Linux game replaying {demo} ended with {result.returncode}"
-            with open(world, "rb") as f:
-                linux_worlds[demo] = f.read()
             with open(os.path.join(DEMOS, demo + ".world.json"), "rb") as f:
-                assert linux_worlds[demo] == f.read(), f"the Linux game's world of {demo} is not the kept one"
-        print(f"Linux worlds after {time.monotonic() - started:.1f} s", flush=True)
+                linux_worlds[demo] = f.read()
+        demo = LINUX_REPLAYED
+        world = os.path.join(workdir, demo + ".linux.json")
+        result = run([linux_game] + replay_args(os.path.join(DEMOS, demo + ".rec"), world), env, timeout=120,
+                     cwd=data_dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        assert result.returncode == 0, f"the Linux game replaying {demo} ended with {result.returncode}"
+        with open(world, "rb") as f:
+            assert f.read() == linux_worlds[demo], f"the Linux game's world of {demo} is not the kept one"
+        print(f"Linux world of {demo} after {time.monotonic() - started:.1f} s", flush=True)
 
         for name, demo in FOLDERS:
             folder = os.path.join(workdir, name)
