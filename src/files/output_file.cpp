@@ -23,10 +23,13 @@ constexpr const char* NOT_REGULAR = "not a regular file";
 std::string systemReason() { return std::strerror(errno); }
 
 #ifdef _WIN32
+// Paths are UTF-8 inside the game; Windows takes any name only through its wide calls.
+std::wstring wide(const std::string& path) { return std::filesystem::u8path(path).wstring(); }
+
 // Kept in the same mode as a plain open, but shared for deletion: a file open without it
 // cannot be renamed, and the recording is renamed while it is still being written.
 std::FILE* createNew(const std::string& path, std::string& reason) {
-    HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+    HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
@@ -42,14 +45,14 @@ std::FILE* createNew(const std::string& path, std::string& reason) {
     if (file == nullptr) {
         reason = systemReason();
         if (fd >= 0) _close(fd); else CloseHandle(handle);
-        DeleteFileA(path.c_str());
+        DeleteFileW(wide(path).c_str());
     }
     return file;
 }
 
 bool isReplaceable(const std::string& path, std::string& reason) {
     struct _stat64 status;
-    if (_stat64(path.c_str(), &status) != 0) {
+    if (_wstat64(wide(path).c_str(), &status) != 0) {
         if (errno == ENOENT) return true;
         reason = systemReason();
         return false;
@@ -62,9 +65,10 @@ bool isReplaceable(const std::string& path, std::string& reason) {
 }
 
 int processId() { return _getpid(); }
+void removeFile(const std::string& path) { _wremove(wide(path).c_str()); }
 bool syncToDisk(std::FILE* file) { return _commit(_fileno(file)) == 0; }
 bool replaceTarget(const std::string& from, const std::string& to) {
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 #else
 std::FILE* createNew(const std::string& path, std::string& reason) {
@@ -99,6 +103,7 @@ bool isReplaceable(const std::string& path, std::string& reason) {
 }
 
 int processId() { return static_cast<int>(::getpid()); }
+void removeFile(const std::string& path) { std::remove(path.c_str()); }
 bool syncToDisk(std::FILE* file) { return ::fsync(::fileno(file)) == 0; }
 bool replaceTarget(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
@@ -163,7 +168,7 @@ bool finishReplacing(PendingFile& pending, std::string& reason) {
         ok = false;
     }
     pending.file = nullptr;
-    if (!pending.renamed) std::remove(pending.path.c_str());
+    if (!pending.renamed) removeFile(pending.path);
     return ok;
 }
 
@@ -171,7 +176,7 @@ void abandonReplacing(PendingFile& pending) {
     if (pending.file == nullptr) return;
     std::fclose(pending.file);
     pending.file = nullptr;
-    if (!pending.renamed) std::remove(pending.path.c_str());
+    if (!pending.renamed) removeFile(pending.path);
 }
 
 bool writeFileReplacing(const std::string& path, const std::string& bytes, std::string& reason) {
@@ -195,10 +200,10 @@ bool canReplace(const std::string& path, std::string& reason) {
 bool namesSameFile(const std::string& a, const std::string& b) {
     namespace fs = std::filesystem;
     std::error_code error;
-    if (fs::equivalent(a, b, error)) return true;  // both there: the same file, however reached
+    if (fs::equivalent(fs::u8path(a), fs::u8path(b), error)) return true;  // both there: the same file, however reached
     // One or both not made yet: the same name once the links of the folders are followed.
     const auto full = [](const std::string& path, std::error_code& failed) {
-        const fs::path absolute = fs::absolute(path, failed);
+        const fs::path absolute = fs::absolute(fs::u8path(path), failed);
         return failed ? absolute : fs::weakly_canonical(absolute, failed);
     };
     std::error_code errorA, errorB;

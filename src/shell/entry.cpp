@@ -22,7 +22,10 @@ bool beginGame(int& exitCode) {
         exitCode = USAGE_EXIT_CODE;
         return false;
     }
-    enterDataFolder();
+    if (!enterDataFolder()) {
+        exitCode = SETUP_FAILED_EXIT_CODE;
+        return false;
+    }
     startRecordings();
     startReadingPictures();  // while the window and its context are made
 

@@ -54,8 +54,8 @@ float lastDt = 0.0f;
 
 std::string absolute(const std::string& path) {
     std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(path, error);
-    return error ? path : full.string();
+    const std::filesystem::path full = std::filesystem::absolute(std::filesystem::u8path(path), error);
+    return error ? path : full.u8string();
 }
 
 // Where only the recordings that came with the game may be played (the browser's page), the
