@@ -2,16 +2,17 @@
 
 #include <getopt.h>
 
-#include "files/settings_text.h"
-#include "platform/settings_store.h"
-#include "shell/settings.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <vector>
+
+#include "files/output_file.h"
+#include "files/settings_text.h"
+#include "platform/settings_store.h"
+#include "shell/settings.h"
 
 #ifndef TROVENZA_VERSION
 #define TROVENZA_VERSION "0.0.0"
@@ -58,8 +59,9 @@ const char USAGE[] =
     "Options may also be given in the environment variable TROVENZA_OPTIONS, and kept in the\n"
     "settings file (see trovenza(6)); the command line wins over both, the variable over the\n"
     "file. Exit status: 0 when the player quits, 1 when the window or its display could not\n"
-    "be set up (or --dump-world could not be written), 2 for a bad option or a recording\n"
-    "that cannot be played.\n"
+    "be set up (or the recording or the world could not be written), 2 for a bad option or a\n"
+    "recording that cannot be played. Files are written beside their names and renamed into\n"
+    "place: a run that fails replaces none.\n"
     "Keys: arrows move, A boosts, Space fires, 1-9 jump to a level, V plays on after game\n"
     "over, P pauses, M mutes, Escape quits once the intro is over. A gamepad plays too:\n"
     "D-pad or left stick to move, A fires, X or a shoulder boosts, Start pauses, Back plays on.\n";
@@ -102,6 +104,12 @@ const option LONG_OPTIONS[] = {
     {"version", no_argument, nullptr, OPT_VERSION},
     {nullptr, 0, nullptr, 0},
 };
+
+const char* optionName(int code) {
+    for (const option* known = LONG_OPTIONS; known->name != nullptr; ++known)
+        if (known->val == code) return known->name;
+    return "?";
+}
 
 // A whole decimal number from 0 to 100, nothing else.
 bool readVolume(const char* text, int& volume) {
@@ -203,10 +211,20 @@ OptionsOutcome parseWords(std::vector<std::string> words, Options& options, std:
             }
             break;
         case OPT_NO_CONFIG: options.noConfig = true; break;
-        case OPT_RECORD: options.recordPath = optarg; break;
-        case OPT_PLAY: options.playPath = optarg; break;
+        case OPT_RECORD:
+        case OPT_PLAY:
+        case OPT_DUMP_WORLD: {
+            std::string& path = code == OPT_RECORD ? options.recordPath
+                                : code == OPT_PLAY ? options.playPath
+                                                   : options.dumpWorldPath;
+            if (*optarg == '\0') {
+                problem = std::string("option '--") + optionName(code) + "' needs a file name";
+                return OptionsOutcome::ExitUsage;
+            }
+            path = optarg;
+            break;
+        }
         case OPT_FAST: options.fast = true; break;
-        case OPT_DUMP_WORLD: options.dumpWorldPath = optarg; break;
         case OPT_HELP:
             std::fputs(USAGE, out);
             return OptionsOutcome::ExitOk;
@@ -252,6 +270,19 @@ std::vector<std::string> commandWords(int argc, char** argv, const char* environ
 
 // Checks made once every word has been read.
 OptionsOutcome checkTogether(const Options& options, std::FILE* err) {
+    // Two options naming one file would write over the recording being played or recorded.
+    const struct {
+        const char* name;
+        const std::string& path;
+    } files[] = {{"--play", options.playPath}, {"--record", options.recordPath}, {"--dump-world", options.dumpWorldPath}};
+    for (size_t i = 0; i < 3; ++i) {
+        for (size_t j = i + 1; j < 3; ++j) {
+            if (!files[i].path.empty() && !files[j].path.empty() && namesSameFile(files[i].path, files[j].path)) {
+                return usageError(err, std::string("options '") + files[i].name + "' and '" + files[j].name +
+                                           "' name the same file '" + files[j].path + "'");
+            }
+        }
+    }
     if (options.fast && options.playPath.empty()) {
         return usageError(err, "option '--fast' paces a recording: it needs --play=FILE");
     }
@@ -332,14 +363,21 @@ bool readCommandLine(int argc, char** argv, int& exitCode) {
     std::string where;
     std::string reason;
     const SettingsLoad load = loadSettings(text, where, reason);
-    if (load == SettingsLoad::Failed) {
-        std::fprintf(stderr, "trovenza: settings %s not read: %s; the defaults apply\n", where.c_str(), reason.c_str());
-    }
     const std::string* settings = load == SettingsLoad::Loaded ? &text : nullptr;
     switch (readOptions(argc, argv, std::getenv("TROVENZA_OPTIONS"), settings, where, g_options, stdout, stderr)) {
     case OptionsOutcome::Run: break;
-    case OptionsOutcome::ExitOk: exitCode = 0; return false;
+    case OptionsOutcome::ExitOk:
+        // The help or the version lost to a full or closed standard output is no success.
+        exitCode = 0;
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "trovenza: cannot write to standard output: %s\n", std::strerror(errno));
+            exitCode = 1;
+        }
+        return false;
     case OptionsOutcome::ExitUsage: exitCode = USAGE_EXIT_CODE; return false;
+    }
+    if (load == SettingsLoad::Failed && !g_options.noConfig) {
+        std::fprintf(stderr, "trovenza: settings %s not read: %s; the defaults apply\n", where.c_str(), reason.c_str());
     }
     // Changes in play are written over a file that was read, or into a new one; never over
     // one that could not be read, nor with --no-config.

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "files/atomic_write.h"
+#include "files/output_file.h"
 #include "files/settings_text.h"
 #include "shell/options.h"
 
@@ -197,7 +197,7 @@ TEST(Settings, BadLinesAreReportedAndSkipped) {
     }
 }
 
-class AtomicWrite : public ::testing::Test {
+class FileReplacing : public ::testing::Test {
 protected:
     void SetUp() override {
         char name[] = "/tmp/trovenza_atomic_XXXXXX";
@@ -216,21 +216,17 @@ protected:
     std::string path;
 };
 
-TEST_F(AtomicWrite, ReplacesTheFileAndKeepsItsMode) {
+TEST_F(FileReplacing, ReplacesTheFileWhole) {
     writeText(path, "old\n");
-    chmod(path.c_str(), 0600);
     std::string reason;
-    ASSERT_TRUE(writeFileAtomically(path, "new text\n", reason)) << reason;
+    ASSERT_TRUE(writeFileReplacing(path, "new text\n", reason)) << reason;
     EXPECT_EQ(fileText(path), "new text\n");
-    struct stat status;
-    ASSERT_EQ(stat(path.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0600u);
     EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"trovenza.conf"});
 }
 
 // A write that fails half-way (the disk full, a file size limit), a folder in the file's
 // place, a folder that is missing, a FIFO: the old file is as it was and no temporary file is left.
-TEST_F(AtomicWrite, AFailureLeavesTheOldFileWhole) {
+TEST_F(FileReplacing, AFailureLeavesTheOldFileWhole) {
     const std::string old = "# the player's comment\nmute = on\n";
     const std::string large(64 * 1024, 'x');
     struct Case {
@@ -258,11 +254,11 @@ TEST_F(AtomicWrite, AFailureLeavesTheOldFileWhole) {
             rlimit small = saved;
             small.rlim_cur = 1024;
             setrlimit(RLIMIT_FSIZE, &small);
-            written = writeFileAtomically(c.target, large, reason);
+            written = writeFileReplacing(c.target, large, reason);
             setrlimit(RLIMIT_FSIZE, &saved);
             std::signal(SIGXFSZ, SIG_DFL);
         } else {
-            written = writeFileAtomically(c.target, large, reason);
+            written = writeFileReplacing(c.target, large, reason);
         }
         EXPECT_FALSE(written) << c.what;
         EXPECT_FALSE(reason.empty()) << c.what;

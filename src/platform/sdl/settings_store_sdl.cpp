@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "files/atomic_write.h"
 #include "files/data_file.h"
+#include "files/output_file.h"
 #include "files/settings_text.h"
 #include "platform/settings_store.h"
 
@@ -60,5 +60,5 @@ bool saveSettings(const std::string& text, std::string& reason) {
         return false;
     }
     if (!makeFolders(folder, reason)) return false;
-    return writeFileAtomically(folder + "/trovenza.conf", text, reason);
+    return writeFileReplacing(folder + "/trovenza.conf", text, reason);
 }

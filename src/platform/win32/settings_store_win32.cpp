@@ -3,13 +3,13 @@
 #include <windows.h>
 
 #include <direct.h>
-#include <io.h>
 
 #include <cstdio>
 #include <cwchar>
 #include <string>
 #include <vector>
 
+#include "files/output_file.h"
 #include "files/settings_text.h"
 #include "platform/settings_store.h"
 
@@ -29,8 +29,6 @@ std::string utf8(const std::wstring& wide) {
     text.resize(static_cast<size_t>(size - 1));
     return text;
 }
-
-std::string lastError(const char* step) { return std::string(step) + " (error " + std::to_string(GetLastError()) + ")"; }
 
 }  // namespace
 
@@ -68,7 +66,6 @@ SettingsLoad loadSettings(std::string& text, std::string& where, std::string& re
     return SettingsLoad::Loaded;
 }
 
-// A temporary file beside the settings, flushed to the disk, then moved over them.
 bool saveSettings(const std::string& text, std::string& reason) {
     const std::wstring folder = settingsFolder();
     if (folder.empty()) {
@@ -76,24 +73,5 @@ bool saveSettings(const std::string& text, std::string& reason) {
         return false;
     }
     _wmkdir(folder.c_str());  // an existing folder is fine; any other failure shows below
-    const std::wstring path = folder + L"\\trovenza.conf";
-    const std::wstring temporary = path + L".new";
-    std::FILE* file = _wfopen(temporary.c_str(), L"wb");
-    if (file == nullptr) {
-        reason = "cannot create a temporary file";
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
-                         std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
-    if (std::fclose(file) != 0 || !written) {
-        _wremove(temporary.c_str());
-        reason = "cannot write";
-        return false;
-    }
-    if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        reason = lastError("cannot replace the file");
-        _wremove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return writeFileReplacing(utf8(folder + L"\\trovenza.conf"), text, reason);
 }
