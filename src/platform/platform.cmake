@@ -41,6 +41,7 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/platform/sdl/events_sdl.cpp
     src/platform/sdl/window_sdl.cpp
     src/platform/sdl/x11_errors_sdl.cpp
+    src/platform/sdl/x11_screen_sdl.cpp
     src/platform/sdl/window_icon_sdl.cpp
     src/platform/sdl/keyboard_sdl.cpp
     src/platform/sdl/input_sdl.cpp
