@@ -210,12 +210,13 @@ bool replayUpdates() {
         replay.startTime = now;
         replay.lastTime = now;
     }
-    // The replay goes on from where it stood when the game paused (P, the focus lost), and
-    // likewise after a stall longer than a paused frame could be (a stopped process, a
-    // suspended machine): neither may burst into the steps of the time it lasted.
+    // The replay goes on from where it stood when the game paused (P, the focus lost); a
+    // stall longer than a slow frame could be (a stopped process, a suspended machine)
+    // counts as 60 ms, as it does for the game's own time step. Neither may burst into the
+    // steps of the time it lasted.
     uint32_t goesOnFrom = replay.lastTime;
     takeResumeTime(goesOnFrom);
-    if (now - goesOnFrom > REPLAY_STALL_MS) goesOnFrom = now;
+    if (now - goesOnFrom > REPLAY_STALL_MS) goesOnFrom = now - static_cast<uint32_t>(MAX_FRAME_DT_MS);
     replay.startTime += goesOnFrom - replay.lastTime;
     replay.lastTime = now;
     // In real time, every step whose recorded moment has come; with --fast, one per frame.

@@ -67,7 +67,7 @@ def tick_wrap(binary, shim, work):
     shift_ms = (2 ** 32 - int(launched_boot * 1000) - int(WRAP_AFTER_LAUNCH_S * 1000)) % 2 ** 32
     env = e2e.game_env({**QUIET, "TROVENZA_BOOTTIME_SHIFT_MS": str(shift_ms)})
     env["LD_PRELOAD"] = shim + (":" + env["LD_PRELOAD"] if env.get("LD_PRELOAD") else "")
-    game = e2e.Game(binary, work, env, "run 1", ["--skip-intro"])
+    game = e2e.Game(binary, work, env, "run 1", ["--window", "--skip-intro"])
     try:
         e2e.find_window("FPS: ", time.monotonic() + e2e.STEP_TIMEOUT_S)
         frame = first_frame_time(game)
@@ -92,7 +92,7 @@ def paused_replay(binary, work):
     with open(recording, "w") as f:
         f.write("16 RIGHT\n16 LEFT\n" * 187 + "16\n")  # 375 steps of 16 ms
     game = e2e.Game(binary, work, e2e.game_env(QUIET), "run 2",
-                    ["--skip-intro", "--play=" + recording])
+                    ["--window", "--skip-intro", "--play=" + recording])
     try:
         window = e2e.find_window("FPS: ", time.monotonic() + e2e.STEP_TIMEOUT_S)
         frame = first_frame_time(game)

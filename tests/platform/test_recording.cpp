@@ -182,9 +182,11 @@ TEST_F(Recording, ReplayGoesOnFromWhereItStood) {
         EXPECT_EQ(run(timerSteps, keys), 0);
         std::vector<float> drawn;
         for (const DrawnFrame& frame : fake.frames) drawn.push_back(frame.playerX);
-        // The long frame runs no step; paused, so does the frame of the resume.
-        std::vector<float> expected = {0, 4, 8, 12, 12, 16, 20, 24, 28, 32, 36, 40};
-        if (pauseKey) expected.insert(expected.begin() + 4, 12);
+        // Paused, the frame drawn while paused and that of the resume run no step; stalled,
+        // the long frame counts as 60 ms, as a stall does for the game's own time step.
+        const std::vector<float> expected =
+            pauseKey ? std::vector<float>{0, 4, 8, 12, 12, 12, 16, 20, 24, 28, 32, 36, 40}
+                     : std::vector<float>{0, 4, 8, 12, 24, 28, 32, 36, 40};
         EXPECT_EQ(drawn, expected) << (pauseKey ? "paused" : "stalled");
         EXPECT_EQ(player.playerX, 44.0f);
     }
