@@ -3,19 +3,8 @@
 find_package(OpenGL REQUIRED)
 
 # --- The shell: entry, start-up, the main loop, the data folder ------------------------
-add_library(trovenza_shell STATIC
-  src/shell/entry.cpp
-  src/shell/start_up.cpp
-  src/shell/main_loop.cpp
-  src/shell/data_folder.cpp
-  src/shell/options.cpp
-  src/shell/comforts.cpp
-  src/shell/recording.cpp
-)
+add_library(trovenza_shell STATIC ${TROVENZA_SHELL_SOURCES})
 target_link_libraries(trovenza_shell PUBLIC trovenza_replay trovenza_game OpenGL::GL)
-# The version is set once, in project(); --version prints it.
-set_source_files_properties(src/shell/options.cpp PROPERTIES
-  COMPILE_DEFINITIONS TROVENZA_VERSION="${PROJECT_VERSION}")
 
 # --- The picture ---------------------------------------------------------------------------
 set(TROVENZA_PICTURE_LIBS trovenza_render)

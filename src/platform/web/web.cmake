@@ -30,13 +30,7 @@ add_custom_command(
   VERBATIM)
 
 add_executable(trovenza
-  src/shell/entry.cpp
-  src/shell/start_up.cpp
-  src/shell/main_loop.cpp
-  src/shell/data_folder.cpp
-  src/shell/options.cpp
-  src/shell/comforts.cpp
-  src/shell/recording.cpp
+  ${TROVENZA_SHELL_SOURCES}
   src/shell/globals.cpp
   src/platform/gl_window.cpp
   src/shell/message_box.cpp
@@ -60,8 +54,6 @@ add_executable(trovenza
   ${trovenza_web_glyphs}
 )
 target_link_libraries(trovenza PRIVATE trovenza_replay trovenza_game)
-set_source_files_properties(src/shell/options.cpp PROPERTIES
-  COMPILE_DEFINITIONS TROVENZA_VERSION="${PROJECT_VERSION}")
 set_target_properties(trovenza PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TROVENZA_DATA_DIR})
 add_dependencies(trovenza trovenza_art trovenza_levels)
 # The data folders go into trovenza.data, laid out at the root of the program's file system.
