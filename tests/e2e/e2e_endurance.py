@@ -15,6 +15,7 @@ Screenshots are left in the --out folder. Standard library only.
 """
 
 import os
+import shutil
 import signal
 import sys
 import tempfile
@@ -180,6 +181,9 @@ def inside_xvfb(args):
     binary = os.path.abspath(args.game)
     out = os.path.abspath(args.out)
     os.makedirs(out, exist_ok=True)
+    for tool in ("xdotool", "xrandr"):
+        if shutil.which(tool) is None:
+            raise Failure(f"{tool} is missing (scripts/install-deps.sh test installs it)")
     with tempfile.TemporaryDirectory(prefix="trovenza_endurance_") as work:
         tick_wrap(binary, os.path.abspath(args.clock_shim), work)
         paused_replay(binary, work)
