@@ -138,7 +138,8 @@ if(TROVENZA_TESTS)
       COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_endurance.py
               --game $<TARGET_FILE:trovenza> --clock-shim $<TARGET_FILE:trovenza_boottime_shift>
               --out ${CMAKE_BINARY_DIR}/e2e_endurance)
-    set_tests_properties(e2e_endurance PROPERTIES TIMEOUT 240)
+    # Alone: its replay must end within a second of its length, which a second game would slow.
+    set_tests_properties(e2e_endurance PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
 
     include(${CMAKE_SOURCE_DIR}/tests/bench/startup/startup.cmake)
     include(${CMAKE_SOURCE_DIR}/tests/soak/soak.cmake)
