@@ -4,7 +4,9 @@
 The page runs on a stepped clock (stepped_clock.js: 50 ms a frame), so frame N shows the same
 moment in every run: each intro phase (the title, PRESENTA, the story, the grey fade, READY
 and GO over the field), then play with keys pressed between held frames (the penguin moving
-and firing, the formation's fire) and the PAUSA text. Each screenshot of the 800 x 600 canvas
+and firing, the formation's fire) and the PAUSA text. Before that the intro is run straight through once, and no frame of it may
+come more than STALL_MS after the one before (the longest wait is printed) (the clock is stepped, the wait is timed in
+real time). Each screenshot of the 800 x 600 canvas
 must equal the one in tests/web/frames/ exactly; a difference is saved with its count and box.
 
 The references were taken from the build that drew through emscripten's own GL emulation;
@@ -20,6 +22,11 @@ import struct
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Failure, Server, decode_png, log, test_main  # noqa: E402
 
+# A stall: a frame that comes this long after the one before. The intro's frames should come
+# within 100 ms; a machine busy with other builds delays some by that much, so only a stall
+# of this length (a shader linked in the middle of the intro, say) fails.
+STALL_MS = 1000
+INTRO_FRAMES = 440
 HERE = os.path.dirname(os.path.abspath(__file__))
 REFERENCES = os.path.join(HERE, "frames")
 
@@ -82,8 +89,6 @@ def start_page(browser, server, query=""):
     browser.call("Emulation.setDeviceMetricsOverride",
                  {"width": 800, "height": 600, "deviceScaleFactor": 1, "mobile": False})
     browser.call("Emulation.setScrollbarsHidden", {"hidden": True})
-    with open(os.path.join(HERE, "stepped_clock.js")) as f:
-        browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read()})
     browser.navigate(server.url + query)
     if not browser.wait_for("!!window.Module && !!Module.calledRun", 60):
         raise Failure("the program did not load within 60 s")
@@ -110,6 +115,16 @@ def main():
     server, browser = Server(build_dir), Browser(800, 600)
     failures = []
     try:
+        with open(os.path.join(HERE, "stepped_clock.js")) as f:
+            browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read()})
+        if not update:
+            # The intro straight through first: no screenshot holds its frames up.
+            start_page(browser, server)
+            run_to(browser, INTRO_FRAMES)
+            took, at = browser.eval("steppedClock.longest()")
+            log("  the intro's longest wait for a frame: %.0f ms (frame %d)" % (took, at))
+            if took > STALL_MS:
+                failures.append("frame %d of the intro came %.0f ms after the one before" % (at, took))
         rect = start_page(browser, server)
         for frame, keys, name in TIMELINE:
             run_to(browser, frame)

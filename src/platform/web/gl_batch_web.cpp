@@ -59,7 +59,12 @@ int viewport[4] = {0, 0, 0, 0};
 
 GLuint program = 0;
 GLint fillLocation = -1;
-GLuint vertexBuffer = 0;
+// The vertices go into buffers made once and grown when a frame needs more, taken in turn,
+// so that a frame's upload does not wait for the previous frame's draws nor make a buffer.
+constexpr int VERTEX_BUFFERS = 3;
+GLuint vertexBuffers[VERTEX_BUFFERS] = {};
+std::size_t bufferBytes[VERTEX_BUFFERS] = {};
+int nextBuffer = 0;
 std::vector<BatchVertex> staging;
 
 // What WebGL has now, so that a run sets only what differs.
@@ -228,6 +233,26 @@ void append(Run& run, const BatchVertex quad[4], const PixelBox& changes) {
     vertexCount += 4;
 }
 
+// Binds the next vertex buffer, grown to hold bytes, with the vertex layout pointing into it.
+void useVertexBuffer(std::size_t bytes) {
+    const int which = nextBuffer;
+    nextBuffer = (nextBuffer + 1) % VERTEX_BUFFERS;
+    emscripten_glBindBuffer(GL_ARRAY_BUFFER_WEBGL, vertexBuffers[which]);
+    if (bufferBytes[which] < bytes) {
+        std::size_t size = 16384;
+        while (size < bytes) size *= 2;
+        emscripten_glBufferData(GL_ARRAY_BUFFER_WEBGL, static_cast<long>(size), nullptr, GL_DYNAMIC_DRAW_WEBGL);
+        bufferBytes[which] = size;
+    }
+    const GLsizei stride = sizeof(BatchVertex);
+    emscripten_glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride,
+                                     reinterpret_cast<const void*>(offsetof(BatchVertex, x)));
+    emscripten_glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                                     reinterpret_cast<const void*>(offsetof(BatchVertex, s)));
+    emscripten_glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                                     reinterpret_cast<const void*>(offsetof(BatchVertex, red)));
+}
+
 }  // namespace
 
 void startBatching() {
@@ -250,23 +275,15 @@ void startBatching() {
                                   v, static_cast<uint16_t>(v + 2), static_cast<uint16_t>(v + 3)};
         std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
     }
-    GLuint buffers[2];
-    emscripten_glGenBuffers(2, buffers);
-    vertexBuffer = buffers[0];
-    emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER_WEBGL, buffers[1]);
+    GLuint indexBuffer = 0;
+    emscripten_glGenBuffers(1, &indexBuffer);
+    emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER_WEBGL, indexBuffer);
     emscripten_glBufferData(GL_ELEMENT_ARRAY_BUFFER_WEBGL, static_cast<long>(indices.size() * sizeof(uint16_t)),
                             indices.data(), GL_STATIC_DRAW_WEBGL);
-    emscripten_glBindBuffer(GL_ARRAY_BUFFER_WEBGL, vertexBuffer);
-    const GLsizei stride = sizeof(BatchVertex);
+    emscripten_glGenBuffers(VERTEX_BUFFERS, vertexBuffers);
     emscripten_glEnableVertexAttribArray(0);
     emscripten_glEnableVertexAttribArray(1);
     emscripten_glEnableVertexAttribArray(2);
-    emscripten_glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride,
-                                     reinterpret_cast<const void*>(offsetof(BatchVertex, x)));
-    emscripten_glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                                     reinterpret_cast<const void*>(offsetof(BatchVertex, s)));
-    emscripten_glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                                     reinterpret_cast<const void*>(offsetof(BatchVertex, red)));
     appliedKnown = false;
     functionKnown = false;
 }
@@ -296,8 +313,9 @@ void flushBatch() {
     if (runCount == 0) return;
     staging.clear();
     for (std::size_t i = 0; i < runCount; ++i) staging.insert(staging.end(), runs[i].vertices.begin(), runs[i].vertices.end());
-    emscripten_glBufferData(GL_ARRAY_BUFFER_WEBGL, static_cast<long>(staging.size() * sizeof(BatchVertex)),
-                            staging.data(), GL_STREAM_DRAW_WEBGL);
+    useVertexBuffer(staging.size() * sizeof(BatchVertex));
+    emscripten_glBufferSubData(GL_ARRAY_BUFFER_WEBGL, 0, static_cast<long>(staging.size() * sizeof(BatchVertex)),
+                               staging.data());
     std::size_t first = 0;
     for (std::size_t i = 0; i < runCount; ++i) {
         apply(runs[i].state);
@@ -308,6 +326,56 @@ void flushBatch() {
     }
     runCount = 0;
     vertexCount = 0;
+    bindNow(wantedTexture);
+}
+
+// The software GPU of many browsers prepares each combination of fill, blending and depth
+// test the first time it draws with it, which can hold a frame up for a tenth of a second:
+// each is drawn once here, on a pixel, before the first frame, which clears it.
+void warmUpBatching() {
+    GLuint textures[2];
+    emscripten_glGenTextures(2, textures);
+    const uint8_t white[2 * 2 * 3] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    const GLenum formats[2] = {GL_RGB, GL_ALPHA};
+    const GLint filters[2] = {GL_LINEAR, GL_NEAREST};
+    for (int i = 0; i < 2; ++i) {
+        bindNow(textures[i]);
+        emscripten_glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filters[i]);
+        emscripten_glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filters[i]);
+        emscripten_glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(formats[i]), 2, 2, 0, formats[i],
+                                GL_UNSIGNED_BYTE, white);
+    }
+    const float x0 = -1.0f, x1 = -1.0f + 2.0f / static_cast<float>(std::max(viewport[2], 1));
+    const float y0 = -1.0f, y1 = -1.0f + 2.0f / static_cast<float>(std::max(viewport[3], 1));
+    const BatchVertex pixel[4] = {{x0, y0, 0, 1, 0, 0, 1, 1, 1, 1},
+                                  {x1, y0, 0, 1, 1, 0, 1, 1, 1, 1},
+                                  {x1, y1, 0, 1, 1, 1, 1, 1, 1, 1},
+                                  {x0, y1, 0, 1, 0, 1, 1, 1, 1, 1}};
+    const uint32_t blends[3][2] = {{0, 0}, {GL_DST_COLOR, GL_ZERO}, {GL_ONE, GL_ONE}};
+    for (Fill fill : {Fill::Colour, Fill::Texture, Fill::Glyph}) {
+        for (const auto& blend : blends) {
+            for (bool depthTest : {false, true}) {
+                DrawState state;
+                state.fill = fill;
+                state.texture = fill == Fill::Glyph ? textures[1] : textures[0];
+                state.blend = blend[0] != 0;
+                state.blendSource = blend[0];
+                state.blendDestination = blend[1];
+                state.depthTest = depthTest;
+                // A run each: the same quad in one run would be one draw.
+                if (runCount == runs.size()) runs.emplace_back();
+                Run& run = runs[runCount++];
+                run.state = state;
+                run.vertices.clear();
+                run.changes = NO_PIXELS;
+                append(run, pixel, NO_PIXELS);
+            }
+        }
+    }
+    flushBatch();
+    emscripten_glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    emscripten_glDeleteTextures(2, textures);
+    boundTexture = 0;
     bindNow(wantedTexture);
 }
 

@@ -39,6 +39,10 @@ struct BatchVertex {
 // Compiles the shader pair and makes the buffers: once the canvas has its context.
 void startBatching();
 
+// Draws a pixel with each state the game draws with, and clears it: the first frames then
+// find their GPU ready. Once the viewport is set.
+void warmUpBatching();
+
 // Draws the quad (vertices in order round it, split as 0-1-2 and 0-2-3) with the state.
 void batchQuad(const DrawState& state, const BatchVertex quad[4]);
 

@@ -7,6 +7,7 @@
 #include <emscripten/html5.h>
 
 #include "platform/platform.h"
+#include "platform/web/gl_batch_web.h"
 #include "shell/comforts.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
@@ -61,6 +62,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webStart() {
         pageGameEnded(exitCode);
         return;
     }
+    warmUpBatching();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
     emscripten_set_main_loop(runFrame, 0, 0);  // at the browser's own frame rate
 }

@@ -8,7 +8,7 @@
 constexpr GLenum GL_ARRAY_BUFFER_WEBGL = 0x8892;
 constexpr GLenum GL_ELEMENT_ARRAY_BUFFER_WEBGL = 0x8893;
 constexpr GLenum GL_STATIC_DRAW_WEBGL = 0x88E4;
-constexpr GLenum GL_STREAM_DRAW_WEBGL = 0x88E0;
+constexpr GLenum GL_DYNAMIC_DRAW_WEBGL = 0x88E8;
 constexpr GLenum GL_FRAGMENT_SHADER_WEBGL = 0x8B30;
 constexpr GLenum GL_VERTEX_SHADER_WEBGL = 0x8B31;
 constexpr GLint GL_CLAMP_TO_EDGE_WEBGL = 0x812F;
@@ -18,6 +18,7 @@ void emscripten_glEnable(GLenum capability);
 void emscripten_glDisable(GLenum capability);
 void emscripten_glBlendFunc(GLenum source, GLenum destination);
 void emscripten_glBindTexture(GLenum target, GLuint texture);
+void emscripten_glGenTextures(GLsizei count, GLuint* textures);
 void emscripten_glDeleteTextures(GLsizei count, const GLuint* textures);
 void emscripten_glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
                              GLint border, GLenum format, GLenum type, const void* pixels);
@@ -42,6 +43,7 @@ void emscripten_glUniform1i(GLint location, GLint value);
 void emscripten_glGenBuffers(GLsizei count, GLuint* buffers);
 void emscripten_glBindBuffer(GLenum target, GLuint buffer);
 void emscripten_glBufferData(GLenum target, long size, const void* data, GLenum usage);
+void emscripten_glBufferSubData(GLenum target, long offset, long size, const void* data);
 void emscripten_glEnableVertexAttribArray(GLuint index);
 void emscripten_glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
                                       const void* offset);
