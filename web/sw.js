@@ -6,8 +6,12 @@
 const CACHE = 'trovenza-@BUILD@';
 const FILES = @FILES@;
 
+// Each file is asked of the server again ("no-cache"), which answers "not modified" for the
+// ones the page has just downloaded: they come from the browser's own cache, not twice
+// over the network, and never stale from an older build.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  const requests = FILES.map((file) => new Request(file, {cache: 'no-cache'}));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(requests)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
