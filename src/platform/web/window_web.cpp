@@ -6,11 +6,11 @@
 
 #include <cstring>
 
+#include "platform/gl_window.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/web/gl_batch_web.h"
 #include "platform/web/web_page.h"
-#include "shell/gl_window.h"
 
 namespace {
 
