@@ -51,14 +51,14 @@ cp "$out/wasm/trovenza.js" "$out/wasm/trovenza.wasm" \
    "$out/wasm/trovenza-sim.js" "$out/wasm/trovenza-sim.wasm" "$out/"
 gzip -9 -n -c "$out/wasm/trovenza.data" > "$out/trovenza.data.gz"
 mkdir -p "$out/icons"
-cp "$out/wasm/icons/trovenza-32.png" "$out/wasm/icons/trovenza-128.png" "$out/wasm/icons/trovenza-256.png" \
+cp "$out/wasm/icons/trovenza-32.png" "$out/wasm/icons/trovenza-256.png" \
    "$out/wasm/icons/trovenza.svg" "$out/icons/"
 rm -f "$out/trovenza.data"  # left by older builds: the page fetches only the gzipped one
 python3 - "$out" web/sw.js "$(sed -n 's/^project(Trovenza VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)" <<'PY'
 import hashlib, json, os, sys
 out, template, version = sys.argv[1:4]
 files = ["./", "index.html", "page.js", "page.css", "manifest.webmanifest", "trovenza.js", "trovenza.wasm",
-         "trovenza.data.gz", "icons/trovenza-32.png", "icons/trovenza-128.png", "icons/trovenza-256.png",
+         "trovenza.data.gz", "icons/trovenza-32.png", "icons/trovenza-256.png",
          "icons/trovenza.svg"]
 digest = hashlib.sha256()
 for name in files[1:]:

@@ -210,13 +210,14 @@
     },
   };
 
-  load().catch((error) => {
+  // Offline after the first visit: the service worker keeps every file of the build. It is
+  // registered once the page has its files, so that it finds them in the browser's cache.
+  load().then(() => {
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    }
+  }, (error) => {
     element('status').textContent = 'The game could not be loaded: ' + error.message;
     console.error('trovenza: ' + error.message);
   });
-
-  // Offline after the first visit: the service worker keeps every file of the build.
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-  }
 })();

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The browser version's download, its offline play and its manifest, in headless Chromium.
 
-- The first visit, counted from the DevTools network events (bytes on the wire, from a
-  server that does not compress): under MAX_BYTES, and the page shows its progress bar while
-  it loads. The same visit at 10 Mbit/s (DevTools throttling, no cache): the time from the
-  address to the first frame, printed.
+- The first visit (a new profile: nothing cached), at 10 Mbit/s (DevTools throttling), from
+  a server that does not compress: the bytes the page received, counted from the DevTools
+  network events, and the time from the address to the first frame, printed; all the bytes
+  the server sent for the visit, the service worker's keeping of the files included, under
+  MAX_BYTES. The page shows its progress bar while it loads.
 - Offline: once the service worker has kept the files, the network is cut
   (Network.emulateNetworkConditions), the page is loaded again, and the game starts and
   shows the field at READY.
@@ -64,8 +65,7 @@ def main():
                   .observe(bar, {attributes: true});
             });"""})
 
-        # At 10 Mbit/s, nothing cached and no service worker yet.
-        browser.call("Network.setCacheDisabled", {"cacheDisabled": True})
+        # At 10 Mbit/s; a new profile has nothing cached and no service worker yet.
         browser.call("Network.emulateNetworkConditions", {
             "offline": False, "latency": 20, "downloadThroughput": 10e6 / 8, "uploadThroughput": 10e6 / 8})
         seconds, sizes = visit(browser, url)
@@ -73,18 +73,19 @@ def main():
         log("first visit: %d bytes (%s); first frame %.1f s after the address at 10 Mbit/s"
             % (total, ", ".join("%s %d" % (u.rsplit("/", 1)[-1] or "/", n) for u, n in sorted(sizes.items())),
                seconds))
-        if total > MAX_BYTES:
-            failures.append("the first visit downloads %d bytes, over %d" % (total, MAX_BYTES))
         seen = browser.eval("window.progressSeen")
         if not seen or not any(0 < value < bar_max for value, bar_max in seen):
             failures.append("no progress shown while loading: %r" % seen[:5])
 
         # Offline: the service worker has kept the files once it is active.
-        browser.call("Network.setCacheDisabled", {"cacheDisabled": False})
         browser.call("Network.emulateNetworkConditions", {
             "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
         if not browser.eval("navigator.serviceWorker.ready.then(() => true)", timeout=60):
             failures.append("no service worker became active")
+        sent = server.sent
+        log("the server sent %d bytes for the first visit, the service worker's included" % sent)
+        if sent > MAX_BYTES:
+            failures.append("the first visit took %d bytes from the server, over %d" % (sent, MAX_BYTES))
         browser.call("Network.emulateNetworkConditions", {
             "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
         try:
