@@ -9,7 +9,9 @@ Input.dispatchTouchEvent:
 
   - the right button held: the penguin goes right;
   - the fire button tapped: a bolt rises;
-  - both held at once, two fingers: both.
+  - both held at once, two fingers: both;
+  - a gamepad (a stand-in for navigator.getGamepads) with its stick pushed right and its south
+    button down: both, as the desktop maps them.
 
 usage: web_touch.py BUILD_DIR OUT_DIR
 """
@@ -25,6 +27,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SCREENS = [(915, 412), (412, 915)]
 PLAY = 82  # with --skip-intro the game starts at frame 80 (22 s - 18 s, 50 ms a frame)
 HELD = 12  # frames a button is held: 0.6 s of play
+# navigator.getGamepads as a page sees one pad, set by the test.
+PAD = """window.testPad = null;
+navigator.getGamepads = () => window.testPad ? [window.testPad] : [];"""
+PAD_RIGHT_AND_SOUTH = """window.testPad = {connected: true, axes: [0.8, 0],
+    buttons: Array.from({length: 17}, (_, i) => ({pressed: i === 0, value: i === 0 ? 1 : 0}))};"""
 
 
 def penguin_x(frame):
@@ -94,22 +101,29 @@ def layout_faults(browser, width, height):
 def check_screen(browser, server, width, height, out_dir):
     screen = "%dx%d" % (width, height)
     with open(os.path.join(HERE, "stepped_clock.js")) as f:
-        browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read()})
+        browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read() + PAD})
     phone = Phone(browser, server, width, height)
     browser.navigate(server.url)
     fails = layout_faults(browser, width, height)
     with open(os.path.join(out_dir, "touch-%s.png" % screen), "wb") as out:
         out.write(browser.screenshot())
     right = fire = None
-    for name, keys in (("right", ["right"]), ("fire", ["fire"]), ("both", ["right", "fire"])):
+    for name, keys in (("right", ["right"]), ("fire", ["fire"]), ("both", ["right", "fire"]),
+                       ("pad", ["right", "fire"])):
         canvas = phone.start()
         before = phone.frame(canvas)
         if right is None:
             right = centre(browser.rect(".pad [data-key=right]"))
             fire = centre(browser.rect(".pad [data-key=fire]"))
-        touch(browser, "touchStart", [(i, right if key == "right" else fire) for i, key in enumerate(keys)])
+        if name == "pad":
+            browser.eval(PAD_RIGHT_AND_SOUTH)
+        else:
+            touch(browser, "touchStart", [(i, right if key == "right" else fire) for i, key in enumerate(keys)])
         run_to(browser, PLAY + (2 if keys == ["fire"] else HELD))
-        touch(browser, "touchEnd", [])
+        if name == "pad":
+            browser.eval("window.testPad = null")
+        else:
+            touch(browser, "touchEnd", [])
         run_to(browser, PLAY + HELD + 1)
         after = phone.frame(canvas)
         after.save(os.path.join(out_dir, "touch-%s-%s.png" % (screen, name)))
