@@ -71,8 +71,7 @@ std::vector<BatchVertex> staging;
 DrawState applied;
 bool appliedKnown = false;
 bool functionKnown = false;
-uint32_t boundTexture = 0;   // bound in WebGL
-uint32_t wantedTexture = 0;  // bound by the game
+uint32_t boundTexture = 0;  // bound in WebGL
 
 const char* const VERTEX_SHADER =
     "attribute vec4 a_position;\n"
@@ -326,7 +325,6 @@ void flushBatch() {
     }
     runCount = 0;
     vertexCount = 0;
-    bindNow(wantedTexture);
 }
 
 // The software GPU of many browsers prepares each combination of fill, blending and depth
@@ -376,7 +374,6 @@ void warmUpBatching() {
     emscripten_glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     emscripten_glDeleteTextures(2, textures);
     boundTexture = 0;
-    bindNow(wantedTexture);
 }
 
 void batchViewport(int x, int y, int width, int height) {
@@ -388,10 +385,7 @@ void batchViewport(int x, int y, int width, int height) {
     emscripten_glViewport(x, y, width, height);
 }
 
-void bindTextureNow(uint32_t texture) {
-    wantedTexture = texture;
-    bindNow(texture);
-}
+void bindTextureNow(uint32_t texture) { bindNow(texture); }
 
 void noteTextureFootprint(uint32_t texture, int width, int height, const uint8_t* rgb, int rowBytes) {
     if (texture >= footprints.size()) footprints.resize(texture + 1);

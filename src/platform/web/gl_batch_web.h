@@ -58,5 +58,5 @@ void batchViewport(int x, int y, int width, int height);
 void noteTextureFootprint(uint32_t texture, int width, int height, const uint8_t* rgb, int rowBytes);
 void forgetTextureFootprint(uint32_t texture);
 
-// The texture bound for the calls that pass straight to WebGL (parameters, uploads).
+// Binds the texture in WebGL, for a call that passes straight to it (parameters, uploads).
 void bindTextureNow(uint32_t texture);

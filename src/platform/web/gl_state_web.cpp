@@ -143,14 +143,19 @@ void glBlendFunc(GLenum source, GLenum destination) {
     blendDestination = destination;
 }
 
-void glBindTexture(GLenum, GLuint texture) {
-    boundTexture = texture;
-    bindTextureNow(texture);
+// The game binds a texture for each sprite; WebGL is told only when a draw or an upload
+// needs it.
+void glBindTexture(GLenum, GLuint texture) { boundTexture = texture; }
+
+void glTexParameteri(GLenum target, GLenum name, GLint value) {
+    bindTextureNow(boundTexture);
+    emscripten_glTexParameteri(target, name, value);
 }
 
 void glDeleteTextures(GLsizei count, const GLuint* textures) {
     flushBatch();
     for (GLsizei i = 0; i < count; ++i) forgetTextureFootprint(textures[i]);
+    bindTextureNow(0);  // deleting the bound texture unbinds it behind the batcher's back
     emscripten_glDeleteTextures(count, textures);
 }
 
@@ -175,6 +180,7 @@ void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei widt
         else
             forgetTextureFootprint(boundTexture);
     }
+    bindTextureNow(boundTexture);
     emscripten_glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
 }
 
@@ -194,6 +200,10 @@ void glClear(GLbitfield mask) {
 void glGetIntegerv(GLenum name, GLint* values) {
     if (name == GL_VIEWPORT) {
         for (int i = 0; i < 4; ++i) values[i] = viewport[i];
+        return;
+    }
+    if (name == GL_TEXTURE_BINDING_2D) {
+        values[0] = static_cast<GLint>(boundTexture);
         return;
     }
     if (name == GL_MATRIX_MODE) {
