@@ -96,6 +96,8 @@ def main():
     try:
         browser.call("Emulation.setDeviceMetricsOverride",
                      {"width": 800, "height": 600, "deviceScaleFactor": 1, "mobile": False})
+        # Both canvases at 800 x 600, unscaled: no scrollbar narrows the game's page.
+        browser.call("Emulation.setScrollbarsHidden", {"hidden": True})
         browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": FRAME_COUNTER})
         floors, games = [], []
         for _ in range(3):
