@@ -30,6 +30,10 @@ void comfortKeysAfterPoll();
 // and the update is then skipped. As no update polls meanwhile, the keys are read here.
 bool pauseHoldsGame();
 
+// Pauses as P does, for a platform that pauses on its own (the browser, when its page is
+// hidden); the caller makes sure the intro is over.
+void pauseGame();
+
 // The first update after a resume measures its time step from the resume, not the pause.
 void takeResumeTime(uint32_t& lastUpdateTime);
 
