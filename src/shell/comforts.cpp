@@ -58,6 +58,8 @@ void applyStartOptions() {
     setSoundMuted(g_options.mute);
 }
 
+void pauseGame() { setPaused(true); }
+
 void comfortKeysAfterPoll() { readComfortKeys(g_input.keyState); }
 
 bool pauseHoldsGame() {

@@ -38,6 +38,10 @@ constexpr uint32_t PAUSED_WAIT_MS = 1000;
 constexpr uint32_t MINIMISED_WAIT_MS = 50;
 uint32_t restingWaitMs();
 
+// Pauses as P does, for a platform that pauses on its own (the browser, when its page is
+// hidden); the caller makes sure the intro is over.
+void pauseGame();
+
 // The first update after a resume measures its time step from the resume, not the pause.
 void takeResumeTime(uint32_t& lastUpdateTime);
 
