@@ -358,14 +358,27 @@ OptionsOutcome parseOptions(int argc, char** argv, const char* environmentOption
     return readOptions(argc, argv, environmentOptions, nullptr, {}, options, out, err);
 }
 
-bool readCommandLine(int argc, char** argv, int& exitCode) {
+OptionsOutcome readProgramOptions(int argc, char** argv, const char* environmentOptions, std::FILE* out,
+                                  std::FILE* err) {
     std::string text;
     std::string where;
     std::string reason;
     const SettingsLoad load = loadSettings(text, where, reason);
     const std::string* settings = load == SettingsLoad::Loaded ? &text : nullptr;
-    switch (readOptions(argc, argv, std::getenv("TROVENZA_OPTIONS"), settings, where, g_options, stdout, stderr)) {
-    case OptionsOutcome::Run: break;
+    const OptionsOutcome outcome = readOptions(argc, argv, environmentOptions, settings, where, g_options, out, err);
+    if (outcome != OptionsOutcome::Run) return outcome;
+    if (load == SettingsLoad::Failed && !g_options.noConfig) {
+        std::fprintf(err, "trovenza: settings %s not read: %s; the defaults apply\n", where.c_str(), reason.c_str());
+    }
+    // Changes in play are written over a file that was read, or into a new one; never over
+    // one that could not be read, nor with --no-config.
+    if (!g_options.noConfig && load != SettingsLoad::Failed) keepSettings(text, where);
+    return outcome;
+}
+
+bool readCommandLine(int argc, char** argv, int& exitCode) {
+    switch (readProgramOptions(argc, argv, std::getenv("TROVENZA_OPTIONS"), stdout, stderr)) {
+    case OptionsOutcome::Run: return true;
     case OptionsOutcome::ExitOk:
         // The help or the version lost to a full or closed standard output is no success.
         exitCode = 0;
@@ -376,11 +389,5 @@ bool readCommandLine(int argc, char** argv, int& exitCode) {
         return false;
     case OptionsOutcome::ExitUsage: exitCode = USAGE_EXIT_CODE; return false;
     }
-    if (load == SettingsLoad::Failed && !g_options.noConfig) {
-        std::fprintf(stderr, "trovenza: settings %s not read: %s; the defaults apply\n", where.c_str(), reason.c_str());
-    }
-    // Changes in play are written over a file that was read, or into a new one; never over
-    // one that could not be read, nor with --no-config.
-    if (!g_options.noConfig && load != SettingsLoad::Failed) keepSettings(text, where);
     return true;
 }

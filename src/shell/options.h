@@ -70,6 +70,12 @@ void applySettingsText(const std::string& text, const std::string& where, Option
 OptionsOutcome readOptions(int argc, char** argv, const char* environmentOptions, const std::string* settingsText,
                            const std::string& settingsWhere, Options& options, std::FILE* out, std::FILE* err);
 
+// The settings file, then environmentOptions (TROVENZA_OPTIONS), then the command line, into
+// g_options; help and version go to out, problems and warnings to err. On Run the settings
+// are kept for the changes the player makes in play.
+OptionsOutcome readProgramOptions(int argc, char** argv, const char* environmentOptions, std::FILE* out,
+                                  std::FILE* err);
+
 // Reads the settings file, TROVENZA_OPTIONS and the command line into g_options. False when
 // the program ends here (help, version or a bad option), with exitCode set.
 bool readCommandLine(int argc, char** argv, int& exitCode);

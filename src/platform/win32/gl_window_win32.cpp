@@ -15,6 +15,7 @@
 #include "platform/win32/win32_backend.h"
 #include "render/frame_scaler.h"
 #include "shell/options.h"
+#include "shell/settings.h"
 
 namespace {
 
@@ -90,11 +91,11 @@ UINT windowDpi(HWND window) {
     return dpi != 0 ? dpi : 96;
 }
 
-// The outer rectangle of a window whose client area is 800 x 600 at 100 %, as large again on
-// a scaled monitor, centred there.
+// The outer rectangle of a window whose client area is the window's size (800 x 600 unless the
+// player chose another) at 100 %, as large again on a scaled monitor, centred there.
 RECT centredWindowRect(HWND window) {
     const LONG dpi = static_cast<LONG>(windowDpi(window));
-    RECT place = {0, 0, MulDiv(800, dpi, 96), MulDiv(600, dpi, 96)};
+    RECT place = {0, 0, MulDiv(g_options.windowWidth, dpi, 96), MulDiv(g_options.windowHeight, dpi, 96)};
     AdjustWindowRectEx(&place, WINDOWED_STYLE, FALSE, 0);
     const RECT screen = monitorRect(window);
     const LONG w = place.right - place.left;
@@ -104,10 +105,28 @@ RECT centredWindowRect(HWND window) {
     return RECT{x, y, x + w, y + h};
 }
 
+// Set while the game itself moves or sizes the window: that is no size the player chose.
+bool placing = false;
+
 void placeWindow(HWND window, DWORD style, const RECT& place) {
+    placing = true;
     SetWindowLongPtrA(window, GWL_STYLE, static_cast<LONG_PTR>(style | WS_VISIBLE));
     SetWindowPos(window, HWND_TOP, place.left, place.top, place.right - place.left, place.bottom - place.top,
                  SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    placing = false;
+}
+
+// A window the player sized is kept for the next run, in pixels at 100 %.
+void keepWindowSize(HWND window, int width, int height) {
+    const int dpi = static_cast<int>(windowDpi(window));
+    const int w = MulDiv(width, 96, dpi);
+    const int h = MulDiv(height, 96, dpi);
+    static int keptWidth = 0;
+    static int keptHeight = 0;
+    if (w == keptWidth && h == keptHeight) return;
+    keptWidth = w;
+    keptHeight = h;
+    if (w != g_options.windowWidth || h != g_options.windowHeight) windowSizeChanged(w, h);
 }
 
 // The penguin in the title bar and the task bar, big and small; the class keeps its icon.
@@ -127,6 +146,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SIZE:
         // Scaled, the frame keeps its own 800 x 600 viewport; the next present reads the size.
         if (g_window != nullptr && !scaled) g_window->resize(LOWORD(lParam), HIWORD(lParam));
+        if (g_window != nullptr && scaled && !g_window->fullscreen && !placing && wParam == SIZE_RESTORED)
+            keepWindowSize(window, LOWORD(lParam), HIWORD(lParam));
         break;
     case WM_DPICHANGED_MESSAGE:
         // Moved to a monitor of another scale: a window takes the size the system proposes.
@@ -287,6 +308,7 @@ void toggleFullscreen() {
         ShowCursor(TRUE);
     }
     g_window->fullscreen = !g_window->fullscreen;
+    displayChanged(g_window->fullscreen);  // kept for the next run
 }
 
 void GLWindow::enterFullscreen() {

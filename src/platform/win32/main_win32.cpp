@@ -69,8 +69,8 @@ static int runWithOptions() {
     std::FILE* out = gathered != nullptr ? gathered : stdout;
     std::FILE* err = gathered != nullptr ? gathered : stderr;
     const OptionsOutcome outcome =
-        parseOptions(static_cast<int>(words.size()), argv.data(),
-                     wideOptions != nullptr ? environmentOptions.c_str() : nullptr, g_options, out, err);
+        readProgramOptions(static_cast<int>(words.size()), argv.data(),
+                           wideOptions != nullptr ? environmentOptions.c_str() : nullptr, out, err);
     if (outcome != OptionsOutcome::Run && gathered != nullptr) {
         const std::string text = readBack(gathered);
         showMessageBox(nullptr, text.c_str(), "Trovenza",
