@@ -126,6 +126,7 @@ if(TROVENZA_TESTS)
     set_tests_properties(e2e_replay PROPERTIES TIMEOUT 450)
 
     include(${CMAKE_SOURCE_DIR}/tests/bench/startup/startup.cmake)
+    include(${CMAKE_SOURCE_DIR}/tests/bench/frame_rate/frame_rate.cmake)
     include(${CMAKE_SOURCE_DIR}/tests/soak/soak.cmake)
 
     # Sanitized, the running game is leak-checked with dlclose made a no-op (see the shim).
