@@ -80,7 +80,9 @@ class Chroot:
     def mount(self, target, *args):
         path = self.root + target
         os.makedirs(path, exist_ok=True)
-        run(["mount", *args, path], timeout=30)
+        result = run(["mount", *args, path], timeout=30, check=False)
+        if result.returncode != 0:
+            raise Skip(f"this machine does not let {target} be mounted in a chroot: {result.stderr.strip()}")
         self.mounted.insert(0, path)
 
     def unmount_all(self):
@@ -125,7 +127,10 @@ def make_base(cache, url):
     try:
         chroot.mount("/proc", "-t", "proc", "proc")
         # The test's own tool: a minimal system has no man.
-        chroot.sh("apt-get update -qq && apt-get install -y -qq --no-install-recommends man-db && apt-get clean")
+        made = chroot.sh("apt-get update -qq && apt-get install -y -qq --no-install-recommends man-db"
+                         " && apt-get clean", check=False)
+        if made.returncode != 0:
+            raise Skip(f"apt-get in the fresh system failed:\n{made.stdout[-1000:]}{made.stderr[-1000:]}")
     finally:
         chroot.unmount_all()
     open(done, "w").close()
@@ -230,6 +235,8 @@ def check_package(chroot, deb, version, display):
         left.append("/usr/share/trovenza")
     if left or not files:
         raise Failure(f"after the purge, of its {len(files)} files these are left: {left}")
+    if chroot.sh("dpkg -s trovenza", check=False).returncode == 0:
+        raise Failure("after the purge dpkg still knows the package")
     log(f"  purged: none of its {len(files)} files left")
 
 
