@@ -18,11 +18,11 @@
 #include "game/level.h"
 #include "game/world.h"
 #include "platform/null/fake_clock.h"
+#include "render/bitmap_text.h"
 #include "render/game_scene.h"
 #include "render/intro.h"
 #include "render/offscreen.h"
 #include "render/textures.h"
-#include "shell/bitmap_text.h"
 #include "shell/main_loop.h"
 
 namespace {

@@ -72,9 +72,9 @@ add_custom_target(trovenza_art ALL DEPENDS ${TROVENZA_ART_OUTPUTS})
 find_package(SDL2 QUIET)
 if(SDL2_FOUND)
   add_executable(trovenza-contact-sheet tools/art/contact_sheet.cpp)
-  # Reads with the game's own BMP decoder (trovenza_bmp_guard, from src/render/render.cmake);
+  # Reads with the game's own BMP decoder (trovenza_files);
   # the null platform stands in for the message box of the reader it is linked beside.
-  target_link_libraries(trovenza-contact-sheet PRIVATE trovenza_art_paint trovenza_bmp_guard trovenza_null_platform)
+  target_link_libraries(trovenza-contact-sheet PRIVATE trovenza_art_paint trovenza_files trovenza_null_platform)
 endif()
 
 if(TROVENZA_TESTS)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/gl_window.h"
+#include "platform/gl_window.h"
 
 uint32_t fireGeneratorState = 1;
 

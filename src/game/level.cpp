@@ -5,81 +5,9 @@
 #include <set>
 #include <string>
 
-#include "game/data_file.h"
+#include "files/int_reader.h"
 #include "game/world.h"
-#include "shell/gl_window.h"
-
-namespace {
-
-// Formatted extraction of a signed 32-bit integer, as a C++ text stream does it: once the
-// stream has failed it stays failed, and a number that does not fit stores nothing.
-class IntReader {
-public:
-    // Only a regular file is opened; otherwise why not is kept for the caller.
-    explicit IntReader(const char* path) : file_(path ? openDataFile(path, "r", &whyNot_) : nullptr) {
-        if (!path) whyNot_ = "no such level";
-        if (!file_) failed_ = true;
-    }
-    ~IntReader() {
-        if (file_) std::fclose(file_);
-    }
-    IntReader(const IntReader&) = delete;
-    IntReader& operator=(const IntReader&) = delete;
-
-    bool read(int32_t& value) {
-        if (failed_ || atEnd_) {
-            failed_ = true;
-            return false;
-        }
-        int c = std::getc(file_);
-        while (c != EOF && isBlank(c)) c = std::getc(file_);
-        if (c == EOF) {
-            failed_ = atEnd_ = true;
-            return false;
-        }
-        bool negative = false;
-        if (c == '+' || c == '-') {
-            negative = (c == '-');
-            c = std::getc(file_);
-        }
-        int64_t magnitude = 0;
-        bool anyDigit = false;
-        bool tooBig = false;
-        while (c >= '0' && c <= '9') {
-            anyDigit = true;
-            if (!tooBig) {
-                magnitude = magnitude * 10 + (c - '0');
-                if (magnitude > 2147483648LL) tooBig = true;
-            }
-            c = std::getc(file_);
-        }
-        if (c == EOF)
-            atEnd_ = true;
-        else
-            std::ungetc(c, file_);  // a letter behind the digits stays for the next read
-        if (!anyDigit || tooBig || (!negative && magnitude > 2147483647LL)) {
-            failed_ = true;
-            return false;
-        }
-        value = static_cast<int32_t>(negative ? -magnitude : magnitude);
-        return true;
-    }
-
-    // Null when the file was opened.
-    const char* whyNotOpened() const { return file_ ? nullptr : whyNot_; }
-
-private:
-    static bool isBlank(int c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-    }
-
-    const char* whyNot_ = nullptr;
-    std::FILE* file_;
-    bool failed_ = false;
-    bool atEnd_ = false;
-};
-
-}  // namespace
+#include "platform/gl_window.h"
 
 const char* levelFileName(int level) {
     static const char* const names[LAST_LEVEL] = {

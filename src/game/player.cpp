@@ -5,7 +5,7 @@
 #include "game/level.h"
 #include "game/sound.h"
 #include "input/input_devices.h"
-#include "shell/gl_window.h"
+#include "platform/gl_window.h"
 
 // Every product with dt is formed in double (the literals are doubles) and stored as float.
 

@@ -13,7 +13,7 @@ struct RgbImage {
     unsigned char* pixels;
 };
 
-// Every platform shares one reader (render/bmp_decode.cpp): the file is read once, checked
-// by bmpHeaderProblem (render/bmp_guard.h) and decoded. The box shows one of the reader's
+// Every platform shares one reader (files/bmp_decode.cpp): the file is read once, checked
+// by bmpHeaderProblem (files/bmp_guard.h) and decoded. The box shows one of the reader's
 // three texts; the stderr line adds the file and what is wrong with it.
 RgbImage* dibImageLoad(const char* path);

@@ -3,19 +3,8 @@
 find_package(OpenGL REQUIRED)
 
 # --- The shell: entry, start-up, the main loop, the data folder ------------------------
-add_library(trovenza_shell STATIC
-  src/shell/entry.cpp
-  src/shell/start_up.cpp
-  src/shell/main_loop.cpp
-  src/shell/data_folder.cpp
-  src/shell/options.cpp
-  src/shell/comforts.cpp
-  src/shell/recording.cpp
-)
-target_link_libraries(trovenza_shell PUBLIC trovenza_script trovenza_game OpenGL::GL)
-# The version is set once, in project(); --version prints it.
-set_source_files_properties(src/shell/options.cpp PROPERTIES
-  COMPILE_DEFINITIONS TROVENZA_VERSION="${PROJECT_VERSION}")
+add_library(trovenza_shell STATIC ${TROVENZA_SHELL_SOURCES})
+target_link_libraries(trovenza_shell PUBLIC trovenza_replay trovenza_game OpenGL::GL)
 
 # --- The picture ---------------------------------------------------------------------------
 set(TROVENZA_PICTURE_LIBS trovenza_render)
@@ -35,7 +24,7 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
   # linked after the game library and the shell, which call into it.
   add_library(trovenza_sdl_platform STATIC
     src/shell/globals.cpp
-    src/shell/gl_window.cpp
+    src/platform/gl_window.cpp
     src/platform/sdl/clock_sdl.cpp
     src/platform/sdl/folder_sdl.cpp
     src/platform/sdl/events_sdl.cpp

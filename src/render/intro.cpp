@@ -5,10 +5,9 @@
 #include <cmath>
 
 #include "platform/platform.h"
+#include "render/bitmap_text.h"
 #include "render/game_scene.h"
 #include "render/sprites.h"
-#include "shell/bitmap_text.h"
-#include "shell/main_loop.h"
 
 int32_t introElapsed = 0;
 

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+// Tick count at the first step of start-up, set by the shell; the intro measures from it.
+extern int32_t introStartTick;
 // Milliseconds from introStartTick to the tick count of the current frame, set by drawScene.
 extern int32_t introElapsed;
 

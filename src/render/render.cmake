@@ -1,25 +1,20 @@
 # The picture: textures, masked sprites, the game scene, the intro and the bitmap text.
-# trovenza_render is the shared drawing code, with the BMP reader every platform shares
-# (platform/image.h). Under it sits the backend's seam, the glyphs (platform/font.h):
+# trovenza_render is the shared drawing code over the BMP reader every platform shares
+# (files/bmp_decode.h). Under it sits the backend's seam, the glyphs (platform/font.h):
 # on the SDL build trovenza_render_sdl implements them (fontconfig and FreeType) and
 # trovenza_render links it, so a program links trovenza_render alone. A Windows backend
 # links its own in the same way. No platform library is carried: the program or test that
 # links the picture picks one.
 find_package(OpenGL REQUIRED)
 
-# The BMP reader every platform shares: the header check, the decoder, and dibImageLoad.
-add_library(trovenza_bmp_guard STATIC src/render/bmp_guard.cpp src/render/bmp_decode.cpp)
-target_include_directories(trovenza_bmp_guard PUBLIC src)
-target_link_libraries(trovenza_bmp_guard PUBLIC trovenza_game)
-
 add_library(trovenza_render STATIC
   src/render/textures.cpp
   src/render/sprites.cpp
   src/render/game_scene.cpp
   src/render/intro.cpp
-  src/shell/bitmap_text.cpp
+  src/render/bitmap_text.cpp
 )
-target_link_libraries(trovenza_render PUBLIC trovenza_bmp_guard trovenza_game OpenGL::GL)
+target_link_libraries(trovenza_render PUBLIC trovenza_files trovenza_game OpenGL::GL)
 
 # The frame's target and its scaling to the screen; the window layer links it.
 add_library(trovenza_frame_scaler STATIC src/render/frame_scaler.cpp)
@@ -35,7 +30,7 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/platform/sdl/font_match.cpp
   )
   target_include_directories(trovenza_render_sdl PUBLIC src)
-  target_link_libraries(trovenza_render_sdl PUBLIC trovenza_bmp_guard OpenGL::GL SDL2::SDL2
+  target_link_libraries(trovenza_render_sdl PUBLIC trovenza_files OpenGL::GL SDL2::SDL2
                         Freetype::Freetype Fontconfig::Fontconfig)
   target_link_libraries(trovenza_render PUBLIC trovenza_render_sdl)
 endif()

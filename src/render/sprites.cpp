@@ -2,8 +2,8 @@
 
 #include <GL/gl.h>
 
+#include "platform/gl_window.h"
 #include "render/textures.h"
-#include "shell/gl_window.h"
 
 // Sprites lie at the far end of the depth range; depth testing is off while they are drawn.
 static void drawSpriteQuad(float side) {

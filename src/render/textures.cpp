@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/data_file.h"
+#include "files/bmp_decode.h"
+#include "files/data_file.h"
 #include "platform/message_box.h"
-#include "render/bmp_decode.h"
 
 // Threads where the standard library has them: not in the Windows cross build, whose
 // compiler comes with the Win32 thread model, nor in a browser build without workers.

@@ -3,10 +3,11 @@
 #include <GL/gl.h>
 
 #include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "platform/platform.h"
 #include "platform/sound_controls.h"
-#include "shell/bitmap_text.h"
-#include "shell/gl_window.h"
+#include "render/bitmap_text.h"
+#include "render/intro.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
 

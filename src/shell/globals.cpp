@@ -3,7 +3,7 @@
 // shot list, then the enemy shots; at exit they go in reverse, the devices last.
 #include "game/world.h"
 #include "input/input_devices.h"
-#include "shell/gl_window.h"
+#include "platform/gl_window.h"
 
 GLWindow* g_window = nullptr;
 InputDevices g_input;

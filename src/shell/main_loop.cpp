@@ -8,10 +8,10 @@
 #include "game/formation.h"
 #include "game/player.h"
 #include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "platform/platform.h"
 #include "render/intro.h"
 #include "shell/comforts.h"
-#include "shell/gl_window.h"
 #include "shell/recording.h"
 
 float fpsFrameCount = 0.0f;

@@ -16,13 +16,13 @@
 #include "game/player.h"
 #include "game/sound.h"
 #include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "platform/platform.h"
-#include "shell/gl_window.h"
+#include "replay/script.h"
+#include "replay/sha256.h"
+#include "replay/world_json.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
-#include "sim/script.h"
-#include "sim/sha256.h"
-#include "sim/world_json.h"
 
 namespace {
 

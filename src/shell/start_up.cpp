@@ -2,10 +2,11 @@
 
 #include "game/level.h"
 #include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "platform/platform.h"
+#include "render/bitmap_text.h"
+#include "render/intro.h"
 #include "render/textures.h"
-#include "shell/bitmap_text.h"
-#include "shell/gl_window.h"
 #include "shell/main_loop.h"
 #include "shell/startup_times.h"
 

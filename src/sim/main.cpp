@@ -10,11 +10,11 @@
 #include <iostream>
 #include <string>
 
-#include "input/key_codes.h"
 #include "input/input_devices.h"
+#include "input/key_codes.h"
 #include "platform/null/sound_recorder.h"
+#include "replay/world_json.h"
 #include "sim/sim_core.h"
-#include "sim/world_json.h"
 
 namespace {
 

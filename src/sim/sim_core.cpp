@@ -8,8 +8,8 @@
 #include "game/player.h"
 #include "game/world.h"
 #include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "platform/null/sound_recorder.h"
-#include "shell/gl_window.h"
 
 void simStart() {
     static GLWindow window;

@@ -2,8 +2,8 @@
 // exactly as the game's update runs the rules once the intro is over.
 #pragma once
 
+#include "replay/script.h"
 #include "shell/main_loop.h"  // MAX_FRAME_DT_MS: the game's clamp of the time step
-#include "sim/script.h"
 
 // Program-start values, the 800 x 600 window size, then level 1.
 void simStart();

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "render/bmp_decode.h"
-#include "render/bmp_guard.h"
+#include "files/bmp_decode.h"
+#include "files/bmp_guard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     BmpLayout layout;

@@ -11,7 +11,7 @@
 
 #include "game/level.h"
 #include "game/world.h"
-#include "shell/gl_window.h"
+#include "platform/gl_window.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "sim/script.h"
+#include "replay/script.h"
 
 namespace {
 

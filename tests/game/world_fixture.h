@@ -10,8 +10,8 @@
 
 #include "game/world.h"
 #include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "platform/null/sound_recorder.h"
-#include "shell/gl_window.h"
 
 class WorldTest : public ::testing::Test {
 protected:

@@ -3,9 +3,9 @@
 #include "game/world.h"
 #include "input/input_devices.h"
 #include "platform/platform.h"
+#include "render/bitmap_text.h"
 #include "render/intro.h"
 #include "render/textures.h"
-#include "shell/bitmap_text.h"
 #include "shell/main_loop.h"
 
 FakePlatform fake;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/gl_window.h"
+#include "platform/gl_window.h"
 
 struct DrawnFrame {
     unsigned tick;

@@ -13,6 +13,7 @@
 #include "platform/null/sound_recorder.h"
 #include "platform/platform.h"
 #include "platform/sound_controls.h"
+#include "render/intro.h"
 #include "shell/comforts.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"

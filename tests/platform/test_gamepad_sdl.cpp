@@ -10,10 +10,10 @@
 #include "game/player.h"
 #include "game/world.h"
 #include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sound_controls.h"
-#include "shell/gl_window.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "render/intro.h"
 #include "shell/main_loop.h"
 
 // The shell's clocks, which the intro reads; the shell itself is not linked here.

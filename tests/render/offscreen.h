@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/gl_window.h"
+#include "platform/gl_window.h"
 
 struct Rgb {
     int r, g, b;

@@ -13,8 +13,8 @@
 #include <iterator>
 
 #include "../peak_memory.h"
+#include "files/bmp_guard.h"
 #include "render/bmp_bytes.h"
-#include "render/bmp_guard.h"
 #include "render/offscreen.h"
 #include "render/textures.h"
 

@@ -6,11 +6,11 @@
 
 #include <vector>
 
+#include "render/bitmap_text.h"
 #include "render/frame_scaler.h"
 #include "render/offscreen.h"
 #include "render/sprites.h"
 #include "render/textures.h"
-#include "shell/bitmap_text.h"
 
 namespace {
 

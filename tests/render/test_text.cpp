@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/font.h"
+#include "render/bitmap_text.h"
 #include "render/offscreen.h"
-#include "shell/bitmap_text.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "input/key_codes.h"
-#include "sim/script.h"
-#include "sim/sha256.h"
-#include "sim/world_json.h"
+#include "replay/script.h"
+#include "replay/sha256.h"
+#include "replay/world_json.h"
 
 TEST(ScriptLines, ReadsStepsAndSkipsBlankAndCommentLines) {
     struct Case {

@@ -13,9 +13,9 @@
 
 #include "input/input_devices.h"
 #include "platform/font.h"
+#include "platform/gl_window.h"
 #include "platform/image.h"
 #include "platform/platform.h"
-#include "shell/gl_window.h"
 
 namespace {
 

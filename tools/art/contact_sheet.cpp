@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "files.h"
-#include "game/data_file.h"
-#include "render/bmp_decode.h"
-#include "render/bmp_guard.h"
+#include "files/bmp_decode.h"
+#include "files/bmp_guard.h"
+#include "files/data_file.h"
 #include "stroke_font.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // no event waits.
 #include <SDL.h>
 
+#include "platform/gl_window.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
-#include "shell/gl_window.h"
 
 static bool quitPosted = false;
 static int quitCode = 0;

@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include "platform/font.h"
+#include "platform/gl_window.h"
 #include "platform/sdl/sdl_backend.h"
-#include "shell/gl_window.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
 #include "shell/startup_times.h"

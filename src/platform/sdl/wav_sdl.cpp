@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "game/data_file.h"
-#include "game/wav_guard.h"
+#include "files/data_file.h"
+#include "files/wav_guard.h"
 
 // Ten seconds of 96000 Hz stereo float, converted with room for the converter's own steps.
 static constexpr uint64_t MAX_CONVERSION_BYTES = 64u << 20;

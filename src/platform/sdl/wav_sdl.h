@@ -1,4 +1,4 @@
-// A WAV file, read whole and passed by wavProblem (game/wav_guard.h), decoded by SDL's
+// A WAV file, read whole and passed by wavProblem (files/wav_guard.h), decoded by SDL's
 // loader from memory and converted to the audio device's format, without a device.
 #pragma once
 

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/gl_window.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
-#include "render/frame_scaler.h"
 #include "platform/sdl/window_icon_sdl.h"
-#include "shell/gl_window.h"
+#include "render/frame_scaler.h"
 #include "shell/options.h"
 #include "shell/startup_times.h"
 

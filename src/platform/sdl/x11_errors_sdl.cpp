@@ -13,8 +13,8 @@
 
 #include <SDL.h>
 
+#include "platform/gl_window.h"
 #include "platform/sdl/sdl_backend.h"
-#include "shell/gl_window.h"
 
 namespace {
 

@@ -30,23 +30,15 @@ add_custom_command(
   VERBATIM)
 
 add_executable(trovenza
-  src/shell/entry.cpp
-  src/shell/start_up.cpp
-  src/shell/main_loop.cpp
-  src/shell/data_folder.cpp
-  src/shell/options.cpp
-  src/shell/comforts.cpp
-  src/shell/recording.cpp
+  ${TROVENZA_SHELL_SOURCES}
   src/shell/globals.cpp
-  src/shell/gl_window.cpp
+  src/platform/gl_window.cpp
   src/shell/message_box.cpp
-  src/shell/bitmap_text.cpp
+  src/render/bitmap_text.cpp
   src/render/textures.cpp
   src/render/sprites.cpp
   src/render/game_scene.cpp
   src/render/intro.cpp
-  src/render/bmp_guard.cpp
-  src/render/bmp_decode.cpp
   ${TROVENZA_WEB_DIR}/main_web.cpp
   ${TROVENZA_WEB_DIR}/page_web.cpp
   ${TROVENZA_WEB_DIR}/clock_web.cpp
@@ -61,9 +53,7 @@ add_executable(trovenza
   ${TROVENZA_WEB_DIR}/message_box_web.cpp
   ${trovenza_web_glyphs}
 )
-target_link_libraries(trovenza PRIVATE trovenza_script trovenza_game)
-set_source_files_properties(src/shell/options.cpp PROPERTIES
-  COMPILE_DEFINITIONS TROVENZA_VERSION="${PROJECT_VERSION}")
+target_link_libraries(trovenza PRIVATE trovenza_replay trovenza_game)
 set_target_properties(trovenza PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TROVENZA_DATA_DIR})
 add_dependencies(trovenza trovenza_art trovenza_levels)
 # The data folders go into trovenza.data, laid out at the root of the program's file system.

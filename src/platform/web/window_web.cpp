@@ -6,10 +6,10 @@
 
 #include <cstring>
 
+#include "platform/gl_window.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/web/web_page.h"
-#include "shell/gl_window.h"
 
 namespace {
 

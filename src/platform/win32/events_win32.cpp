@@ -1,8 +1,8 @@
 // The thread's message queue, the quit request and the window title.
 #include <windows.h>
 
+#include "platform/gl_window.h"
 #include "platform/platform.h"
-#include "shell/gl_window.h"
 
 // At most one message per call, for every window of the thread. The system hands out
 // WM_QUIT only once no other message waits.

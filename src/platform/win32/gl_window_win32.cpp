@@ -5,8 +5,8 @@
 
 #include <cstring>
 
+#include "platform/gl_window.h"
 #include "platform/message_box.h"
-#include "shell/gl_window.h"
 
 namespace {
 

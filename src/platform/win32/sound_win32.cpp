@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "game/data_file.h"
+#include "files/data_file.h"
+#include "files/wav_guard.h"
 #include "game/sound.h"
-#include "game/wav_guard.h"
 #include "platform/sound_controls.h"
 #include "platform/wav_volume.h"
 

@@ -11,7 +11,7 @@ if(TROVENZA_PLATFORM STREQUAL "win32" AND WIN32)
   # linked after the game library and the shell, which call into it.
   add_library(trovenza_win32_platform STATIC
     src/shell/globals.cpp
-    src/shell/gl_window.cpp
+    src/platform/gl_window.cpp
     ${TROVENZA_WIN32_DIR}/clock_win32.cpp
     ${TROVENZA_WIN32_DIR}/events_win32.cpp
     ${TROVENZA_WIN32_DIR}/folder_win32.cpp
@@ -51,7 +51,7 @@ if(TROVENZA_PLATFORM STREQUAL "win32" AND WIN32)
   # The layer's own checks, run under Wine before the game (tests/wine/wine_e2e.py).
   if(TARGET trovenza_render)
     add_executable(trovenza-backend-checks EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/wine/backend_checks.cpp)
-    target_link_libraries(trovenza-backend-checks PRIVATE trovenza_bmp_guard trovenza_game trovenza_win32_platform)
+    target_link_libraries(trovenza-backend-checks PRIVATE trovenza_files trovenza_game trovenza_win32_platform)
     target_link_options(trovenza-backend-checks PRIVATE -static)
   endif()
 

@@ -1,4 +1,4 @@
-#include "sim/world_json.h"
+#include "replay/world_json.h"
 
 #include <cmath>
 #include <cstdio>

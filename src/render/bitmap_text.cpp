@@ -1,4 +1,4 @@
-#include "shell/bitmap_text.h"
+#include "render/bitmap_text.h"
 
 #include <GL/gl.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/font.h"
-#include "shell/gl_window.h"
+#include "platform/gl_window.h"
 
 uint32_t fontBase = 0;
 

@@ -1,4 +1,4 @@
-#include "render/bmp_decode.h"
+#include "files/bmp_decode.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "game/data_file.h"
+#include "files/data_file.h"
 #include "platform/message_box.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/gl_window.h"
+#include "platform/gl_window.h"
 
 #include <GL/gl.h>
 

@@ -1,4 +1,4 @@
-#include "sim/sha256.h"
+#include "replay/sha256.h"
 
 #include <cstdint>
 #include <fstream>

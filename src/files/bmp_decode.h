@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "files/bmp_guard.h"
 #include "platform/image.h"
-#include "render/bmp_guard.h"
 
 // file: the whole file, size bytes, whose headers gave layout. Returns a record from malloc
 // (pixels first to free), or null when memory runs out.

@@ -1,4 +1,4 @@
-#include "game/data_file.h"
+#include "files/data_file.h"
 
 #include <sys/stat.h>
 

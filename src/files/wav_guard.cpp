@@ -1,4 +1,4 @@
-#include "game/wav_guard.h"
+#include "files/wav_guard.h"
 
 #include <cmath>
 #include <cstring>

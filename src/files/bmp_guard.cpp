@@ -1,8 +1,8 @@
-#include "render/bmp_guard.h"
+#include "files/bmp_guard.h"
 
 #include <cstdio>
 
-#include "game/data_file.h"
+#include "files/data_file.h"
 
 static uint32_t readU16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
