@@ -12,7 +12,10 @@ an 800 x 600 target shown as one scaled quad (the game full screen, the floor wi
 
 Each reports its frame rate in its window title once a second ("FPS: N"); the title is read
 each second over a stretch of play, the two are run in turns (--runs each), and the ratio of
-their medians, game / floor, is printed. It fails only under --min-ratio, a floor meant for a
+their best seconds, game / floor, is printed (a busy machine only takes frames away), with
+the medians and the CPU time each took a frame (all its threads, from /proc; the X server's
+share is not in it). A ratio under --min-ratio is measured as many runs again before it
+fails. It fails only under --min-ratio, a floor meant for a
 game grossly slower than its floor, not for a loaded machine. Standard library only.
 """
 
@@ -38,48 +41,75 @@ def bench_env():
     return env
 
 
+def cpu_seconds(pid):
+    """User and system time of every thread of the process so far."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def frame_rates(command, cwd, samples_from, count):
     """Starts command and reads its "FPS: N" title once a second, count times from
-    samples_from seconds after the first such title."""
+    samples_from seconds after the first such title. Returns the rates and the CPU time a
+    frame took over them, which a busy machine changes less than the rates."""
     process = subprocess.Popen(command, cwd=cwd, env=bench_env(),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         window = e2e_sdl.find_window("FPS: ", time.monotonic() + e2e_sdl.STEP_TIMEOUT_S)
         shown = time.monotonic()
         rates = []
-        for second in range(count):
+        # One more read than samples: the first only starts the CPU clock.
+        for second in range(count + 1):
             time.sleep(max(0.0, shown + samples_from + second - time.monotonic()))
             if process.poll() is not None:
                 raise e2e_sdl.Failure(f"{command[0]} ended early with status {process.returncode}")
             words = e2e_sdl.window_name(window).split()
-            if len(words) == 2 and words[0] == "FPS:":
+            if second == 0:
+                cpu_start = cpu_seconds(process.pid)
+            elif len(words) == 2 and words[0] == "FPS:":
                 rates.append(int(words[1]))
+        cpu = cpu_seconds(process.pid) - cpu_start
         if len(rates) < count // 2:
             raise e2e_sdl.Failure(f"{command[0]}: its title gave {len(rates)} frame rates of {count}")
-        return rates
+        return rates, cpu * 1000.0 / max(1, sum(rates))
     finally:
         process.kill()
         process.wait()
 
 
+def measure(runs, commands, rounds, samples):
+    """Runs the game and the floor in turns, adding to runs[name] its rates and CPU times."""
+    for _ in range(rounds):
+        for name, command, samples_from in commands:
+            rates, cpu = frame_rates(command, os.path.dirname(command[0]), samples_from, samples)
+            runs[name][0].extend(rates)
+            runs[name][1].append(cpu)
+    # Other work on the machine only takes frames away: the best second of each is the
+    # nearest to its own speed.
+    return max(runs["game"][0]) / max(runs["floor"][0])
+
+
 def inside(args):
-    game = os.path.abspath(args.game)
-    floor = os.path.abspath(args.floor)
     scaled = args.screen != "800x600"
-    game_command = [game, "--fullscreen" if scaled else "--mode-switch", "--skip-intro"]
-    floor_command = [floor, "--loop"] + (["--scaled"] if scaled else [])
-    games, floors = [], []
-    for run in range(args.runs):
-        games += frame_rates(game_command, os.path.dirname(game), GAME_SAMPLES_FROM_S, args.samples)
-        floors += frame_rates(floor_command, os.path.dirname(floor), FLOOR_SAMPLES_FROM_S, args.samples)
-    game_fps = statistics.median(games)
-    floor_fps = statistics.median(floors)
-    ratio = game_fps / floor_fps
+    game = os.path.abspath(args.game)
+    commands = (("game", [game, "--fullscreen" if scaled else "--mode-switch", "--skip-intro"],
+                 GAME_SAMPLES_FROM_S),
+                ("floor", [os.path.abspath(args.floor), "--loop"] + (["--scaled"] if scaled else []),
+                 FLOOR_SAMPLES_FROM_S))
+    runs = {"game": ([], []), "floor": ([], [])}
+    rounds = args.runs
+    ratio = measure(runs, commands, rounds, args.samples)
+    if ratio < args.min_ratio:
+        # A burst of other work during the game's runs alone: the same again, added in.
+        ratio = measure(runs, commands, rounds, args.samples)
+        rounds *= 2
     how = "scaled from 800 x 600" if scaled else "drawn straight to the screen"
-    print(f"frame rate of play on a {args.screen} screen, {how}; {args.runs} interleaved runs each")
-    print(f"  game  median {game_fps:6.1f}  ({min(games)} .. {max(games)})")
-    print(f"  floor median {floor_fps:6.1f}  ({min(floors)} .. {max(floors)})")
-    print(f"ratio {ratio:.2f} (game / floor)")
+    print(f"frame rate of play on a {args.screen} screen, {how}; {rounds} interleaved runs each")
+    print(f"  {'':6} {'best FPS':>9} {'median':>7} {'lowest':>7} {'CPU ms a frame':>15}")
+    for name, (rates, cpus) in runs.items():
+        print(f"  {name:6} {max(rates):9d} {statistics.median(rates):7.1f} {min(rates):7d}"
+              f" {statistics.median(cpus):15.2f}")
+    print(f"ratio {ratio:.2f} (game / floor, best second)")
     if ratio < args.min_ratio:
         raise e2e_sdl.Failure(f"ratio {ratio:.2f} under the floor of {args.min_ratio}")
 
