@@ -5,11 +5,11 @@
 //   trovenza-floor            clears the window once, swaps and exits
 //   trovenza-floor --loop     also makes 87 textures of the game's pictures (GL_RGB, each
 //                             read straight from its file: no checks, no decoding; a flat
-//                             colour where a file is not laid out as expected) and draws, frame after
-//                             frame until killed, the quads a frame of play draws, each
-//                             sprite in the game's two passes (mask multiplied, picture
-//                             added); the window title says "FPS: N" each second, as the
-//                             game's does
+//                             colour where a file is not laid out as expected) and draws,
+//                             frame after frame until killed, the quads a frame of play
+//                             draws, each sprite in the game's two passes (mask multiplied,
+//                             picture added); the window title says "FPS: N" each second,
+//                             as the game's does
 //   trovenza-floor --loop --scaled
 //                             the same frames drawn into an 800 x 600 target, then shown
 //                             as one quad scaled to fit the screen, black bars around it
