@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds trovenza.exe with mingw-w64, lays it out with the game's data and a short
-# README, and zips that folder:
+# README, zips that folder and makes the installer from it:
 #   build-windows/Trovenza/  trovenza.exe  README.txt  Zelvorantes/  Mascaras/  Niveles/
 #   build-windows/Trovenza-VERSION-win64.zip
+#   build-windows/Trovenza-VERSION-setup.exe   (per user; /S installs and uninstalls silently)
 # The art generator paints the pictures and sounds on the build machine, so it is built
 # natively first (in build-windows/native) and the cross build runs that one.
 set -euo pipefail
@@ -33,3 +34,4 @@ zip="Trovenza-$version-win64.zip"
 rm -f "$out/$zip"
 (cd "$out" && cmake -E tar cf "$zip" --format=zip Trovenza)
 echo "Laid out in $out/Trovenza/, zipped into $out/$zip"
+scripts/make-installer.sh "$out/Trovenza" "$out/cross/icons/trovenza.ico" "$version" "$out/Trovenza-$version-setup.exe"

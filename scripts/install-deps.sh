@@ -3,7 +3,7 @@
 #   scripts/install-deps.sh build     what building and running the game needs
 #   scripts/install-deps.sh test      that, plus what the tests need (GoogleTest, Xvfb, Wine,
 #                                     emscripten and Chromium for the web version, ...)
-#   scripts/install-deps.sh windows   the cross compiler for the Windows build
+#   scripts/install-deps.sh windows   the cross compiler and makensis for the Windows build
 # Nothing is installed when everything is there: one dpkg-query answers, so a later run of the
 # game pays a few milliseconds for the check.
 set -euo pipefail
@@ -13,8 +13,8 @@ build_packages=(cmake ninja-build make g++ pkg-config libsdl2-dev libx11-dev lib
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev libosmesa6-dev xvfb xauth
                xdotool x11-utils imagemagick python3 g++-mingw-w64-x86-64 wine wine64 clang
                libclang-rt-14-dev desktop-file-utils appstream man-db groff-base lintian dpkg-dev file debootstrap
-               emscripten nodejs node-acorn chromium)
-windows_packages=(g++-mingw-w64-x86-64 cmake make g++)
+               emscripten nodejs node-acorn chromium nsis)
+windows_packages=(g++-mingw-w64-x86-64 nsis cmake make g++)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;

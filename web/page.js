@@ -108,8 +108,10 @@
     onMessage: (caption, text) => {
       messages.textContent = caption + ': ' + text;
     },
-    // The game is over (Escape after the intro): a page cannot close itself.
-    onGameEnded: () => {
+    // The game is over (Escape after the intro): a page cannot close itself. A run that ended
+    // otherwise (a recording refused) says why under "Fin".
+    onGameEnded: (exitCode) => {
+      if (exitCode !== 0 && said.length > 0) messages.textContent = said.join('\n');
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
       element('canvas').hidden = true;
       element('end').hidden = false;

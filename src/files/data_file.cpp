@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <string>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -17,11 +19,22 @@ static void say(const char** reason, const char* text) {
     if (reason) *reason = text;
 }
 
+std::FILE* openFileUtf8(const char* path, const char* mode) {
+#ifdef _WIN32
+    // Windows' fopen reads the ANSI code page; the wide call takes any name.
+    const std::wstring widePath = std::filesystem::u8path(path).wstring();
+    const std::wstring wideMode(mode, mode + std::strlen(mode));
+    return _wfopen(widePath.c_str(), wideMode.c_str());
+#else
+    return std::fopen(path, mode);
+#endif
+}
+
 std::FILE* openDataFile(const char* path, const char* mode, const char** reason) {
 #ifdef _WIN32
     // No FIFOs here; a stat before the open keeps folders and devices out.
     struct _stat64 status;
-    if (_stat64(path, &status) != 0) {
+    if (_wstat64(std::filesystem::u8path(path).wstring().c_str(), &status) != 0) {
         say(reason, std::strerror(errno));
         return nullptr;
     }
@@ -29,7 +42,7 @@ std::FILE* openDataFile(const char* path, const char* mode, const char** reason)
         say(reason, NOT_REGULAR);
         return nullptr;
     }
-    std::FILE* file = std::fopen(path, mode);
+    std::FILE* file = openFileUtf8(path, mode);
     if (!file) say(reason, std::strerror(errno));
     return file;
 #else

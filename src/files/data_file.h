@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <vector>
 
+// fopen for a path in UTF-8, whatever the system's code page (Windows opens it by its wide name).
+std::FILE* openFileUtf8(const char* path, const char* mode);
+
 // The file at path when it is a regular file that can be read, else null with the reason
 // (the system's text, or "not a regular file") in *reason when reason is given.
 std::FILE* openDataFile(const char* path, const char* mode, const char** reason = nullptr);

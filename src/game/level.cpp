@@ -9,16 +9,6 @@
 #include "game/world.h"
 #include "platform/gl_window.h"
 
-const char* levelFileName(int level) {
-    static const char* const names[LAST_LEVEL] = {
-        "Niveles/nivel1.txt", "Niveles/nivel2.txt", "Niveles/nivel3.txt", "Niveles/nivel4.txt",
-        "Niveles/nivel5.txt", "Niveles/nivel6.txt", "Niveles/nivel7.txt", "Niveles/nivel8.txt",
-        "Niveles/nivel9.txt", "Niveles/nivel10.txt",
-    };
-    if (level < 1 || level > LAST_LEVEL) return nullptr;
-    return names[level - 1];
-}
-
 void loadLevel(const char* path) {
     IntReader reader(path);
     // The game goes on whatever the file held; a file that cannot be read at all is worth

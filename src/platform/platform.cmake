@@ -70,6 +70,12 @@ if(TROVENZA_TESTS)
     trovenza_shell trovenza_game trovenza_null_platform GTest::gtest GTest::gtest_main)
   gtest_discover_tests(shell_tests DISCOVERY_TIMEOUT 60)
 
+  # The Windows pads' translation into keys, which needs none of the system's headers.
+  add_executable(xinput_keys_tests tests/platform/test_xinput_keys.cpp src/platform/win32/xinput_keys.cpp)
+  target_include_directories(xinput_keys_tests PRIVATE src)
+  target_link_libraries(xinput_keys_tests PRIVATE GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(xinput_keys_tests DISCOVERY_TIMEOUT 60)
+
   if(TROVENZA_PLATFORM STREQUAL "sdl")
     add_executable(sdl_platform_tests
       tests/platform/test_keyboard_sdl.cpp
@@ -108,6 +114,12 @@ if(TROVENZA_TESTS)
               --game $<TARGET_FILE:trovenza>)
     set_tests_properties(e2e_window_destroyed PROPERTIES TIMEOUT 240)
 
+    # No data folder anywhere: one line or one box, exit 1; a terminate or an interrupt ends
+    # the game and its box while the box waits.
+    add_test(NAME e2e_no_data
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/no_data.py --game $<TARGET_FILE:trovenza>)
+    set_tests_properties(e2e_no_data PROPERTIES TIMEOUT 120)
+
     # Play recorded in the real game replays to the same world in the simulator and the game.
     add_test(NAME e2e_replay
       COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_replay.py
@@ -123,7 +135,7 @@ if(TROVENZA_TESTS)
       add_library(trovenza_no_dlclose SHARED tests/e2e/no_dlclose.c)
       target_compile_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
       target_link_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
-      set_tests_properties(e2e_sdl e2e_display e2e_window_destroyed e2e_comforts e2e_replay PROPERTIES
+      set_tests_properties(e2e_sdl e2e_display e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data PROPERTIES
         ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
       add_dependencies(trovenza trovenza_no_dlclose)
     endif()

@@ -21,7 +21,7 @@ void postQuit(int exitCode);
 
 void setWindowTitle(void* window, const char* title);
 
-// The folder that holds the running program, ending in a separator; empty if unknown.
+// The folder that holds the running program in UTF-8, ending in a separator; empty if unknown.
 std::string executableFolder();
 
 // Whether the game window has the keyboard focus.

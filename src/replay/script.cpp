@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 
+#include "game/level.h"
+#include "game/world.h"
 #include "input/key_codes.h"
 
 namespace {
@@ -77,6 +78,16 @@ std::vector<std::string> words(const std::string& line) {
         if (i > start) result.push_back(line.substr(start, i - start));
     }
     return result;
+}
+
+// A byte at a time without taking the stream's lock for each: a reader is the stream's only
+// user.
+int readByte(std::FILE* in) {
+#if defined(_WIN32)
+    return _getc_nolock(in);
+#else
+    return getc_unlocked(in);
+#endif
 }
 
 }  // namespace
@@ -157,26 +168,127 @@ std::string formatScriptLine(const ScriptStep& step) {
     return line;
 }
 
-bool ScriptReader::next(ScriptStep& step) {
-    std::string line;
-    while (std::getline(in_, line)) {
-        ++lineNumber_;
-        // Every line a recording writes ends with a newline: one that does not was cut
-        // short, and its number may have lost digits.
-        if (in_.eof() && !line.empty()) {
-            error_ = "line " + std::to_string(lineNumber_) + ": cut short (no end of line); the file may be truncated";
+std::string endLine(int64_t updates) { return "# end " + std::to_string(updates) + " updates"; }
+
+bool ScriptReader::fail(const std::string& why) {
+    error_ = "line " + std::to_string(lineNumber_) + ": " + why;
+    finished_ = true;
+    return false;
+}
+
+// One line without its newline; false at the end of the input. A line that grows past the
+// limit stops there, and tooLong_ says so.
+bool ScriptReader::readLine(std::string& line, bool& terminated) {
+    line.clear();
+    terminated = false;
+    for (int c; (c = readByte(in_)) != EOF;) {
+        if (c == '\n') {
+            terminated = true;
+            return true;
+        }
+        if (line.size() == MAX_SCRIPT_LINE_BYTES) {
+            tooLong_ = true;
+            return true;
+        }
+        line += static_cast<char>(c);
+    }
+    return !line.empty();
+}
+
+bool ScriptReader::atEnd() {
+    const int c = std::getc(in_);
+    if (c == EOF) return true;
+    std::ungetc(c, in_);
+    return false;
+}
+
+// The comment lines that mean something in a recording: a level file and its hash, which the
+// game reads and hashes, so only its own level files may be named; and the end line.
+bool ScriptReader::readRecordingComment(const std::string& line, std::string& why) {
+    const std::vector<std::string> parts = words(line);
+    if (line.rfind(LEVEL_LINE_WORDS, 0) == 0) {
+        bool known = false;
+        for (int level = 1; level <= LAST_LEVEL && parts.size() > 2; ++level)
+            known = known || parts[2] == levelFileName(level);
+        if (parts.size() != 5 || parts[3] != "sha256" || !known) {
+            why = "a level line names one of the game's level files and its hash, such as "
+                  "\"# level Niveles/nivel1.txt sha256 <64 hex digits>\"";
             return false;
         }
+        const std::string& hash = parts[4];
+        if (hash.size() != 64 || hash.find_first_not_of("0123456789abcdef") != std::string::npos) {
+            why = "the hash of " + parts[2] + " is not 64 hex digits: " + quoted(hash);
+            return false;
+        }
+        for (const LevelHash& level : levels_) {
+            if (level.path == parts[2]) {
+                why = parts[2] + " is named twice";
+                return false;
+            }
+        }
+        levels_.push_back({parts[2], hash});
+        return true;
+    }
+    if (line.rfind("# end ", 0) == 0) {
+        if (parts.size() != 4 || parts[3] != "updates" || parts[2].size() > 18 ||
+            parts[2].find_first_not_of("0123456789") != std::string::npos) {
+            why = "malformed end line " + quoted(line) + " (expected \"# end N updates\")";
+            return false;
+        }
+        const int64_t count = std::strtoll(parts[2].c_str(), nullptr, 10);
+        if (count != steps_) {
+            why = "the end line counts " + parts[2] + " updates, the recording holds " + std::to_string(steps_);
+            return false;
+        }
+        ended_ = true;
+    }
+    return true;
+}
+
+bool ScriptReader::next(ScriptStep& step) {
+    if (finished_) return false;
+    std::string line;
+    bool terminated = false;
+    while (readLine(line, terminated)) {
+        ++lineNumber_;
+        if (tooLong_) return fail("longer than " + std::to_string(MAX_SCRIPT_LINE_BYTES) + " bytes: not a script line");
+        if (lineNumber_ == 1) recording_ = line.rfind(RECORDING_FIRST_WORDS, 0) == 0;
         std::string why;
-        switch (parseScriptLine(line, step, why)) {
-        case ScriptLine::Step:
-            return true;
+        ScriptStep read;
+        ScriptLine kind = parseScriptLine(line, read, why);
+        const bool badComment = kind == ScriptLine::Skip && recording_ && !ended_ && !readRecordingComment(line, why);
+        if (badComment) kind = ScriptLine::Error;
+        // Every line the game writes ends with a newline: in a recording it did not finish,
+        // a last line without one, or an update that does not read, was cut while it was
+        // written (and a number in it may have lost digits). A whole header or end line
+        // that is wrong is no cut: it is refused.
+        const bool cut = recording_ && !ended_ && kind != ScriptLine::Skip &&
+                         (!terminated || (kind == ScriptLine::Error && !badComment && atEnd()));
+        if (cut) {
+            warning_ = "ends early (no end line: the game that wrote it was stopped before its end); "
+                       "its last line, " + std::to_string(lineNumber_) + ", is cut short and left out; ";
+            break;
+        }
+        switch (kind) {
         case ScriptLine::Skip:
             continue;
         case ScriptLine::Error:
-            error_ = "line " + std::to_string(lineNumber_) + ": " + why;
-            return false;
+            return fail(why);
+        case ScriptLine::Step:
+            if (ended_) return fail("an update after the end line");
+            ++steps_;
+            step = read;
+            return true;
         }
+    }
+    finished_ = true;
+    if (std::ferror(in_)) {
+        error_ = "read error after line " + std::to_string(lineNumber_) + ": " + std::strerror(errno);
+        return false;
+    }
+    if (recording_ && !ended_) {
+        if (warning_.empty()) warning_ = "ends early (no end line: the game that wrote it was stopped before its end); ";
+        warning_ += "played as far as it goes, " + std::to_string(steps_) + " updates";
     }
     return false;
 }

@@ -1,8 +1,9 @@
 #include "replay/sha256.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <vector>
+
+#include "files/data_file.h"
 
 namespace {
 
@@ -75,10 +76,11 @@ std::string sha256Hex(const std::string& bytes) {
     return hex;
 }
 
-std::string sha256OfFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return {};
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return {};
-    return sha256Hex(bytes);
+std::string sha256OfFile(const std::string& path, const char** reason) {
+    // A level file is a few hundred bytes; the cap keeps a swapped-in library or a sparse
+    // giant from holding the game up before its window.
+    constexpr uint64_t MAX_HASHED_BYTES = 1 << 20;
+    std::vector<unsigned char> bytes;
+    if (!readDataFile(path.c_str(), bytes, MAX_HASHED_BYTES, reason)) return {};
+    return sha256Hex(std::string(bytes.begin(), bytes.end()));
 }

@@ -6,5 +6,6 @@
 
 std::string sha256Hex(const std::string& bytes);
 
-// The hash of a file's bytes, or an empty text when the file cannot be read.
-std::string sha256OfFile(const std::string& path);
+// The hash of a file's bytes, or an empty text with the reason when it cannot be read (not a
+// regular file, larger than 1 MB, ...).
+std::string sha256OfFile(const std::string& path, const char** reason = nullptr);

@@ -1,8 +1,10 @@
 #include "shell/data_folder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
+#include "platform/message_box.h"
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;
@@ -27,30 +29,39 @@ fs::path findDataFolder(const std::vector<fs::path>& folders) {
 std::string noDataFolderLine(const std::vector<fs::path>& folders) {
     std::string line = "trovenza: no folder holds Zelvorantes/, Mascaras/ and Niveles/; searched";
     const char* separator = " ";
+    std::vector<fs::path> named;
     for (const fs::path& folder : folders) {
-        if (folder.empty()) continue;
-        line += separator + folder.lexically_normal().string();
+        // The working folder is often the program's own: named once.
+        const fs::path name = (folder / "").lexically_normal();
+        if (folder.empty() || std::find(named.begin(), named.end(), name) != named.end()) continue;
+        named.push_back(name);
+        line += separator + folder.lexically_normal().u8string();
         separator = ", ";
     }
     return line + "\n";
 }
 
-void enterDataFolder() {
+bool enterDataFolder() {
     std::error_code error;
     const fs::path workingDir = fs::current_path(error);
     std::vector<fs::path> folders;
     if (!error) folders.push_back(workingDir);
     const std::string programFolder = executableFolder();
     if (!programFolder.empty()) {
-        const fs::path program(programFolder);
+        const fs::path program = fs::u8path(programFolder);
         folders.push_back(program);
         folders.push_back(program / ".." / "share" / "trovenza");
     }
     const fs::path found = findDataFolder(folders);
     if (found.empty()) {
-        std::fputs(noDataFolderLine(folders).c_str(), stderr);
-        std::fflush(stderr);
-        return;
+        // One box for the whole install, rather than one per file the game would then miss.
+        // The stderr line, "caption: text", is the one noDataFolderLine makes.
+        const std::string line = noDataFolderLine(folders);
+        const std::string caption = "trovenza: ";
+        const std::string text = line.substr(caption.size(), line.size() - caption.size() - 1);
+        showMessageBox(nullptr, text.c_str(), "trovenza", BOX_ICON_STOP);
+        return false;
     }
     if (found != workingDir) fs::current_path(found, error);
+    return true;
 }

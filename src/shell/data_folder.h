@@ -12,10 +12,11 @@ bool holdsGameData(const std::filesystem::path& folder);
 // The first of the folders that holds the game's data; an empty path when none does.
 std::filesystem::path findDataFolder(const std::vector<std::filesystem::path>& folders);
 
-// The line written to stderr when no folder holds the data, naming those searched.
+// The line shown when no folder holds the data, naming those searched.
 std::string noDataFolderLine(const std::vector<std::filesystem::path>& folders);
 
 // Looks in the working directory, the program's own folder and the installed data folder
 // beside it (../share/trovenza), and changes into the first that holds the data. When none
-// does, it says so on stderr and stays: each missing file is then reported as it is opened.
-void enterDataFolder();
+// does, it says so once, naming the folders (a box and its stderr line), and returns false:
+// the game then ends rather than report each of its files missing.
+bool enterDataFolder();

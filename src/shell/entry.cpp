@@ -22,7 +22,10 @@ bool beginGame(int& exitCode) {
         exitCode = USAGE_EXIT_CODE;
         return false;
     }
-    enterDataFolder();
+    if (!enterDataFolder()) {
+        exitCode = SETUP_FAILED_EXIT_CODE;
+        return false;
+    }
     startRecordings();
     startReadingPictures();  // while the window and its context are made
 
@@ -31,6 +34,7 @@ bool beginGame(int& exitCode) {
     const bool fullscreen = g_options.display != DisplayMode::Window;
     if (!g_window->create("Trovenza", windowWidth, windowHeight, static_cast<uint8_t>(windowBits), fullscreen)) {
         showMessageBox(nullptr, "No se ha creado la ventana como debiera", "Error", BOX_OK);
+        abandonRecordings();
         // A run that could not open its window has failed: say so in the exit status.
         exitCode = SETUP_FAILED_EXIT_CODE;
         return false;
@@ -43,8 +47,8 @@ bool beginGame(int& exitCode) {
 }
 
 int endGame(int loopExitCode) {
-    if (!finishRecordings() && loopExitCode == 0) return SETUP_FAILED_EXIT_CODE;
-    return loopExitCode;
+    const int recordingsStatus = finishRecordings(loopExitCode != 0);
+    return loopExitCode == 0 ? recordingsStatus : loopExitCode;
 }
 
 int runGame() {

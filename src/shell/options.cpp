@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "files/output_file.h"
+
 #ifndef TROVENZA_VERSION
 #define TROVENZA_VERSION "0.0.0"
 #endif
@@ -47,8 +49,9 @@ const char USAGE[] =
     "\n"
     "Options may also be given in the environment variable TROVENZA_OPTIONS; the command\n"
     "line wins where both say something. Exit status: 0 when the player quits, 1 when the\n"
-    "window or its display could not be set up (or --dump-world could not be written), 2 for\n"
-    "a bad option or a recording that cannot be played.\n"
+    "window or its display could not be set up (or the recording or the world could not be\n"
+    "written), 2 for a bad option or a recording that cannot be played. Files are written\n"
+    "beside their names and renamed into place: a run that fails replaces none.\n"
     "Keys: arrows move, A boosts, Space fires, 1-9 jump to a level, V plays on after game\n"
     "over, P pauses, M mutes, Escape quits once the intro is over. A gamepad plays too:\n"
     "D-pad or left stick to move, A fires, X or a shoulder boosts, Start pauses, Back plays on.\n";
@@ -86,6 +89,12 @@ const option LONG_OPTIONS[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+const char* optionName(int code) {
+    for (const option* known = LONG_OPTIONS; known->name != nullptr; ++known)
+        if (known->val == code) return known->name;
+    return "?";
+}
+
 // A whole decimal number from 0 to 100, nothing else.
 bool readVolume(const char* text, int& volume) {
     if (text == nullptr || *text < '0' || *text > '9') return false;
@@ -107,7 +116,14 @@ OptionsOutcome usageError(std::FILE* err, const std::string& problem) {
 bool readCommandLine(int argc, char** argv, int& exitCode) {
     switch (parseOptions(argc, argv, std::getenv("TROVENZA_OPTIONS"), g_options, stdout, stderr)) {
     case OptionsOutcome::Run: return true;
-    case OptionsOutcome::ExitOk: exitCode = 0; return false;
+    case OptionsOutcome::ExitOk:
+        // The help or the version lost to a full or closed standard output is no success.
+        exitCode = 0;
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "trovenza: cannot write to standard output: %s\n", std::strerror(errno));
+            exitCode = 1;
+        }
+        return false;
     case OptionsOutcome::ExitUsage: exitCode = USAGE_EXIT_CODE; return false;
     }
     return true;
@@ -148,10 +164,17 @@ OptionsOutcome parseOptions(int argc, char** argv, const char* environmentOption
                                            "' (a whole number from 0 to 100)");
             }
             break;
-        case OPT_RECORD: options.recordPath = optarg; break;
-        case OPT_PLAY: options.playPath = optarg; break;
+        case OPT_RECORD:
+        case OPT_PLAY:
+        case OPT_DUMP_WORLD: {
+            std::string& path = code == OPT_RECORD ? options.recordPath
+                                : code == OPT_PLAY ? options.playPath
+                                                   : options.dumpWorldPath;
+            if (*optarg == '\0') return usageError(err, std::string("option '--") + optionName(code) + "' needs a file name");
+            path = optarg;
+            break;
+        }
         case OPT_FAST: options.fast = true; break;
-        case OPT_DUMP_WORLD: options.dumpWorldPath = optarg; break;
         case OPT_HELP:
             std::fputs(USAGE, out);
             return OptionsOutcome::ExitOk;
@@ -179,6 +202,19 @@ OptionsOutcome parseOptions(int argc, char** argv, const char* environmentOption
     }
     if (optind < count) {
         return usageError(err, "unexpected argument '" + words[static_cast<size_t>(optind)] + "'");
+    }
+    // Two options naming one file would write over the recording being played or recorded.
+    const struct {
+        const char* name;
+        const std::string& path;
+    } files[] = {{"--play", options.playPath}, {"--record", options.recordPath}, {"--dump-world", options.dumpWorldPath}};
+    for (size_t i = 0; i < 3; ++i) {
+        for (size_t j = i + 1; j < 3; ++j) {
+            if (!files[i].path.empty() && !files[j].path.empty() && namesSameFile(files[i].path, files[j].path)) {
+                return usageError(err, std::string("options '") + files[i].name + "' and '" + files[j].name +
+                                           "' name the same file '" + files[j].path + "'");
+            }
+        }
     }
     if (options.fast && options.playPath.empty()) {
         return usageError(err, "option '--fast' paces a recording: it needs --play=FILE");

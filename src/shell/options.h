@@ -27,6 +27,13 @@ struct Options {
     std::string playPath;           // take each update's time step and keys from here
     bool fast = false;              // with playPath: as fast as frames can be drawn
     std::string dumpWorldPath;      // write the world here at exit
+    // Where set, playPath may name only a file in this folder: the browser's page plays only
+    // the recordings packaged with it.
+#ifdef __EMSCRIPTEN__
+    std::string playOnlyFrom = "demos";
+#else
+    std::string playOnlyFrom;
+#endif
 };
 
 extern Options g_options;

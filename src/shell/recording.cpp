@@ -4,12 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "files/data_file.h"
+#include "files/output_file.h"
 #include "game/collision.h"
 #include "game/formation.h"
 #include "game/level.h"
@@ -29,23 +28,25 @@ namespace {
 constexpr int LEVEL_COUNT = 10;
 constexpr uint32_t FLUSH_PERIOD_MS = 1000;
 
-struct LevelHash {
-    std::string path;
-    std::string sha256;
-};
-
+// The recording is checked whole before the window opens, then read again as it is played:
+// one line at a time, so that no recording, however long, is held in memory.
 struct Replay {
     std::string path;
-    std::vector<ScriptStep> steps;
+    std::FILE* file = nullptr;
+    ScriptReader reader;
+    int64_t stepsLeft = 0;  // as many as the check found: lines added since are not played
+    ScriptStep pending;     // read, not run yet
+    bool hasPending = false;
+    bool failed = false;    // the file changed under the replay
     std::vector<LevelHash> levels;  // as the recording's header names them
-    size_t next = 0;
     bool started = false;
     uint32_t startTime = 0;
     double dueMs = 0.0;  // recorded time up to and including the next step
 };
 
 Replay replay;
-std::FILE* recordFile = nullptr;
+PendingFile recordFile;  // written beside its target, renamed over it at the first flush
+std::string recordError;  // the first failed write's reason
 uint32_t lastFlush = 0;
 std::string dumpPath;
 long updatesRun = 0;
@@ -53,61 +54,87 @@ float lastDt = 0.0f;
 
 std::string absolute(const std::string& path) {
     std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(path, error);
-    return error ? path : full.string();
+    const std::filesystem::path full = std::filesystem::absolute(std::filesystem::u8path(path), error);
+    return error ? path : full.u8string();
 }
 
-// "# level Niveles/nivel3.txt sha256 <64 hex digits>"
-bool readLevelHash(const std::string& line, LevelHash& level) {
-    std::istringstream words(line);
-    std::string hash, tag, sha;
-    if (!(words >> hash >> tag >> level.path >> sha >> level.sha256)) return false;
-    return hash == "#" && tag == "level" && sha == "sha256";
+// Where only the recordings that came with the game may be played (the browser's page), the
+// name is a plain file name in their folder.
+bool playableHere(const std::string& path) {
+    const std::string& folder = g_options.playOnlyFrom;
+    if (folder.empty()) return true;
+    const std::string prefix = folder + "/";
+    const std::string name = path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : std::string();
+    if (!name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos)
+        return true;
+    std::fprintf(stderr, "trovenza: cannot play \"%s\": only the recordings that come with the game can be "
+                         "played here (%s/NAME)\n", path.c_str(), folder.c_str());
+    return false;
 }
 
 bool readReplay(const std::string& path) {
     replay = Replay{};
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "trovenza: cannot read the recording \"%s\": %s\n", path.c_str(),
-                     std::strerror(errno));
+    const char* why = nullptr;
+    std::FILE* file = openDataFile(path.c_str(), "rb", &why);
+    if (file == nullptr) {
+        std::fprintf(stderr, "trovenza: cannot read the recording \"%s\": %s\n", path.c_str(), why);
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::istringstream in(text);
-    ScriptReader reader(in);
+    ScriptReader check(file);
     ScriptStep step;
-    while (reader.next(step)) replay.steps.push_back(step);
-    if (!reader.error().empty()) {
-        std::fprintf(stderr, "trovenza: %s: %s\n", path.c_str(), reader.error().c_str());
+    while (check.next(step)) {
+    }
+    if (!check.error().empty() || std::fseek(file, 0, SEEK_SET) != 0) {
+        std::fprintf(stderr, "trovenza: %s: %s\n", path.c_str(),
+                     check.error().empty() ? std::strerror(errno) : check.error().c_str());
+        std::fclose(file);
         return false;
     }
-    // The reader has taken every line as text: the header's level lines can be read now.
-    std::istringstream lines(text);
-    LevelHash level;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("# level ", 0) == 0 && readLevelHash(line, level)) replay.levels.push_back(level);
-    }
+    if (!check.warning().empty())
+        std::fprintf(stderr, "trovenza: warning: %s %s\n", path.c_str(), check.warning().c_str());
     replay.path = path;
+    replay.file = file;
+    replay.reader = ScriptReader(file);
+    replay.stepsLeft = check.steps();
+    replay.levels = check.levels();
     return true;
 }
 
-std::FILE* openForWriting(const std::string& path, const char* what) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        std::fprintf(stderr, "trovenza: cannot write the %s \"%s\": %s\n", what, path.c_str(),
-                     std::strerror(errno));
+// The next recorded update, read when it is first asked for; null once they are all run.
+const ScriptStep* nextRecordedStep() {
+    if (!replay.hasPending && replay.stepsLeft > 0) {
+        if (replay.reader.next(replay.pending)) {
+            --replay.stepsLeft;
+            replay.hasPending = true;
+        } else {
+            std::fprintf(stderr, "trovenza: %s changed while it was played: %s\n", replay.path.c_str(),
+                         replay.reader.error().empty() ? "it ends sooner" : replay.reader.error().c_str());
+            replay.stepsLeft = 0;
+            replay.failed = true;
+        }
     }
-    return file;
+    return replay.hasPending ? &replay.pending : nullptr;
+}
+
+// The recording replaces its target at its first flush, once the game is running: a run
+// that fails to start leaves an older file of that name as it was.
+void flushRecording() {
+    if (recordFile.renamed || !recordError.empty()) {
+        if (std::fflush(recordFile.file) != 0 && recordError.empty()) recordError = std::strerror(errno);
+        return;
+    }
+    std::string why;
+    if (!renameIntoPlace(recordFile, why)) recordError = why;
 }
 
 void writeRecordLine(const std::string& line) {
-    std::fputs(line.c_str(), recordFile);
-    std::fputc('\n', recordFile);
+    if (std::fputs(line.c_str(), recordFile.file) < 0 || std::fputc('\n', recordFile.file) == EOF) {
+        if (recordError.empty()) recordError = std::strerror(errno);
+    }
     // At most a second of play is lost if the game ends without its exit.
     const uint32_t now = tickCount();
     if (now - lastFlush >= FLUSH_PERIOD_MS) {
-        std::fflush(recordFile);
+        flushRecording();
         lastFlush = now;
     }
 }
@@ -116,7 +143,7 @@ void recordStep(float dt) {
     ++updatesRun;
     lastDt = dt;
     soundLog().clear();
-    if (recordFile == nullptr) return;
+    if (recordFile.file == nullptr) return;
     // The keys a script can name are the ones the update reads; in the order of their codes.
     ScriptStep step;
     step.dt = dt;
@@ -136,10 +163,12 @@ void holdRecordedKeys(const ScriptStep& step, bool escape) {
 }
 
 // Back to a run without recordings; a run ends here, so the next starts afresh (the tests
-// run several in one process).
+// run several in one process). A recording not finished by then replaces nothing.
 void forgetRecordings() {
-    if (recordFile != nullptr) std::fclose(recordFile);
-    recordFile = nullptr;
+    abandonReplacing(recordFile);
+    recordFile = PendingFile{};
+    recordError.clear();
+    if (replay.file != nullptr) std::fclose(replay.file);
     replay = Replay{};
     updatesRun = 0;
     lastDt = 0.0f;
@@ -150,18 +179,23 @@ void forgetRecordings() {
 
 bool openFiles() {
     if (!g_options.playPath.empty()) {
-        if (!readReplay(absolute(g_options.playPath))) return false;
+        if (!playableHere(g_options.playPath) || !readReplay(absolute(g_options.playPath))) return false;
     }
+    std::string why;
     if (!g_options.recordPath.empty()) {
-        recordFile = openForWriting(absolute(g_options.recordPath), "recording");
-        if (recordFile == nullptr) return false;
+        const std::string path = absolute(g_options.recordPath);
+        if (!beginReplacing(path, recordFile, why)) {
+            std::fprintf(stderr, "trovenza: cannot write the recording \"%s\": %s\n", path.c_str(), why.c_str());
+            return false;
+        }
     }
     if (!g_options.dumpWorldPath.empty()) {
-        // Opened now so that a path that cannot be written fails before the game, not after.
+        // Tried now so that a path that cannot be written fails before the game, not after.
         dumpPath = absolute(g_options.dumpWorldPath);
-        std::FILE* dump = openForWriting(dumpPath, "world");
-        if (dump == nullptr) return false;
-        std::fclose(dump);
+        if (!canReplace(dumpPath, why)) {
+            std::fprintf(stderr, "trovenza: cannot write the world \"%s\": %s\n", dumpPath.c_str(), why.c_str());
+            return false;
+        }
         g_soundLogOn = true;
     }
     return true;
@@ -178,22 +212,23 @@ bool openRecordings() {
 
 void startRecordings() {
     for (const LevelHash& level : replay.levels) {
-        const std::string here = sha256OfFile(level.path);
+        const char* why = nullptr;
+        const std::string here = sha256OfFile(level.path, &why);
         if (here != level.sha256) {
-            std::fprintf(stderr, "trovenza: warning: %s was recorded with another %s%s; playing on\n",
-                         replay.path.c_str(), level.path.c_str(), here.empty() ? " (missing here)" : "");
+            std::fprintf(stderr, "trovenza: warning: %s was recorded with another %s%s%s%s; playing on\n",
+                         replay.path.c_str(), level.path.c_str(), here.empty() ? " (not read here: " : "",
+                         here.empty() && why ? why : "", here.empty() ? ")" : "");
         }
     }
-    if (recordFile == nullptr) return;
+    if (recordFile.file == nullptr) return;
     std::string header = std::string("# ") + versionText() +
                          ": one game update a line, the time step in ms and the keys held\n";
     for (int level = 1; level <= LEVEL_COUNT; ++level) {
         const std::string hash = sha256OfFile(levelFileName(level));
         if (hash.empty()) continue;  // a missing level is reported by nothing, and loads nothing
-        header += std::string("# level ") + levelFileName(level) + " sha256 " + hash + "\n";
+        header += std::string(LEVEL_LINE_WORDS) + levelFileName(level) + " sha256 " + hash + "\n";
     }
-    std::fputs(header.c_str(), recordFile);
-    std::fflush(recordFile);
+    if (std::fputs(header.c_str(), recordFile.file) < 0) recordError = std::strerror(errno);
     lastFlush = tickCount();
 }
 
@@ -208,11 +243,11 @@ bool replayUpdates() {
     // In real time, every step whose recorded moment has come; with --fast, one per frame.
     const double elapsed = static_cast<double>(now - replay.startTime);
     bool ranOne = false;
-    while (replay.next < replay.steps.size()) {
-        const ScriptStep& step = replay.steps[replay.next];
+    while (const ScriptStep* due = nextRecordedStep()) {
+        const ScriptStep step = *due;
         if (g_options.fast ? ranOne : elapsed < replay.dueMs + step.dt) break;
         replay.dueMs += step.dt;
-        ++replay.next;
+        replay.hasPending = false;
         ranOne = true;
 
         holdRecordedKeys(step, escape);
@@ -228,30 +263,45 @@ bool replayUpdates() {
         }
     }
     // The recording is over, or Escape came while no recorded update was due.
-    if (escape || replay.next == replay.steps.size()) g_window->kill();
+    if (escape || nextRecordedStep() == nullptr) g_window->kill();
     return true;
 }
 
 void noteUpdate(float dt) { recordStep(dt); }
 
-bool finishRecordings() {
-    bool written = true;
-    if (recordFile != nullptr) {
-        written = std::ferror(recordFile) == 0;  // a failed write of any line, a full disk
-        written = std::fclose(recordFile) == 0 && written;
-        recordFile = nullptr;
-        if (!written) std::fprintf(stderr, "trovenza: the recording could not be written in full\n");
+void abandonRecordings() { forgetRecordings(); }
+
+int finishRecordings(bool runFailed) {
+    int status = replay.failed ? USAGE_EXIT_CODE : 0;
+    // A run that failed (its display mode refused, its window destroyed) replaces no file:
+    // only a recording already in place is finished.
+    if (runFailed) {
+        if (!recordFile.renamed) abandonReplacing(recordFile);
+        dumpPath.clear();
+    }
+    if (recordFile.file != nullptr) {
+        // The end line tells a whole recording from one cut short by a crash or a kill; one
+        // that lost lines gets none, and replaces nothing unless it already has.
+        const std::string end = endLine(updatesRun) + "\n";
+        if (recordError.empty() && std::fputs(end.c_str(), recordFile.file) < 0) recordError = std::strerror(errno);
+        std::string why = recordError;
+        if (!recordError.empty() || !finishReplacing(recordFile, why)) {
+            std::fprintf(stderr, "trovenza: the recording \"%s\" could not be written in full: %s\n",
+                         recordFile.target.c_str(), why.c_str());
+            abandonReplacing(recordFile);
+            status = SETUP_FAILED_EXIT_CODE;
+        }
     }
     if (!dumpPath.empty()) {
         std::string world;
         appendWorldJson(world, updatesRun, lastDt, soundLog());
-        std::FILE* dump = openForWriting(dumpPath, "world");
-        const bool ok = dump != nullptr && std::fwrite(world.data(), 1, world.size(), dump) == world.size();
-        if (dump == nullptr || std::fclose(dump) != 0 || !ok) {
-            std::fprintf(stderr, "trovenza: the world could not be written to \"%s\"\n", dumpPath.c_str());
-            written = false;
+        std::string why;
+        if (!writeFileReplacing(dumpPath, world, why)) {
+            std::fprintf(stderr, "trovenza: the world could not be written to \"%s\": %s\n", dumpPath.c_str(),
+                         why.c_str());
+            status = SETUP_FAILED_EXIT_CODE;
         }
     }
     forgetRecordings();
-    return written;
+    return status;
 }

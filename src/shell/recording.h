@@ -4,9 +4,10 @@
 // simulator prints it. Without these options every call here does nothing.
 #pragma once
 
-// Before the data folder is entered, while the paths are still the user's: reads and checks
-// the whole recording to play and opens the files to write. False, with a message naming the
-// file (and the line), when the run must end with the usage status before any window.
+// Before the data folder is entered, while the paths are still the user's: checks the whole
+// recording to play and makes the files to write beside their targets. False, with a message
+// naming the file (and the line), when the run must end with the usage status before any
+// window.
 bool openRecordings();
 
 // In the data folder: warns when the recording was made with other level files, and starts
@@ -21,6 +22,12 @@ bool replayUpdates();
 // The game's own update is about to run the rules with dt and the keys of the last poll.
 void noteUpdate(float dt);
 
-// At exit: the rest of the recording reaches its file, and the world is written. False when
-// a file could not be written (the message is printed).
-bool finishRecordings();
+// A run that ends before its loop (its window could not be made): nothing is written, and
+// no file named by an option is changed.
+void abandonRecordings();
+
+// At exit: the recording gets its end line and the world is written, each replacing its
+// file. 0, or the exit status of what failed (the message is printed): 1 for a file that
+// could not be written, 2 for a recording that changed while it was played. After a failed
+// run only a recording that has already replaced its file is finished.
+int finishRecordings(bool runFailed);

@@ -6,13 +6,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
+#include <exception>
 #include <string>
 
+#include "files/data_file.h"
 #include "input/input_devices.h"
 #include "input/key_codes.h"
 #include "platform/null/sound_recorder.h"
+#include "replay/script.h"
 #include "replay/world_json.h"
 #include "sim/sim_core.h"
 
@@ -24,36 +25,27 @@ const char* const USAGE =
     "  --no-levels   run without Niveles/: every level file is missing, so every alien keeps\n"
     "                its type from program start (0)\n";
 
-// Opens the script, or says why it cannot be read. A folder opens for reading on some
-// systems and then reads as empty, which would pass for a script of no steps.
-bool openScript(const std::string& path, std::ifstream& file) {
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) {
-        std::fprintf(stderr, "trovenza-sim: cannot open script \"%s\": %s\n", path.c_str(),
-                     std::strerror(errno));
-        return false;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        std::fprintf(stderr, "trovenza-sim: cannot open script \"%s\": it is a folder\n", path.c_str());
-        return false;
-    }
-    file.open(path);
-    if (!file) {
-        std::fprintf(stderr, "trovenza-sim: cannot open script \"%s\": %s\n", path.c_str(),
-                     errno != 0 ? std::strerror(errno) : "not readable");
-        return false;
-    }
-    return true;
-}
+constexpr int USAGE_STATUS = 2;        // a bad command line or a script that cannot be run
+constexpr int WRITE_FAILED_STATUS = 1;  // the worlds could not all be written
 
 bool levelsFolderHere() {
     struct stat info;
     return stat("Niveles", &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-}  // namespace
+// Every world reaches standard output, or the run stops: a full disk or a closed output is a
+// failure, said so, never an exit 0 with the worlds lost.
+bool put(const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+}
 
-int main(int argc, char** argv) {
+int writeFailed() {
+    std::fprintf(stderr, "trovenza-sim: cannot write the worlds to standard output: %s\n",
+                 errno != 0 ? std::strerror(errno) : "write error");
+    return WRITE_FAILED_STATUS;
+}
+
+int simulate(int argc, char** argv) {
     bool withoutLevels = false;
     const option longOptions[] = {
         {"no-levels", no_argument, nullptr, 'n'},
@@ -66,15 +58,15 @@ int main(int argc, char** argv) {
             withoutLevels = true;
         } else if (choice == 'h') {
             std::fputs(USAGE, stdout);
-            return 0;
+            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : writeFailed();
         } else {
             std::fputs(USAGE, stderr);
-            return 2;
+            return USAGE_STATUS;
         }
     }
     if (argc - optind != 1) {
         std::fputs(USAGE, stderr);
-        return 2;
+        return USAGE_STATUS;
     }
     const std::string path = argv[optind];
     // Without the level files every alien would silently be of type 0.
@@ -82,38 +74,56 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "trovenza-sim: no Niveles/ folder here: run it where the game's data is "
                      "(such as build/), or give --no-levels\n");
-        return 2;
+        return USAGE_STATUS;
     }
-    std::ifstream file;
-    if (path != "-" && !openScript(path, file)) return 2;
-    std::istream& in = (path == "-") ? std::cin : file;
+    // A named script is a regular file, as the game's data files are: a FIFO, a device or a
+    // folder would block, never end, or read as nothing. Standard input is taken as it comes.
+    std::FILE* in = stdin;
+    if (path != "-") {
+        const char* why = nullptr;
+        in = openDataFile(path.c_str(), "rb", &why);
+        if (in == nullptr) {
+            std::fprintf(stderr, "trovenza-sim: cannot open script \"%s\": %s\n", path.c_str(), why);
+            return USAGE_STATUS;
+        }
+    }
     const char* scriptName = path == "-" ? "standard input" : path.c_str();
 
     simStart();
     std::string out;
     appendWorldJson(out, 0, 0.0f, {});
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    bool written = put(out);
 
     ScriptReader reader(in);
     ScriptStep step;
     long update = 0;
-    while (reader.next(step)) {
+    while (written && reader.next(step)) {
         recordedSounds().clear();
         const float dt = simUpdate(step);
         out.clear();
         appendWorldJson(out, ++update, dt, recordedSounds());
-        std::fwrite(out.data(), 1, out.size(), stdout);
+        written = put(out);
         if (g_input.keyDown(DIK_ESCAPE)) break;  // the game ends after this update
     }
-    std::fflush(stdout);
+    written = written && std::fflush(stdout) == 0 && !std::ferror(stdout) && std::fclose(stdout) == 0;
+    if (!written) return writeFailed();
+    if (in != stdin) std::fclose(in);
     if (!reader.error().empty()) {
         std::fprintf(stderr, "trovenza-sim: %s: %s\n", scriptName, reader.error().c_str());
-        return 2;
+        return USAGE_STATUS;
     }
-    if (in.bad()) {
-        std::fprintf(stderr, "trovenza-sim: %s: read error after line %lld\n", scriptName,
-                     static_cast<long long>(reader.lineNumber()));
-        return 2;
-    }
+    if (!reader.warning().empty())
+        std::fprintf(stderr, "trovenza-sim: warning: %s %s\n", scriptName, reader.warning().c_str());
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return simulate(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "trovenza-sim: %s\n", error.what());
+        return WRITE_FAILED_STATUS;
+    }
 }

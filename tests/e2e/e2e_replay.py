@@ -101,8 +101,8 @@ def record_and_compare(binary, sim, out, work):
     steps = [line for line in text.splitlines() if line and not line.startswith("#")]
     if not header or not header[0].startswith("# Trovenza ") or "# level Niveles/nivel1.txt sha256 " not in text:
         raise Failure(f"recording header: {header[:2]}")
-    if not text.endswith("\n") or not steps[-1].endswith("ESCAPE"):
-        raise Failure(f"the recording's last line: {steps[-1]!r}")
+    if not text.endswith(f"\n# end {len(steps)} updates\n") or not steps[-1].endswith("ESCAPE"):
+        raise Failure(f"the recording's last lines: {text.splitlines()[-2:]!r}")
     log(f"  recorded {len(steps)} updates, {sum(float(s.split()[0]) for s in steps) / 1000:.1f} s of play")
 
     world, updates = last_world(sim, recording, os.path.dirname(binary))

@@ -68,15 +68,18 @@ TEST_F(DataFolder, NoneFoundIsOneStderrLineNamingTheFoldersSearched) {
     EXPECT_NE(line.find(at("program").string()), std::string::npos);
     EXPECT_NE(line.find((root / "share" / "trovenza").string()), std::string::npos) << line;
 
-    // Run from a folder without the data, the game stays there and says so first.
+    // Run from a folder without the data, the game says so once (the box's stderr line is
+    // that line) and gives up, rather than report every file missing.
     const fs::path previous = fs::current_path();
     fs::current_path(at("work"));
     testing::internal::CaptureStderr();
-    enterDataFolder();
+    const bool entered = enterDataFolder();
     const std::string written = testing::internal::GetCapturedStderr();
     const fs::path after = fs::current_path();
     fs::current_path(previous);
+    EXPECT_FALSE(entered);
     EXPECT_EQ(after, at("work"));
+    EXPECT_EQ(written.rfind("trovenza: no folder holds", 0), 0u) << written;
     EXPECT_NE(written.find("no folder holds Zelvorantes/, Mascaras/ and Niveles/"), std::string::npos) << written;
     EXPECT_EQ(written.find('\n'), written.size() - 1) << written;
 }

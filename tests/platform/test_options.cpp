@@ -96,6 +96,11 @@ TEST(Options, BadFormsNameTheWordAndExitWithUsage) {
         {{"--mute=1"}, "'--mute'"},
         {{"--fast"}, "'--fast'"},
         {{"level3"}, "'level3'"},
+        {{"--record="}, "'--record' needs a file name"},
+        {{"--play=", "--fast"}, "'--play' needs a file name"},
+        {{"--dump-world="}, "'--dump-world' needs a file name"},
+        {{"--play=x.rec", "--dump-world=./x.rec"}, "'--play' and '--dump-world' name the same file"},
+        {{"--record=x.rec", "--play", "sub/../x.rec"}, "'--play' and '--record' name the same file"},
     };
     for (const auto& c : cases) {
         const Parsed parsed = parse(c.words);

@@ -2,12 +2,16 @@
 // window, a run recorded and replayed to the same world, and a replay paced by its steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "fake_platform.h"
@@ -82,7 +86,7 @@ TEST_F(Recording, BadRecordingsAreRefusedBeforeTheWindow) {
         {"# header\n16 LEFT\n16 JUMP\n", "line 3: unknown key \"JUMP\""},
         {"16\n-16 LEFT\n", "line 2: negative time step"},
         {std::string("16\n\x1f\x8b\x08\0\0\0\0\0\n", 12), "line 2: not text"},  // gzip
-        {"16 LEFT\n16 RIG", "line 2: cut short"},
+        {"16 LEFT\n16 RIG", "line 2: unknown key \"RIG\""},
     };
     for (const auto& c : cases) {
         resetFakePlatform();
@@ -100,11 +104,116 @@ TEST_F(Recording, BadRecordingsAreRefusedBeforeTheWindow) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(runGame(), USAGE_EXIT_CODE);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot read the recording"), std::string::npos);
+
+    // Where only the recordings that came with the game may be played (the browser's page).
+    g_options.playOnlyFrom = "demos";
+    for (const char* path : {"/dev/urandom", "/dev/stdin", "demos/../secret.rec", "demos/", "moves.rec"}) {
+        g_options.playPath = path;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(runGame(), USAGE_EXIT_CODE) << path;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                      "cannot play \"" + std::string(path) + "\": only the recordings that come with the game"),
+                  std::string::npos) << path;
+    }
+}
+
+std::vector<std::string> filesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Hostile and careless command lines, each from its words to its exit: none aborts, hangs or
+// grows without end, each refusal is one line naming the file and the reason, and a run that
+// is refused or fails to start leaves the recording already there as it was, with nothing
+// beside it. DIR/ stands for the test's folder, which holds old.rec (a whole recording),
+// folder/, fifo (a FIFO with no writer), huge.rec (3 GB, sparse), outside.rec and niveles.rec
+// (headers naming a device and a folder).
+TEST_F(Recording, HostileFilesAndTargetsChangeNothing) {
+    const std::string old = "# Trovenza 1.0.0: old\n16 LEFT\n16 RIGHT\n# end 2 updates\n";
+    const std::string hash(64, '0');
+    const struct {
+        std::vector<std::string> words;
+        bool startFails;  // the window is refused (and so is the display mode, always)
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {{"--play=DIR/folder"}, false, 2, "cannot read the recording \"DIR/folder\": not a regular file"},
+        {{"--play=DIR/fifo"}, false, 2, "cannot read the recording \"DIR/fifo\": not a regular file"},
+        {{"--play=/dev/zero"}, false, 2, "cannot read the recording \"/dev/zero\": not a regular file"},
+        {{"--play=/dev/null", "--record=DIR/old.rec"}, false, 2, "\"/dev/null\": not a regular file"},
+        {{"--play=DIR/huge.rec", "--record=DIR/old.rec"}, false, 2, "huge.rec: line 2: longer than 4096 bytes"},
+        {{"--play=DIR/outside.rec"}, false, 2, "outside.rec: line 2: a level line names one of the game's level files"},
+        {{"--play=DIR/niveles.rec"}, false, 2, "niveles.rec: line 2: a level line"},
+        {{"--record=DIR/folder"}, false, 2, "cannot write the recording \"DIR/folder\": not a regular file"},
+        {{"--record=DIR/fifo"}, false, 2, "cannot write the recording \"DIR/fifo\": not a regular file"},
+        {{"--record=/dev/full"}, false, 2, "cannot write the recording \"/dev/full\": not a regular file"},
+        {{"--record=DIR/none/x.rec"}, false, 2, "\"DIR/none/x.rec\": No such file or directory"},
+        {{"--record=DIR/old.rec", "--dump-world=DIR/fifo"}, false, 2, "cannot write the world \"DIR/fifo\": not a regular file"},
+        {{"--record=DIR/old.rec", "--dump-world=/dev/full"}, false, 2, "\"/dev/full\": not a regular file"},
+        {{"--record=DIR/old.rec", "--dump-world=DIR/folder"}, false, 2, "\"DIR/folder\": not a regular file"},
+        {{"--record=DIR/old.rec"}, true, 1, ""},
+        {{"--record=DIR/old.rec", "--dump-world=DIR/w.json"}, true, 1, ""},
+        {{"--mode-switch", "--record=DIR/old.rec", "--dump-world=DIR/w.json"}, false, 1, ""},
+        {{"--play=DIR/old.rec", "--dump-world=DIR/old.rec"}, false, 2, "'--play' and '--dump-world' name the same file"},
+        {{"--record=DIR/old.rec", "--dump-world=DIR/folder/../old.rec"}, false, 2, "'--record' and '--dump-world' name the same file"},
+        {{"--play=DIR/old.rec", "--record=DIR/link.rec"}, false, 2, "'--play' and '--record' name the same file"},
+        {{"--record="}, false, 2, "option '--record' needs a file name"},
+        {{"--play=", "--record=DIR/old.rec"}, false, 2, "option '--play' needs a file name"},
+        {{"--dump-world="}, false, 2, "option '--dump-world' needs a file name"},
+    };
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    writeFile(dir / "huge.rec", "16\n");
+    fs::resize_file(dir / "huge.rec", 3ull << 30);
+    writeFile(dir / "outside.rec", "# Trovenza 1.0.0\n# level /dev/zero sha256 " + hash + "\n16\n");
+    writeFile(dir / "niveles.rec", "# Trovenza 1.0.0\n# level Niveles sha256 0\n16\n");
+    fs::create_symlink(dir / "old.rec", dir / "link.rec");
+    for (const auto& c : cases) {
+        writeFile(dir / "old.rec", old);
+        const std::vector<std::string> before = filesIn(dir);
+        resetFakePlatform();
+        g_options = Options{};
+        fake.createSucceeds = !c.startFails;
+        fake.refuseDisplayMode = true;
+        std::vector<std::string> words{"trovenza"};
+        for (std::string word : c.words) {
+            const size_t at = word.find("DIR/");
+            if (at != std::string::npos) word.replace(at, 3, dir.string());
+            words.push_back(word);
+        }
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+
+        testing::internal::CaptureStderr();
+        int exitCode = USAGE_EXIT_CODE;
+        if (parseOptions(static_cast<int>(words.size()), argv.data(), nullptr, g_options, stdout, stderr) ==
+            OptionsOutcome::Run) {
+            GLWindow* const before = g_window;
+            exitCode = runGame();
+            if (g_window != before) delete g_window;  // made, then refused its start
+            g_window = nullptr;
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        std::string message = c.message;
+        if (message.find("DIR/") != std::string::npos) message.replace(message.find("DIR/"), 3, dir.string());
+        const std::string shown = c.words[0] + (c.words.size() > 1 ? " " + c.words[1] : "");
+        EXPECT_EQ(exitCode, c.exitCode) << shown << "\n" << err;
+        EXPECT_NE(err.find(message), std::string::npos) << shown << "\n" << err;
+        if (c.exitCode == USAGE_EXIT_CODE) {
+            EXPECT_EQ(fake.passes, 0) << shown;
+        }
+        EXPECT_EQ(readFile(dir / "old.rec"), old) << shown;
+        EXPECT_EQ(filesIn(dir), before) << shown;
+    }
 }
 
 // A run recorded with its clamp and keys replays, with --fast, to the same world; the
 // replay ends by itself when the recording does.
 TEST_F(Recording, RecordedRunReplaysToTheSameWorld) {
+    writeFile(dir / "run.rec", "an older recording\n");
     g_options.recordPath = (dir / "run.rec").string();
     g_options.dumpWorldPath = (dir / "played.json").string();
     // 16 ms steps with a 500 ms stall; Right and Space held in turns, Escape at pass 40.
@@ -125,7 +234,7 @@ TEST_F(Recording, RecordedRunReplaysToTheSameWorld) {
     // The first update measures 0; the stall is recorded as the 60 ms the update used.
     EXPECT_NE(recording.find("\n0 SPACE RIGHT\n16 LEFT\n60 LEFT\n7 SPACE RIGHT\n"), std::string::npos)
         << recording;
-    EXPECT_EQ(recording.substr(recording.size() - 11), "\n16 ESCAPE\n");
+    EXPECT_EQ(recording.substr(recording.size() - 28), "\n16 ESCAPE\n# end 41 updates\n");
     EXPECT_EQ(played.rfind("{\"update\":41,\"dt\":16,", 0), 0u) << played;
     EXPECT_NE(player.playerShots.size(), 0u);
 
@@ -147,6 +256,53 @@ TEST_F(Recording, RecordedRunReplaysToTheSameWorld) {
               std::string::npos) << err;
     EXPECT_EQ(readFile(dir / "replayed.json"), played);
     EXPECT_EQ(fake.swaps, 40);  // one recorded update a frame; the last one's frame is not drawn
+
+    // Killed while it wrote its last line: no end line, and "16 ESCAPE" cut to "16 ES". It
+    // plays as far as it goes, with one warning, and stops by itself.
+    writeFile(dir / "run.rec", recording.substr(0, recording.size() - 22));
+    resetFakePlatform();
+    g_options.dumpWorldPath = (dir / "cut.json").string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run({1000}), 0);
+    const std::string cutErr = testing::internal::GetCapturedStderr();
+    EXPECT_NE(cutErr.find("warning: " + g_options.playPath + " ends early (no end line"), std::string::npos) << cutErr;
+    EXPECT_NE(cutErr.find("left out; played as far as it goes, 40 updates"), std::string::npos) << cutErr;
+    EXPECT_EQ(readFile(dir / "cut.json").rfind("{\"update\":40,", 0), 0u);
+    EXPECT_EQ(fake.swaps, 39);
+}
+
+// A disk that fills (here a file-size limit) is said, and the run exits 1. Before the
+// recording's first flush the older recording stays as it was, with nothing left beside it;
+// after it the file holds what reached the disk, with no end line, as after a kill.
+TEST_F(Recording, AFailedWriteIsSaidAndReplacesNothingUnfinished) {
+    for (const rlim_t bytes : {512, 4096}) {
+        resetFakePlatform();
+        writeFile(dir / "run.rec", "an older recording\n");
+        g_options.recordPath = (dir / "run.rec").string();
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        void (*savedHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        testing::internal::CaptureStderr();
+        const int exitCode = run({16}, [](int) { hold({DIK_LEFT, DIK_RIGHT, DIK_A, DIK_SPACE, DIK_5}); });
+        const std::string err = testing::internal::GetCapturedStderr();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, savedHandler);
+        EXPECT_EQ(exitCode, 1);
+        EXPECT_NE(err.find("the recording \"" + g_options.recordPath + "\" could not be written in full: File too large"),
+                  std::string::npos) << err;
+        const std::string left = readFile(dir / "run.rec");
+        if (bytes == 512) {
+            EXPECT_EQ(left, "an older recording\n");
+        } else {
+            EXPECT_EQ(left.size(), 4096u);
+            EXPECT_EQ(left.rfind("# Trovenza ", 0), 0u);
+            EXPECT_EQ(left.find("# end"), std::string::npos);
+        }
+        EXPECT_EQ(filesIn(dir), std::vector<std::string>{"run.rec"});
+    }
 }
 
 // In real time, each frame runs the recorded updates whose moment has come: none while the

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "input/key_codes.h"
 #include "replay/script.h"
@@ -71,15 +73,100 @@ TEST(ScriptLines, WriterAndReaderAgree) {
     }
 }
 
-TEST(ScriptReaderTest, StopsAtTheFirstBadLineAndNamesIt) {
-    std::istringstream in("# header\n16 LEFT\n\n16 SPACE\n-3\n16\n");
-    ScriptReader reader(in);
-    ScriptStep step;
+namespace {
+
+// The text as a file, as the game and the simulator read scripts.
+std::FILE* fileOf(const std::string& text) {
+    std::FILE* file = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::rewind(file);
+    return file;
+}
+
+struct ReadAll {
     int steps = 0;
-    while (reader.next(step)) ++steps;
-    EXPECT_EQ(steps, 2);
-    EXPECT_NE(reader.error().find("line 5"), std::string::npos) << reader.error();
-    EXPECT_NE(reader.error().find("negative"), std::string::npos) << reader.error();
+    std::string error, warning;
+    std::vector<LevelHash> levels;
+};
+
+ReadAll readAll(const std::string& text) {
+    std::FILE* file = fileOf(text);
+    ScriptReader reader(file);
+    ReadAll result;
+    ScriptStep step;
+    while (reader.next(step)) ++result.steps;
+    EXPECT_EQ(reader.steps(), result.steps);
+    result.error = reader.error();
+    result.warning = reader.warning();
+    result.levels = reader.levels();
+    std::fclose(file);
+    return result;
+}
+
+const std::string HASH(64, 'a');
+const std::string HEAD = "# Trovenza 1.0.0: one game update a line\n# level Niveles/nivel1.txt sha256 " + HASH + "\n";
+
+}  // namespace
+
+TEST(ScriptReaderTest, StopsAtTheFirstBadLineAndNamesIt) {
+    const ReadAll read = readAll("# header\n16 LEFT\n\n16 SPACE\n-3\n16\n");
+    EXPECT_EQ(read.steps, 2);
+    EXPECT_NE(read.error.find("line 5"), std::string::npos) << read.error;
+    EXPECT_NE(read.error.find("negative"), std::string::npos) << read.error;
+}
+
+// A plain script's last line is read when it is whole, newline or not. A recording (its first
+// line names the program) ends with the line that counts its updates: without it the game
+// that wrote it was stopped, so it plays as far as it goes with a warning, and its last line,
+// cut while written, is left out. Its level lines name only the game's own level files.
+TEST(ScriptReaderTest, LastLinesEndLinesAndHeaders) {
+    const struct {
+        std::string text;
+        int steps;
+        const char* error;    // "" for none
+        const char* warning;  // "" for none
+    } cases[] = {
+        {"16 LEFT\n16 RIGHT\n1", 3, "", ""},
+        {"16\n# level header without its end", 1, "", ""},
+        {"16\n# level 2 starts here\n16\n", 2, "", ""},  // a plain script's comment
+        {"16 LEFT\n16 RIG", 1, "line 2: unknown key \"RIG\"", ""},
+        {std::string("16\n16 LE\0FT\n", 12), 1, "line 2: not text: byte 0x00 at column 6", ""},
+        {"\x7f" "ELF\x02\x01\x01\n", 0, "line 1: not text", ""},
+        {"# made by\x1b[31m\n16\n", 0, "line 1: not text: byte 0x1b", ""},
+        {"16\n" + std::string(5000, '1') + "\n", 1, "line 2: longer than 4096 bytes", ""},
+        {HEAD + "16\n16 LEFT\n# end 2 updates\n", 2, "", ""},
+        {HEAD + "16\n16 LEFT\n# end 2 updates", 2, "", ""},
+        {HEAD + "16\n16 LEFT\n# end 2 updates\n\n# note\n", 2, "", ""},
+        {HEAD + "16\n16 LEFT\n", 2, "", "ends early (no end line"},
+        {HEAD + "16\n16 LEFT\n16.", 2, "", "its last line, 5, is cut short and left out; played as far as it goes, 2 updates"},
+        {HEAD + "16\n16 LEFT\n16 RIG\n", 2, "", "its last line, 5, is cut short"},
+        {HEAD + "16\n16 LEFT\n# end 2 upd", 2, "", "its last line, 5, is cut short"},
+        {HEAD + "16\n16 RIG\n16\n", 1, "line 4: unknown key", ""},
+        {HEAD + "16\n16 LEFT\n# end 3 updates\n", 2, "line 5: the end line counts 3 updates, the recording holds 2", ""},
+        {HEAD + "16\n# end 1 updates\n16\n", 1, "line 5: an update after the end line", ""},
+        {HEAD + "16\n# end many updates\n", 1, "line 4: malformed end line", ""},
+        {"# Trovenza 1.0.0\n# level Niveles sha256 0\n16\n", 0, "line 2: a level line names one of the game's level files", ""},
+        {"# Trovenza 1.0.0\n# level /dev/zero sha256 " + HASH + "\n", 0, "line 2: a level line", ""},
+        {"# Trovenza 1.0.0\n# level ../Niveles/nivel1.txt sha256 " + HASH + "\n", 0, "line 2: a level line", ""},
+        {"# Trovenza 1.0.0\n# level Niveles/nivel11.txt sha256 " + HASH + "\n", 0, "line 2: a level line", ""},
+        {"# Trovenza 1.0.0\n# level Niveles/nivel1.txt sha256 " + HASH + " extra\n", 0, "line 2: a level line", ""},
+        {"# Trovenza 1.0.0\n# level Niveles/nivel1.txt sha256 ABC\n", 0, "line 2: the hash of Niveles/nivel1.txt is not 64 hex", ""},
+        {HEAD + "# level Niveles/nivel1.txt sha256 " + HASH + "\n", 0, "line 3: Niveles/nivel1.txt is named twice", ""},
+    };
+    for (const auto& c : cases) {
+        const ReadAll read = readAll(c.text);
+        const std::string shown = c.text.substr(0, 200);
+        EXPECT_EQ(read.steps, c.steps) << shown;
+        EXPECT_EQ(read.error.empty(), *c.error == '\0') << shown << "\n" << read.error;
+        EXPECT_NE(read.error.find(c.error), std::string::npos) << shown << "\n" << read.error;
+        EXPECT_EQ(read.warning.empty(), *c.warning == '\0') << shown << "\n" << read.warning;
+        EXPECT_NE(read.warning.find(c.warning), std::string::npos) << shown << "\n" << read.warning;
+    }
+    const ReadAll header = readAll(HEAD + "# level Niveles/nivel10.txt sha256 " + HASH + "\n16\n# end 1 updates\n");
+    ASSERT_EQ(header.levels.size(), 2u);
+    EXPECT_EQ(header.levels[1].path, "Niveles/nivel10.txt");
+    EXPECT_EQ(header.levels[1].sha256, HASH);
+    EXPECT_EQ(endLine(1234), "# end 1234 updates");
 }
 
 TEST(JsonFloats, ShortestTextReadsBackAsTheSameFloat) {
@@ -94,31 +181,6 @@ TEST(JsonFloats, ShortestTextReadsBackAsTheSameFloat) {
     EXPECT_EQ(shortestFloat(101.6f), "101.6");
     EXPECT_EQ(shortestFloat(600.0f), "600");
     EXPECT_EQ(shortestFloat(0.1f), "0.1");
-}
-
-// A recording cut off while it was written, or a file that is not text at all, is refused
-// with the line it went wrong on, never played as far as it happens to parse.
-TEST(ScriptReaderTest, RefusesCutShortAndBinaryFiles) {
-    const struct {
-        std::string text;
-        const char* line;
-        const char* why;
-    } cases[] = {
-        {"16 LEFT\n16 RIGHT\n1", "line 3", "cut short"},
-        {"16\n# level header without its end", "line 2", "cut short"},
-        {std::string("16\n16 LE\0FT\n", 12), "line 2", "byte 0x00 at column 6"},
-        {"\x7f" "ELF\x02\x01\x01\n", "line 1", "not text"},
-        {"# made by\x1b[31m\n16\n", "line 1", "byte 0x1b"},
-    };
-    for (const auto& c : cases) {
-        std::istringstream in(c.text);
-        ScriptReader reader(in);
-        ScriptStep step;
-        while (reader.next(step)) {
-        }
-        EXPECT_NE(reader.error().find(c.line), std::string::npos) << reader.error();
-        EXPECT_NE(reader.error().find(c.why), std::string::npos) << reader.error();
-    }
 }
 
 TEST(Sha256, KnownDigests) {

@@ -59,10 +59,10 @@ def run(args, env, timeout=30, **kwargs):
 class Screen:
     """An Xvfb server on a display number of its own choosing (-displayfd)."""
 
-    def __init__(self, workdir):
+    def __init__(self, workdir, size=SCREEN):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % size,
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(workdir, "xvfb.log"), "w"))
@@ -169,6 +169,16 @@ def main():
                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
             print(checks.stdout, end="", flush=True)
             assert checks.returncode == 0, f"the platform layer's checks failed ({checks.returncode})"
+
+        # The console's answers: the program is one of the window subsystem, whose output
+        # goes where it was started from.
+        version = run([wine64, exe, "--version"], env, timeout=60, capture_output=True, text=True)
+        assert version.returncode == 0 and version.stdout.startswith("Trovenza "), \
+            f"--version: status {version.returncode}, output {version.stdout!r}"
+        bad = run([wine64, exe, "--no-such-option"], env, timeout=60, capture_output=True, text=True)
+        assert bad.returncode == 2 and "unknown option '--no-such-option'" in bad.stderr, \
+            f"a bad option: status {bad.returncode}, stderr {bad.stderr!r}"
+        print(f"console: {version.stdout.strip()}; a bad option is status 2", flush=True)
 
         stderr_path = os.path.join(out_dir, "stderr.txt")
         with open(stderr_path, "wb") as stderr_file:

@@ -2,6 +2,9 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <cstdio>
+#include <exception>
+
 #include "platform/font.h"
 #include "platform/gl_window.h"
 #include "platform/sdl/sdl_backend.h"
@@ -9,7 +12,9 @@
 #include "shell/options.h"
 #include "shell/startup_times.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int play(int argc, char** argv) {
     noteStartupTime("main");
     int exitCode = 0;
     if (!readCommandLine(argc, argv, exitCode)) return exitCode;  // before any window or device
@@ -25,4 +30,16 @@ int main(int argc, char** argv) {
     exitCode = runGame();
     SDL_Quit();
     return exitCode;
+}
+
+}  // namespace
+
+// Nothing thrown ends the program by an abort: it is one line and a failed run.
+int main(int argc, char** argv) {
+    try {
+        return play(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "trovenza: %s\n", error.what());
+        return SETUP_FAILED_EXIT_CODE;
+    }
 }

@@ -1,9 +1,16 @@
 // The dialog of a message box on SDL, with the icon its style asks for.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 
 #include "platform/message_box.h"
 
-static Uint32 boxFlags(unsigned style) {
+namespace {
+
+Uint32 boxFlags(unsigned style) {
     switch (style & 0xF0) {
     case BOX_ICON_STOP: return SDL_MESSAGEBOX_ERROR;
     case BOX_ICON_EXCLAMATION: return SDL_MESSAGEBOX_WARNING;
@@ -12,7 +19,40 @@ static Uint32 boxFlags(unsigned style) {
     }
 }
 
+char childrenFile[64];  // where the system lists this thread's child processes
+
+// SDL's handlers only ask the main loop to end, which does not run while a box waits; and
+// SDL shows the box from a child process of its own. A terminate or an interrupt during the
+// box ends that child, so that no box outlives the game, then the game itself, by the signal.
+// Only calls that are safe in a signal handler.
+void endDuringBox(int signalNumber) {
+    const int fd = ::open(childrenFile, O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char list[256];
+        const ssize_t got = ::read(fd, list, sizeof list);
+        ::close(fd);
+        long pid = 0;
+        for (ssize_t i = 0; i <= got; ++i) {
+            if (i < got && list[i] >= '0' && list[i] <= '9') {
+                pid = pid * 10 + (list[i] - '0');
+            } else {
+                if (pid > 0) ::kill(static_cast<pid_t>(pid), SIGTERM);
+                pid = 0;
+            }
+        }
+    }
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+
+}  // namespace
+
 // Where no dialog can be shown, SDL says so and the line on stderr is all there is.
 void showDialog(void* owner, const char* text, const char* caption, unsigned style) {
+    std::snprintf(childrenFile, sizeof childrenFile, "/proc/self/task/%d/children", static_cast<int>(::gettid()));
+    void (*const previousTerm)(int) = std::signal(SIGTERM, endDuringBox);
+    void (*const previousInt)(int) = std::signal(SIGINT, endDuringBox);
     SDL_ShowSimpleMessageBox(boxFlags(style), caption, text, static_cast<SDL_Window*>(owner));
+    if (previousTerm != SIG_ERR) std::signal(SIGTERM, previousTerm);
+    if (previousInt != SIG_ERR) std::signal(SIGINT, previousInt);
 }

@@ -61,12 +61,19 @@ set(trovenza_web_data)
 foreach(folder Zelvorantes Mascaras Niveles)
   list(APPEND trovenza_web_data "SHELL:--preload-file ${TROVENZA_DATA_DIR}/${folder}@/${folder}")
 endforeach()
+# The recordings that come with the page, at demos/ beside the data: the only ones ?play= may
+# name (g_options.playOnlyFrom).
+file(GLOB trovenza_web_demos CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/demos/*.rec)
+foreach(demo ${trovenza_web_demos})
+  get_filename_component(name ${demo} NAME)
+  list(APPEND trovenza_web_data "SHELL:--preload-file ${demo}@/demos/${name}")
+endforeach()
 target_link_options(trovenza PRIVATE
   -sENVIRONMENT=web
   -sLEGACY_GL_EMULATION=1
   -sALLOW_MEMORY_GROWTH=1
   ${trovenza_web_data})
-set_target_properties(trovenza PROPERTIES LINK_DEPENDS "${TROVENZA_ART_OUTPUTS};${TROVENZA_LEVEL_COPIES}")
+set_target_properties(trovenza PROPERTIES LINK_DEPENDS "${TROVENZA_ART_OUTPUTS};${TROVENZA_LEVEL_COPIES};${trovenza_web_demos}")
 
 # The simulator, for node: the same command line and output, the real file system beneath.
 # Compiled as it is loaded: the asynchronous way would fetch the .wasm, which node's fetch

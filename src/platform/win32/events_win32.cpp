@@ -3,12 +3,16 @@
 
 #include "platform/gl_window.h"
 #include "platform/platform.h"
+#include "platform/win32/win32_backend.h"
 
 // At most one message per call, for every window of the thread. The system hands out
 // WM_QUIT only once no other message waits.
 PumpResult pumpMessage(int& exitCode) {
     MSG message;
-    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return PumpResult::Empty;
+    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        watchDisplayKeys();
+        return PumpResult::Empty;
+    }
     if (message.message == WM_QUIT) {
         exitCode = static_cast<int>(message.wParam);
         return PumpResult::Quit;

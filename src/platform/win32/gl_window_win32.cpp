@@ -1,12 +1,20 @@
 // The window on Windows: class, full-screen pop-up, pixel format and WGL context, and the
-// window procedure that answers size, close and the screen saver.
+// window procedure that answers size, close and the screen saver. With --fullscreen or
+// --window the frame is drawn into the shared frame scaler's target and shown scaled on a
+// borderless window over the whole monitor or on a resizable one; Alt+Enter and F11 switch.
 #include <windows.h>
 #include <GL/gl.h>
 
+#include <cstdio>
 #include <cstring>
+#include <tuple>
 
 #include "platform/gl_window.h"
 #include "platform/message_box.h"
+#include "platform/platform.h"
+#include "platform/win32/win32_backend.h"
+#include "render/frame_scaler.h"
+#include "shell/options.h"
 
 namespace {
 
@@ -23,6 +31,27 @@ PIXELFORMATDESCRIPTOR pixelFormat = {
     0, 0, 0, 0, 0};    // main plane, reserved, layer masks
 bool pixelFormatCompleted = false;
 
+// Unless the display is switched to 800 x 600, the frame goes through the scaler.
+FrameScaler frameScaler;
+bool scaled = false;
+// Where the window goes back to when full screen ends (outer rectangle).
+RECT windowedPlace = {0, 0, 0, 0};
+
+constexpr DWORD WINDOWED_STYLE = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+constexpr DWORD POPUP_STYLE = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+constexpr int PENGUIN_ICON = 1;  // the program's icon resource
+
+// The toggle's keys in the keyboard snapshot, by their published DirectInput values.
+constexpr int KEY_RETURN = 0x1C;
+constexpr int KEY_LEFT_ALT = 0x38;
+constexpr int KEY_F11 = 0x57;
+constexpr int KEY_RIGHT_ALT = 0xB8;
+
+constexpr UINT WM_DPICHANGED_MESSAGE = 0x02E0;  // WM_DPICHANGED, by its published value
+
+// --fullscreen and --window; the default switches the display, as it always has.
+bool switchable() { return g_options.display != DisplayMode::ModeSwitch; }
+
 void completePixelFormat(BYTE bits) {
     if (pixelFormatCompleted) return;
     pixelFormat.cColorBits = bits;
@@ -37,12 +66,79 @@ HWND hwnd(void* handle) { return static_cast<HWND>(handle); }
 HDC hdc(void* handle) { return static_cast<HDC>(handle); }
 HGLRC hglrc(void* handle) { return static_cast<HGLRC>(handle); }
 
+// wglGetProcAddress answers 0, 1, 2, 3 or -1 for a name it does not have.
+void* glProc(const char* name) {
+    const auto found = reinterpret_cast<intptr_t>(wglGetProcAddress(name));
+    if (found >= -1 && found <= 3) return nullptr;
+    return reinterpret_cast<void*>(found);
+}
+
+RECT monitorRect(HWND window) {
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info)) return info.rcMonitor;
+    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+// The window's dots per inch (96 at 100 %), from the call that Windows 10 has and older
+// systems lack.
+UINT windowDpi(HWND window) {
+    using GetDpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto call = reinterpret_cast<GetDpiForWindow>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    const UINT dpi = call != nullptr ? call(window) : 0;
+    return dpi != 0 ? dpi : 96;
+}
+
+// The outer rectangle of a window whose client area is 800 x 600 at 100 %, as large again on
+// a scaled monitor, centred there.
+RECT centredWindowRect(HWND window) {
+    const LONG dpi = static_cast<LONG>(windowDpi(window));
+    RECT place = {0, 0, MulDiv(800, dpi, 96), MulDiv(600, dpi, 96)};
+    AdjustWindowRectEx(&place, WINDOWED_STYLE, FALSE, 0);
+    const RECT screen = monitorRect(window);
+    const LONG w = place.right - place.left;
+    const LONG h = place.bottom - place.top;
+    const LONG x = screen.left + (screen.right - screen.left - w) / 2;
+    const LONG y = screen.top + (screen.bottom - screen.top - h) / 2;
+    return RECT{x, y, x + w, y + h};
+}
+
+void placeWindow(HWND window, DWORD style, const RECT& place) {
+    SetWindowLongPtrA(window, GWL_STYLE, static_cast<LONG_PTR>(style | WS_VISIBLE));
+    SetWindowPos(window, HWND_TOP, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                 SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+}
+
+// The penguin in the title bar and the task bar, big and small; the class keeps its icon.
+void setPenguinIcon(HWND window, HINSTANCE instance) {
+    for (const auto& [which, w, h] : {std::tuple{ICON_BIG, SM_CXICON, SM_CYICON},
+                                      std::tuple{ICON_SMALL, SM_CXSMICON, SM_CYSMICON}}) {
+        HANDLE icon = LoadImageA(instance, MAKEINTRESOURCEA(PENGUIN_ICON), IMAGE_ICON, GetSystemMetrics(w),
+                                 GetSystemMetrics(h), LR_DEFAULTCOLOR | LR_SHARED);
+        if (icon != nullptr) SendMessageA(window, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+    }
+}
+
 // The window reaches its object through g_window, not through the handle it is given:
 // the system calls this during CreateWindowExA, before the handle is stored.
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SIZE:
-        if (g_window != nullptr) g_window->resize(LOWORD(lParam), HIWORD(lParam));
+        // Scaled, the frame keeps its own 800 x 600 viewport; the next present reads the size.
+        if (g_window != nullptr && !scaled) g_window->resize(LOWORD(lParam), HIWORD(lParam));
+        break;
+    case WM_DPICHANGED_MESSAGE:
+        // Moved to a monitor of another scale: a window takes the size the system proposes.
+        if (!switchable()) break;
+        if (g_window != nullptr && !g_window->fullscreen) {
+            const RECT* proposed = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(window, nullptr, proposed->left, proposed->top, proposed->right - proposed->left,
+                         proposed->bottom - proposed->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        return 0;
+    case WM_SYSCHAR:
+        if (switchable() && wParam == VK_RETURN) return 0;  // Alt+Enter is ours: no menu beep
         break;
     case WM_CLOSE:
         // kill destroys the window itself; the default processing would do it twice.
@@ -80,15 +176,17 @@ bool GLWindow::create(const char* name, int widthValue, int heightValue, uint8_t
         return false;
     }
 
+    // Scaled, full screen is a borderless window over the monitor: no mode change.
+    scaled = switchable();
     DWORD style;
     if (fullscreenFlag) {
         fullscreen = true;
-        style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-        enterFullscreen();
+        style = POPUP_STYLE;
+        if (!switchable()) enterFullscreen();
         ShowCursor(FALSE);
     } else {
         fullscreen = false;
-        style = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+        style = WINDOWED_STYLE;
     }
 
     window = CreateWindowExA(0, className, className, style, 0, 0, width, height, nullptr, nullptr,
@@ -98,6 +196,16 @@ bool GLWindow::create(const char* name, int widthValue, int heightValue, uint8_t
         windowError("Fallo al crear la ventana.", BOX_ICON_INFORMATION);
         return false;
     }
+
+    if (switchable()) {
+        // Placed before it is shown: over the monitor it was made on, or centred there with
+        // an 800 x 600 client area.
+        windowedPlace = centredWindowRect(hwnd(window));
+        const RECT place = fullscreen ? monitorRect(hwnd(window)) : windowedPlace;
+        SetWindowPos(hwnd(window), nullptr, place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    setPenguinIcon(hwnd(window), static_cast<HINSTANCE>(instance));
 
     completePixelFormat(bits);
 
@@ -130,11 +238,50 @@ bool GLWindow::create(const char* name, int widthValue, int heightValue, uint8_t
         return false;
     }
 
+    // A context that can hold no frame target draws straight into the window, stretched.
+    if (scaled && !frameScaler.start(glProc)) {
+        std::fprintf(stderr, "trovenza: the picture cannot be scaled here; drawn straight to the window\n");
+        scaled = false;
+    }
+
     ShowWindow(hwnd(window), SW_SHOW);
     SetForegroundWindow(hwnd(window));
     SetFocus(hwnd(window));
-    resize(width, height);
+    resize(width, height);  // scaled, this is the frame's own viewport for good
+    if (scaled) {
+        frameScaler.beginFrame();
+    } else if (switchable()) {
+        RECT client;
+        if (GetClientRect(hwnd(window), &client)) resize(client.right, client.bottom);
+    }
     return true;
+}
+
+// The keys are read where the game reads its own, from the exclusive keyboard, whose keys
+// do not all reach the window as messages. A key held down switches once.
+void watchDisplayKeys() {
+    if (!switchable() || g_window == nullptr || g_window->window == nullptr) return;
+    static bool wasDown = false;
+    uint8_t keys[256];
+    readKeysNow(keys);
+    const bool alt = ((keys[KEY_LEFT_ALT] | keys[KEY_RIGHT_ALT]) & 0x80) != 0;
+    const bool down = (keys[KEY_F11] & 0x80) != 0 || (alt && (keys[KEY_RETURN] & 0x80) != 0);
+    if (down && !wasDown) toggleFullscreen();
+    wasDown = down;
+}
+
+void toggleFullscreen() {
+    HWND window = g_window != nullptr ? hwnd(g_window->window) : nullptr;
+    if (window == nullptr) return;
+    if (!g_window->fullscreen) {
+        GetWindowRect(window, &windowedPlace);
+        placeWindow(window, POPUP_STYLE, monitorRect(window));
+        ShowCursor(FALSE);
+    } else {
+        placeWindow(window, WINDOWED_STYLE, windowedPlace);
+        ShowCursor(TRUE);
+    }
+    g_window->fullscreen = !g_window->fullscreen;
 }
 
 void GLWindow::enterFullscreen() {
@@ -156,10 +303,11 @@ void GLWindow::enterFullscreen() {
 
 void GLWindow::kill() {
     if (fullscreen) {
-        ChangeDisplaySettingsA(nullptr, 0);
+        if (!switchable()) ChangeDisplaySettingsA(nullptr, 0);
         ShowCursor(TRUE);
     }
     if (renderContext != nullptr) {
+        frameScaler.stop();  // while its context is still current
         if (!wglMakeCurrent(nullptr, nullptr))
             windowError("Fallo al intentar liberar el device context y el rendering context.", BOX_ICON_INFORMATION);
         if (!wglDeleteContext(hglrc(renderContext)))
@@ -180,4 +328,13 @@ void GLWindow::kill() {
     PostQuitMessage(0);
 }
 
-bool GLWindow::swapBuffers() { return SwapBuffers(hdc(deviceContext)) != FALSE; }
+bool GLWindow::swapBuffers() {
+    if (scaled) {
+        RECT client = {0, 0, 0, 0};
+        GetClientRect(hwnd(window), &client);
+        frameScaler.present(client.right, client.bottom);
+    }
+    const bool swapped = SwapBuffers(hdc(deviceContext)) != FALSE;
+    if (scaled) frameScaler.beginFrame();
+    return swapped;
+}

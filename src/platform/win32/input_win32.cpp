@@ -9,6 +9,7 @@
 #include "input/input_devices.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
+#include "platform/win32/win32_backend.h"
 
 static_assert(sizeof(MouseState) == sizeof(DIMOUSESTATE2), "the mouse snapshot is read as DIMOUSESTATE2");
 
@@ -86,6 +87,8 @@ InputResult InputDevices::readKeyboard() {
         std::memset(keyState, 0, sizeof keyState);
         reacquire(device(keyboard));
     }
+    // The pads count only while the window has the focus, as the keyboard does.
+    if (windowHasFocus()) gamepadKeys(keyState);
     return INPUT_OK;
 }
 
@@ -109,4 +112,5 @@ void readKeysNow(uint8_t keys[256]) {
         std::memset(keys, 0, 256);
         reacquire(device(g_input.keyboard));
     }
+    if (windowHasFocus()) gamepadKeys(keys);
 }

@@ -1,31 +1,11 @@
-// The dialog of a message box on Windows: MessageBoxA with the program's caption and icon.
+// The dialog of a message box on Windows, with the program's caption and icon. The texts are
+// UTF-8 and are shown through the wide call, so that the accents, the inverted marks and a
+// folder's name in any script come out as written.
 #include <windows.h>
 
-#include <cstring>
-#include <string>
-
 #include "platform/message_box.h"
-
-namespace {
-
-// The texts are UTF-8; MessageBoxA reads the system's ANSI code page, so the accents and
-// inverted marks are converted to it first.
-std::string toAnsiCodePage(const char* utf8) {
-    int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    if (wideLength <= 0) return utf8;
-    std::wstring wide(static_cast<size_t>(wideLength), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), wideLength);
-    int ansiLength = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    if (ansiLength <= 0) return utf8;
-    std::string ansi(static_cast<size_t>(ansiLength), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi.data(), ansiLength, nullptr, nullptr);
-    ansi.resize(std::strlen(ansi.c_str()));
-    return ansi;
-}
-
-}  // namespace
+#include "platform/win32/win32_backend.h"
 
 void showDialog(void* owner, const char* text, const char* caption, unsigned style) {
-    MessageBoxA(static_cast<HWND>(owner), toAnsiCodePage(text).c_str(), toAnsiCodePage(caption).c_str(),
-                style);
+    MessageBoxW(static_cast<HWND>(owner), wideFromUtf8(text).c_str(), wideFromUtf8(caption).c_str(), style);
 }

@@ -17,13 +17,16 @@ if(TROVENZA_PLATFORM STREQUAL "win32" AND WIN32)
     ${TROVENZA_WIN32_DIR}/folder_win32.cpp
     ${TROVENZA_WIN32_DIR}/gl_window_win32.cpp
     ${TROVENZA_WIN32_DIR}/input_win32.cpp
+    ${TROVENZA_WIN32_DIR}/gamepad_win32.cpp
+    ${TROVENZA_WIN32_DIR}/xinput_keys.cpp
+    ${TROVENZA_WIN32_DIR}/utf16_win32.cpp
     ${TROVENZA_WIN32_DIR}/sound_win32.cpp
     src/platform/wav_volume.cpp
     src/shell/message_box.cpp
     ${TROVENZA_WIN32_DIR}/message_box_win32.cpp
   )
   target_link_libraries(trovenza_win32_platform PUBLIC
-    trovenza_game OpenGL::GL gdi32 user32 dinput8 dxguid winmm)
+    trovenza_game trovenza_frame_scaler OpenGL::GL gdi32 user32 shell32 dinput8 dxguid winmm)
 
   # The picture's seam, the glyph lists, and the BMP reader every platform shares.
   if(TARGET trovenza_render)
@@ -39,19 +42,25 @@ if(TROVENZA_PLATFORM STREQUAL "win32" AND WIN32)
   target_link_options(trovenza PRIVATE -static)
   add_dependencies(trovenza trovenza_levels)
 
-  # The penguin on the program in Explorer (the window keeps its class's system icon). The
-  # art generator paints it, so only a build that can run the generator (make windows) has it.
+  # The manifest (per-monitor DPI awareness), and the penguin on the program in Explorer
+  # and on its window (the class keeps its system icon). The art generator paints the
+  # penguin, so only a build that can run the generator has it.
+  set(trovenza_manifest ${TROVENZA_WIN32_DIR}/trovenza.manifest)
+  set(trovenza_rc_depends ${trovenza_manifest})
+  set(trovenza_icon_line "")
   if(TROVENZA_ART_GENERATOR)
     set(trovenza_ico ${TROVENZA_DATA_DIR}/icons/trovenza.ico)
-    configure_file(${TROVENZA_WIN32_DIR}/trovenza.rc.in ${CMAKE_BINARY_DIR}/trovenza.rc @ONLY)
-    target_sources(trovenza PRIVATE ${CMAKE_BINARY_DIR}/trovenza.rc)
-    set_source_files_properties(${CMAKE_BINARY_DIR}/trovenza.rc PROPERTIES OBJECT_DEPENDS ${trovenza_ico})
+    set(trovenza_icon_line "1 ICON \"${trovenza_ico}\"")
+    list(APPEND trovenza_rc_depends ${trovenza_ico})
   endif()
+  configure_file(${TROVENZA_WIN32_DIR}/trovenza.rc.in ${CMAKE_BINARY_DIR}/trovenza.rc @ONLY)
+  target_sources(trovenza PRIVATE ${CMAKE_BINARY_DIR}/trovenza.rc)
+  set_source_files_properties(${CMAKE_BINARY_DIR}/trovenza.rc PROPERTIES OBJECT_DEPENDS "${trovenza_rc_depends}")
 
   # The layer's own checks, run under Wine before the game (tests/wine/wine_e2e.py).
   if(TARGET trovenza_render)
     add_executable(trovenza-backend-checks EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/wine/backend_checks.cpp)
-    target_link_libraries(trovenza-backend-checks PRIVATE trovenza_files trovenza_game trovenza_win32_platform)
+    target_link_libraries(trovenza-backend-checks PRIVATE trovenza_files trovenza_game trovenza_win32_platform trovenza_shell)
     target_link_options(trovenza-backend-checks PRIVATE -static)
   endif()
 
@@ -73,8 +82,10 @@ elseif(TROVENZA_TESTS AND NOT TROVENZA_SANITIZED)
     ExternalProject_Add(trovenza_windows
       SOURCE_DIR ${CMAKE_SOURCE_DIR}
       BINARY_DIR ${CMAKE_BINARY_DIR}/windows
+      DEPENDS trovenza-art
       CMAKE_ARGS
         -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-w64.cmake
+        -DTROVENZA_ART_GENERATOR=$<TARGET_FILE:trovenza-art>
         -DCMAKE_BUILD_TYPE=Release
         -DTROVENZA_TESTS=OFF
         -DTROVENZA_BENCH=OFF
@@ -91,6 +102,34 @@ elseif(TROVENZA_TESTS AND NOT TROVENZA_SANITIZED)
               ${CMAKE_BINARY_DIR}/windows/trovenza.exe ${TROVENZA_DATA_DIR} ${CMAKE_BINARY_DIR}/wine)
     # Like the other screen tests, it runs alone: its timings are real ones.
     set_tests_properties(wine_e2e PROPERTIES TIMEOUT 180 RESOURCE_LOCK xvfb)
+
+    # --fullscreen and --window on a 1920 x 1080 screen, resized, Alt+Enter and F11.
+    add_test(NAME wine_display
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/wine/wine_display.py --wine64 ${TROVENZA_WINE64}
+              ${CMAKE_BINARY_DIR}/windows/trovenza.exe ${TROVENZA_DATA_DIR} ${CMAKE_BINARY_DIR}/wine-display)
+    set_tests_properties(wine_display PROPERTIES TIMEOUT 180 RESOURCE_LOCK xvfb)
+    # Folders named in Cyrillic, Japanese and with a euro sign; the worlds of recordings
+    # replayed there against the Linux build's; no data at all.
+    if(TARGET trovenza)
+      add_test(NAME wine_paths
+        COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/wine/wine_paths.py --wine64 ${TROVENZA_WINE64}
+                --linux-game $<TARGET_FILE:trovenza>
+                ${CMAKE_BINARY_DIR}/windows/trovenza.exe ${TROVENZA_DATA_DIR} ${CMAKE_BINARY_DIR}/wine-paths)
+      set_tests_properties(wine_paths PROPERTIES TIMEOUT 240 RESOURCE_LOCK xvfb)
+    endif()
+    # The installer: silent install, its shortcut and entry, silent uninstall.
+    find_program(TROVENZA_MAKENSIS makensis)
+    if(TROVENZA_MAKENSIS)
+      add_test(NAME wine_install
+        COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/wine/wine_install.py --wine64 ${TROVENZA_WINE64}
+                ${CMAKE_BINARY_DIR}/windows/trovenza.exe ${TROVENZA_DATA_DIR}
+                ${CMAKE_BINARY_DIR}/windows/icons/trovenza.ico ${PROJECT_VERSION} ${CMAKE_BINARY_DIR}/wine-install)
+      set_tests_properties(wine_install PROPERTIES TIMEOUT 240 RESOURCE_LOCK xvfb)
+    else()
+      add_test(NAME wine_install
+        COMMAND ${CMAKE_COMMAND} -E echo "Skipped: the installer's test needs makensis (nsis)")
+      set_tests_properties(wine_install PROPERTIES SKIP_REGULAR_EXPRESSION "Skipped:")
+    endif()
   else()
     set(missing)
     if(NOT TROVENZA_MINGW_CXX)
@@ -104,8 +143,10 @@ elseif(TROVENZA_TESTS AND NOT TROVENZA_SANITIZED)
     endif()
     string(JOIN ", " missing ${missing})
     message(STATUS "The Windows build's test under Wine is skipped: missing ${missing}")
-    add_test(NAME wine_e2e
-      COMMAND ${CMAKE_COMMAND} -E echo "Skipped: the Windows build's test under Wine needs ${missing}")
-    set_tests_properties(wine_e2e PROPERTIES SKIP_REGULAR_EXPRESSION "Skipped:")
+    foreach(name wine_e2e wine_display wine_paths wine_install)
+      add_test(NAME ${name}
+        COMMAND ${CMAKE_COMMAND} -E echo "Skipped: the Windows build's test under Wine needs ${missing}")
+      set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "Skipped:")
+    endforeach()
   endif()
 endif()

@@ -1,0 +1,19 @@
+// What the pieces of the Windows platform layer share among themselves.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Alt+Enter and F11, with --fullscreen or --window: from a window to a borderless window
+// covering its monitor and back, the GL context kept.
+void toggleFullscreen();
+// Run by the message pump on every pass: Alt+Enter or F11 just pressed toggles.
+void watchDisplayKeys();
+
+// Adds what the XInput pads hold to a key snapshot, as the keys they stand for (see
+// xinput_keys.h). Without the XInput DLL, or without pads, nothing is added.
+void gamepadKeys(uint8_t keyState[256]);
+
+// UTF-16 from and to the UTF-8 the shared code keeps its texts and paths in.
+std::wstring wideFromUtf8(const char* utf8);
+std::string utf8FromWide(const wchar_t* wide);

@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""A game with no data folder anywhere says so once and ends, under its own Xvfb.
+
+The game is copied alone into an empty folder and started there, so that neither the
+working folder, its own folder nor ../share/trovenza holds Zelvorantes/, Mascaras/ and
+Niveles/:
+- without dialogs: one line on stderr naming the folders searched, exit status 1, at once;
+- with dialogs: one box (one window) waits; SIGTERM, and in another run SIGINT, end the
+  game and its box while it waits.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_sdl  # noqa: E402
+from e2e_sdl import Failure, log, run  # noqa: E402
+
+
+def start(game, folder, dialogs):
+    env = e2e_sdl.game_env({"SDL_AUDIODRIVER": "dummy"})
+    env.pop("TROVENZA_NO_DIALOGS", None)
+    if not dialogs:
+        env["TROVENZA_NO_DIALOGS"] = "1"
+    return subprocess.Popen([game], cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True)
+
+
+def windows():
+    """The top-level windows on the screen, by id (SDL's box is found by xwininfo only)."""
+    found = run(["xwininfo", "-root", "-children"], check=False)
+    return [line.split()[0] for line in found.stdout.splitlines() if line.strip().startswith("0x")]
+
+
+def inside(args):
+    with tempfile.TemporaryDirectory(prefix="trovenza_no_data_") as work:
+        game = os.path.join(work, "trovenza")
+        shutil.copy(os.path.abspath(args.game), game)
+
+        process = start(game, work, dialogs=False)
+        _, stderr = process.communicate(timeout=30)
+        lines = stderr.splitlines()
+        if process.returncode != 1:
+            raise Failure(f"without data and dialogs: exit status {process.returncode}, stderr {stderr!r}")
+        if len(lines) != 1 or not lines[0].startswith("trovenza: no folder holds") or work not in lines[0]:
+            raise Failure(f"without data and dialogs: expected one line naming {work}, got {lines!r}")
+        log(f"no dialogs: status 1, {lines[0]}")
+
+        for sig in (signal.SIGTERM, signal.SIGINT):
+            process = start(game, work, dialogs=True)
+            deadline = time.monotonic() + 30
+            while not windows():
+                if process.poll() is not None:
+                    raise Failure(f"the game ended ({process.returncode}) before showing its box")
+                if time.monotonic() > deadline:
+                    raise Failure("no box appeared")
+                time.sleep(0.2)
+            time.sleep(0.5)
+            if len(windows()) != 1:
+                raise Failure(f"expected one box, found windows {windows()}")
+            process.send_signal(sig)
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+                raise Failure(f"{sig.name} did not end the game while its box waited")
+            if process.returncode != -sig:
+                raise Failure(f"{sig.name} during the box: exit status {process.returncode}")
+            # SDL shows the box from a process of its own: it must not outlive the game.
+            deadline = time.monotonic() + 5
+            while windows():
+                if time.monotonic() > deadline:
+                    raise Failure(f"the box stayed on the screen after {sig.name} ended the game")
+                time.sleep(0.2)
+            process.stderr.close()
+            log(f"one box; {sig.name} ended the game and its box while it waited")
+
+
+def main():
+    return e2e_sdl.script_main(__file__, inside, options=(), timeout=120)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

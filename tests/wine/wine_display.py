@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""The Windows build's display choices under Wine, on a 1920 x 1080 Xvfb screen.
+
+- --fullscreen: a borderless window over the whole screen, no mode change; the 800 x 600
+  frame fills the centred 4:3 area (x 240..1680), black bars either side.
+- Alt+Enter: a window of 800 x 600 client pixels; resized (xdotool, standing in for a window
+  manager) to 1000 x 750 the frame fills it, to
+  1100 x 740 it is scaled to 987 x 740 between black bars;
+  Alt+Enter back to full screen, F11 there and back; the game goes on throughout, and
+  Escape then ends it with status 0.
+
+usage: wine_display.py [--wine64 PATH] EXE DATA_DIR OUT_DIR
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+import e2e_sdl  # noqa: E402
+from wine_e2e import Screen, find_wine64, find_wineserver, run, wait_for  # noqa: E402
+
+SCREEN_W, SCREEN_H = 1920, 1080
+
+
+def fit(w, h):
+    """Where the frame goes in a client of w x h: the largest centred 4:3 rectangle."""
+    if w * 600 > h * 800:
+        fw, fh = (h * 800 + 300) // 600, h
+    else:
+        fw, fh = w, (w * 600 + 400) // 800
+    return (w - fw) // 2, (h - fh) // 2, fw, fh
+
+
+class Shot:
+    def __init__(self, path):
+        self.width, self.height, self.rgb = e2e_sdl.screenshot(path)
+
+    def dark_share(self, x0, y0, x1, y1, step=4):
+        """Share of the pixels in the box that are black or nearly."""
+        dark = total = 0
+        for y in range(max(0, y0), min(self.height, y1), step):
+            row = y * self.width * 3
+            for x in range(max(0, x0), min(self.width, x1), step):
+                total += 1
+                i = row + x * 3
+                if max(self.rgb[i:i + 3]) < 24:
+                    dark += 1
+        return dark / max(1, total)
+
+
+def expect_frame(shot, client, what):
+    """The frame fills fit(client) and everything else in the client is black."""
+    cx, cy, cw, ch = client
+    fx, fy, fw, fh = fit(cw, ch)
+    fx, fy = cx + fx, cy + fy
+    inner = 6  # the edge's pixels are blended with the bars
+    if shot.dark_share(fx + inner, fy + inner, fx + fw - inner, fy + fh - inner) > 0.5:
+        raise AssertionError(f"{what}: the frame does not fill ({fx}, {fy}) {fw} x {fh}")
+    bars = []
+    if fx - cx > 2 * inner:
+        bars += [(cx, cy, fx - inner, cy + ch), (fx + fw + inner, cy, cx + cw, cy + ch)]
+    if fy - cy > 2 * inner:
+        bars += [(cx, cy, cx + cw, fy - inner), (cx, fy + fh + inner, cx + cw, cy + ch)]
+    for bar in bars:
+        if shot.dark_share(*bar) < 0.999:
+            raise AssertionError(f"{what}: the bar {bar} is not black")
+    print(f"  {what}: frame at x {fx}..{fx + fw}, y {fy}..{fy + fh}, bars black", flush=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--wine64")
+    parser.add_argument("exe")
+    parser.add_argument("data_dir")
+    parser.add_argument("out_dir")
+    args = parser.parse_args()
+    exe, data_dir, out_dir = (os.path.abspath(p) for p in (args.exe, args.data_dir, args.out_dir))
+    wine64 = args.wine64 or find_wine64()
+    os.makedirs(out_dir, exist_ok=True)
+    workdir = tempfile.mkdtemp(prefix="wine-display-", dir=out_dir)
+    env = dict(os.environ)
+    env.update(WINEPREFIX=os.path.join(workdir, "prefix"), WINEARCH="win64", WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=", TROVENZA_NO_DIALOGS="1")
+    wineserver = find_wineserver(wine64)
+    screen = game = None
+    started = time.monotonic()
+    try:
+        screen = Screen(workdir, (SCREEN_W, SCREEN_H))
+        env["DISPLAY"] = os.environ["DISPLAY"] = screen.display
+        result = run([wine64, "regedit", "/S", os.path.join(HERE, "prefix.reg")], env, timeout=90,
+                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        assert result.returncode == 0, f"regedit failed with {result.returncode}"
+        # Managed, as under a window manager: a size given from outside (xdotool, standing in
+        # for the manager) reaches the game, and the X window is the client area alone.
+        managed = os.path.join(workdir, "managed.reg")
+        with open(managed, "w") as f:
+            f.write('REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Managed"="Y"\n')
+        run([wine64, "regedit", "/S", managed], env, timeout=60, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        stderr_path = os.path.join(out_dir, "stderr.txt")
+        with open(stderr_path, "wb") as stderr_file:
+            game = subprocess.Popen([wine64, exe, "--fullscreen", "--skip-intro"], cwd=data_dir, env=env,
+                                    stdout=subprocess.DEVNULL, stderr=stderr_file)
+
+        def window():
+            found = run(["xdotool", "search", "--name", "^FPS: "], env, timeout=10, capture_output=True, text=True)
+            return found.stdout.split()[0] if found.returncode == 0 and found.stdout.strip() else None
+
+        def geometry():
+            out = run(["xdotool", "getwindowgeometry", "--shell", wid], env, timeout=10,
+                      capture_output=True, text=True).stdout
+            values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+            return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+        def wait_size(w, h):
+            return wait_for(f"a window of {w} x {h}", lambda: (g := geometry())[2:] == (w, h) and g, 15)
+
+        def alive(what):
+            assert game.poll() is None, f"the game ended {what} with {game.returncode}"
+
+        def press(keys):
+            # Held across several reads of the keyboard: a tap can fall between two.
+            run(["xdotool", "keydown", keys], env)
+            time.sleep(0.4)
+            run(["xdotool", "keyup", keys], env)
+
+        wid = wait_for('the "FPS: ..." title', lambda: game.poll() is None and window(), 60)
+        run(["xdotool", "mousemove", "960", "540"], env)
+        wait_size(SCREEN_W, SCREEN_H)
+        time.sleep(2.0)
+        print("--fullscreen on 1920 x 1080:", flush=True)
+        expect_frame(Shot(os.path.join(out_dir, "fullscreen")), (0, 0, SCREEN_W, SCREEN_H), "full screen")
+
+        press("alt+Return")
+        x, y, w, h = wait_for("a window", lambda: (g := geometry())[2] < SCREEN_W and g, 15)
+        # Wine draws the frame and caption of an unmanaged window itself: the client is the
+        # 800 x 600 inside them, the border as wide at the bottom as at the sides.
+        border = (w - 800) // 2
+        caption = h - 600 - border
+        print(f"Alt+Enter: a window {w} x {h}, client 800 x 600 at ({x + border}, {y + caption})", flush=True)
+        run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2)], env)
+        time.sleep(1.0)
+        expect_frame(Shot(os.path.join(out_dir, "window-800x600")), (x + border, y + caption, 800, 600),
+                     "window 800 x 600")
+        # Both still on the screen from where the window stands.
+        for cw, ch in ((1000, 750), (1100, 740)):
+            run(["xdotool", "windowsize", wid, str(cw + 2 * border), str(ch + caption + border)], env)
+            x, y, _, _ = wait_size(cw + 2 * border, ch + caption + border)
+            time.sleep(1.0)
+            expect_frame(Shot(os.path.join(out_dir, f"window-{cw}x{ch}")), (x + border, y + caption, cw, ch),
+                         f"resized to {cw} x {ch}")
+        alive("in a window")
+
+        run(["xdotool", "mousemove", str(x + 200), str(y + 200)], env)
+        press("alt+Return")
+        wait_size(SCREEN_W, SCREEN_H)
+        time.sleep(1.0)
+        expect_frame(Shot(os.path.join(out_dir, "alt-enter-fullscreen")), (0, 0, SCREEN_W, SCREEN_H),
+                     "Alt+Enter: full screen")
+        run(["xdotool", "mousemove", "960", "540"], env)
+        press("F11")
+        wait_for("a window", lambda: geometry()[2] < SCREEN_W, 15)
+        print("F11: a window", flush=True)
+        x, y, w, h = geometry()
+        run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2)], env)
+        press("F11")
+        wait_size(SCREEN_W, SCREEN_H)
+        print("F11: full screen", flush=True)
+        alive("after the toggles")
+        before = run(["xdotool", "getwindowname", wid], env, capture_output=True, text=True).stdout.strip()
+        print(f"the game goes on: {before}", flush=True)
+
+        run(["xdotool", "mousemove", "960", "540"], env)
+        run(["xdotool", "keydown", "Escape"], env)
+        try:
+            status = game.wait(timeout=20)
+        finally:
+            run(["xdotool", "keyup", "Escape"], env)
+        assert status == 0, f"exit status {status} after Escape"
+        print(f"passed in {time.monotonic() - started:.1f} s", flush=True)
+        return 0
+    finally:
+        if game is not None and game.poll() is None:
+            game.kill()
+        if wineserver:
+            run([wineserver, "-k"], env, timeout=30)
+        if screen is not None:
+            screen.close()
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except (AssertionError, subprocess.TimeoutExpired) as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        sys.exit(1)
