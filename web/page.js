@@ -43,13 +43,22 @@
     return event.code === 'F11' || (event.code === 'Enter' && event.altKey);
   }
 
+  // One change at a time: the presses that come while the browser changes the display
+  // count as none, as on the desktop.
+  let changingDisplay = false;
+
   function toggleFullscreen() {
     const screen = element('screen');
+    if (changingDisplay) return;
+    let change = null;
     if (document.fullscreenElement) {
-      document.exitFullscreen().catch(() => {});
+      change = document.exitFullscreen();
     } else if (screen.requestFullscreen) {
-      screen.requestFullscreen().catch(() => {});
+      change = screen.requestFullscreen();
     }
+    if (!change) return;
+    changingDisplay = true;
+    change.catch(() => {}).finally(() => { changingDisplay = false; });
   }
 
   // The sound's context may have been made before the player's gesture (a start asked for

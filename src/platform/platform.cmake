@@ -30,6 +30,7 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/platform/sdl/events_sdl.cpp
     src/platform/sdl/window_sdl.cpp
     src/platform/sdl/x11_errors_sdl.cpp
+    src/platform/sdl/x11_screen_sdl.cpp
     src/platform/sdl/window_icon_sdl.cpp
     src/platform/sdl/keyboard_sdl.cpp
     src/platform/sdl/input_sdl.cpp
@@ -126,6 +127,19 @@ if(TROVENZA_TESTS)
               --game $<TARGET_FILE:trovenza> --sim $<TARGET_FILE:trovenza-sim> --out ${CMAKE_BINARY_DIR}/e2e_replay)
     set_tests_properties(e2e_replay PROPERTIES TIMEOUT 450)
 
+    # A tick-count wrap (the clock moved on by a preloaded shim), a paused replay, a storm of
+    # display toggles and a change of the screen's size, in the real game.
+    add_library(trovenza_boottime_shift SHARED tests/e2e/boottime_shift.c)
+    target_compile_options(trovenza_boottime_shift PRIVATE -fno-sanitize=all)
+    target_link_options(trovenza_boottime_shift PRIVATE -fno-sanitize=all)
+    target_link_libraries(trovenza_boottime_shift PRIVATE ${CMAKE_DL_LIBS})
+    add_dependencies(trovenza trovenza_boottime_shift)
+    add_test(NAME e2e_endurance
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_endurance.py
+              --game $<TARGET_FILE:trovenza> --clock-shim $<TARGET_FILE:trovenza_boottime_shift>
+              --out ${CMAKE_BINARY_DIR}/e2e_endurance)
+    set_tests_properties(e2e_endurance PROPERTIES TIMEOUT 240)
+
     include(${CMAKE_SOURCE_DIR}/tests/bench/startup/startup.cmake)
     include(${CMAKE_SOURCE_DIR}/tests/bench/frame_rate/frame_rate.cmake)
     include(${CMAKE_SOURCE_DIR}/tests/soak/soak.cmake)
@@ -135,7 +149,7 @@ if(TROVENZA_TESTS)
       add_library(trovenza_no_dlclose SHARED tests/e2e/no_dlclose.c)
       target_compile_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
       target_link_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
-      set_tests_properties(e2e_sdl e2e_display e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data PROPERTIES
+      set_tests_properties(e2e_sdl e2e_display e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data e2e_endurance PROPERTIES
         ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
       add_dependencies(trovenza trovenza_no_dlclose)
     endif()

@@ -47,7 +47,7 @@ void applyStartOptions() {
         // the gate moves with it, so the game still starts after "GO".
         const int32_t elapsed = static_cast<int32_t>(tickCount() - static_cast<uint32_t>(introStartTick));
         const int32_t shift = SKIP_TO_READY_MS - elapsed;
-        loopStartTick -= static_cast<float>(shift);
+        loopStartTick -= static_cast<uint32_t>(shift);
         introStartTick = static_cast<int32_t>(static_cast<uint32_t>(introStartTick) - static_cast<uint32_t>(shift));
     }
     setSoundVolume(g_options.volume);

@@ -14,7 +14,7 @@ static int windowWidth = 800;
 static int windowHeight = 600;
 static int windowBits = 16;
 
-float loopStartTick = 0.0f;
+uint32_t loopStartTick = 0;
 
 bool beginGame(int& exitCode) {
     // A recording that cannot be played is refused before any window opens.
@@ -40,7 +40,7 @@ bool beginGame(int& exitCode) {
         return false;
     }
 
-    loopStartTick = static_cast<float>(tickCount());
+    loopStartTick = tickCount();
     startUp();
     applyStartOptions();
     return true;

@@ -18,10 +18,26 @@ float fpsFrameCount = 0.0f;
 float fpsLastSeconds = 0.0f;
 static char fpsTitleText[256];
 
+// Once play has begun the start ticks follow the clock a day behind it: a difference of
+// ticks left to grow would read as the intro again, as a signed count after 24.8 days and
+// modulo 2^32 after 49.7.
+static void keepStartTicksNear(uint32_t now) {
+    constexpr uint32_t DAY_MS = 86400000u;
+    const uint32_t behind = now - loopStartTick;
+    if (behind <= DAY_MS) return;
+    const uint32_t shift = behind - DAY_MS;
+    loopStartTick += shift;
+    introStartTick = static_cast<int32_t>(static_cast<uint32_t>(introStartTick) + shift);
+}
+
 static void drawFrame() {
     // The intro runs for its first 22 seconds without the game: no update, no input read.
-    const float elapsed = static_cast<float>(static_cast<double>(tickCount()) - loopStartTick);
+    // The ticks since the loop's start are taken modulo 2^32, so a wrap of the tick count
+    // (after 49.7 days of uptime) does not hold the gate shut.
+    const uint32_t now = tickCount();
+    const float elapsed = static_cast<float>(now - loopStartTick);
     if (elapsed >= INTRO_DURATION_MS) {
+        keepStartTicksNear(now);
         if (!pauseHoldsGame()) updateGame();
         // Escape has just released the window and its context: nothing left to draw on.
         if (g_window->renderContext == nullptr) return;
@@ -91,7 +107,9 @@ void updateFpsTitle() {
     // count past 2^24 would lose its last digits if it were made a float first.
     const float seconds = static_cast<float>(static_cast<double>(tickCount()) * static_cast<double>(0.001f));
     fpsFrameCount = fpsFrameCount + 1.0f;
-    if (seconds - fpsLastSeconds > 1.0f) {
+    // Seconds below the last write's: the tick count has wrapped, and the title is written
+    // as at the first frame rather than never again.
+    if (seconds - fpsLastSeconds > 1.0f || seconds < fpsLastSeconds) {
         fpsLastSeconds = seconds;
         std::snprintf(fpsTitleText, sizeof fpsTitleText, "FPS: %.0f", static_cast<double>(fpsFrameCount));
         setWindowTitle(g_window->window, fpsTitleText);

@@ -7,7 +7,7 @@
 constexpr float INTRO_DURATION_MS = 22000.0f;
 constexpr float MAX_FRAME_DT_MS = 60.0f;
 
-extern float loopStartTick;     // tick count right after the window was created
+extern uint32_t loopStartTick;  // tick count right after the window was created
 
 // The title's frame count and the time of its last write (seconds); both start at 0.
 extern float fpsFrameCount;

@@ -20,6 +20,7 @@
 #include "replay/script.h"
 #include "replay/sha256.h"
 #include "replay/world_json.h"
+#include "shell/comforts.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
 
@@ -27,6 +28,8 @@ namespace {
 
 constexpr int LEVEL_COUNT = 10;
 constexpr uint32_t FLUSH_PERIOD_MS = 1000;
+// Two frames of a replay this far apart are a stall, not a slow frame.
+constexpr uint32_t REPLAY_STALL_MS = 1000;
 
 // The recording is checked whole before the window opens, then read again as it is played:
 // one line at a time, so that no recording, however long, is held in memory.
@@ -40,8 +43,9 @@ struct Replay {
     bool failed = false;    // the file changed under the replay
     std::vector<LevelHash> levels;  // as the recording's header names them
     bool started = false;
-    uint32_t startTime = 0;
-    double dueMs = 0.0;  // recorded time up to and including the next step
+    uint32_t startTime = 0;  // moved on by each pause, so that the time paused does not count
+    uint32_t lastTime = 0;   // the timer at the last call
+    double dueMs = 0.0;      // recorded time up to and including the next step
 };
 
 Replay replay;
@@ -239,7 +243,17 @@ bool replayUpdates() {
     if (!replay.started) {
         replay.started = true;
         replay.startTime = now;
+        replay.lastTime = now;
     }
+    // The replay goes on from where it stood when the game paused (P, the focus lost); a
+    // stall longer than a slow frame could be (a stopped process, a suspended machine)
+    // counts as 60 ms, as it does for the game's own time step. Neither may burst into the
+    // steps of the time it lasted.
+    uint32_t goesOnFrom = replay.lastTime;
+    takeResumeTime(goesOnFrom);
+    if (now - goesOnFrom > REPLAY_STALL_MS) goesOnFrom = now - static_cast<uint32_t>(MAX_FRAME_DT_MS);
+    replay.startTime += goesOnFrom - replay.lastTime;
+    replay.lastTime = now;
     // In real time, every step whose recorded moment has come; with --fast, one per frame.
     const double elapsed = static_cast<double>(now - replay.startTime);
     bool ranOne = false;

@@ -64,7 +64,7 @@ protected:
         resetFakePlatform();
         loadLevel("Niveles/nivel1.txt");
         player.playerX = 100.0f;
-        loopStartTick = 0.0f;
+        loopStartTick = 0;
         g_options = Options{};
         g_pause = PauseState{};
         setSoundMuted(false);
@@ -143,16 +143,16 @@ TEST_F(Comforts, StartOptions) {
         SetUp();
         g_options.skipIntro = skip;
         g_options.mute = skip;
-        loopStartTick = 4990.0f;
+        loopStartTick = 4990;
         introStartTick = 5000;
         setFakeTickCount(5300);
         applyStartOptions();
         if (skip) {
             EXPECT_EQ(5300 - introStartTick, 18001);
-            EXPECT_EQ(loopStartTick + 22000.0f, 5300.0f + 3989.0f);
+            EXPECT_EQ(loopStartTick + 22000, 5300u + 3989u);
         } else {
             EXPECT_EQ(introStartTick, 5000);
-            EXPECT_EQ(loopStartTick, 4990.0f);
+            EXPECT_EQ(loopStartTick, 4990u);
         }
         EXPECT_EQ(soundMuted(), skip);
     }

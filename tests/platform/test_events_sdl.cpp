@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "input/input_devices.h"
 #include "platform/platform.h"
@@ -89,6 +91,39 @@ TEST_F(EventsSdl, DevicesFollowTheFocusFromTheFirstPoll) {
     devices.poll();
     EXPECT_TRUE(devices.keyDown(DIK_ESCAPE));
     sdlKeys[SDL_SCANCODE_ESCAPE] = 0;
+}
+
+// A display toggle coalesces the presses of Alt+Enter and F11 that came while it ran: they
+// count as none, and every other event stays in its place.
+TEST_F(EventsSdl, TogglePressesDuringAToggleCountAsNone) {
+    const auto key = [](Uint32 type, SDL_Keycode sym, Uint16 mod) {
+        SDL_Event event;
+        SDL_zero(event);
+        event.type = type;
+        event.key.keysym.sym = sym;
+        event.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    };
+    key(SDL_KEYDOWN, SDLK_F11, KMOD_NONE);  // the toggle (no window here: it changes nothing)
+    key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
+    key(SDL_KEYDOWN, SDLK_SPACE, KMOD_NONE);
+    key(SDL_KEYDOWN, SDLK_F11, KMOD_NONE);
+    key(SDL_KEYUP, SDLK_F11, KMOD_NONE);
+    key(SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE);  // Enter without Alt is no toggle
+    push(SDL_WINDOWEVENT_EXPOSED);
+
+    int exitCode = 0;
+    EXPECT_EQ(pumpMessage(exitCode), PumpResult::Dispatched);
+    SDL_Event left[16];
+    const int count = SDL_PeepEvents(left, 16, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    std::vector<std::pair<Uint32, SDL_Keycode>> kept;
+    for (int i = 0; i < count; ++i) {
+        kept.emplace_back(left[i].type, left[i].type == SDL_WINDOWEVENT ? 0 : left[i].key.keysym.sym);
+    }
+    const std::vector<std::pair<Uint32, SDL_Keycode>> expected = {
+        {SDL_KEYDOWN, SDLK_SPACE}, {SDL_KEYUP, SDLK_F11}, {SDL_KEYDOWN, SDLK_RETURN}, {SDL_WINDOWEVENT, 0}};
+    EXPECT_EQ(kept, expected);
+    drain();
 }
 
 }  // namespace

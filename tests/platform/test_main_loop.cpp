@@ -16,6 +16,7 @@
 #include "platform/null/fake_clock.h"
 #include "platform/null/sound_recorder.h"
 #include "platform/platform.h"
+#include "render/intro.h"
 #include "shell/main_loop.h"
 
 namespace {
@@ -44,44 +45,81 @@ protected:
 
 // One run from the intro into play. Right is held throughout, so the player's moves show
 // each update's time step (0.25 units per ms); Escape is held during the intro and again at
-// the end, with Space.
+// the end, with Space. The same run again with both clocks set to wrap round in its middle:
+// the tick count between the gate's opening and the next frame, the timer between two
+// updates; the gate stays open and Escape still ends the run.
 TEST_F(MainLoop, IntroGateTimeStepAndEscape) {
-    loopStartTick = 1000.0f;
+    struct Clocks {
+        uint32_t tick;   // added to each pass's tick count
+        uint32_t timer;  // added to each pass's timer
+    };
+    for (const Clocks& add : {Clocks{0, 0}, Clocks{0u - 23010u, 0u - 7520u}}) {
+        SetUp();
+        SCOPED_TRACE(testing::Message() << "tick count + " << add.tick << ", timer + " << add.timer);
+        loopStartTick = 1000 + add.tick;
+        player.playerX = 100.0f;
+        struct Pass {
+            uint32_t tick;
+            uint32_t timer;
+            bool escapeAndSpace;
+        };
+        const std::vector<Pass> script = {
+            {1000, 5000, true},    // intro: Escape does nothing, no update
+            {22999, 5100, true},   // 21999 ms in: still the intro
+            {23000, 7000, false},  // the gate opens: the first update's dt is 0
+            {23016, 7500, false},  // a 500 ms stall counts as 60
+            {23032, 7540, false},  // 40 ms as measured
+            {23048, 7600, false},  // 60 ms exactly
+            {23064, 7616, true},   // Escape: this update's rules still run, then the run ends
+        };
+        fake.everyPass = [&](int pass) {
+            if (pass >= static_cast<int>(script.size())) return;
+            setFakeTickCount(script[pass].tick + add.tick);
+            setFakeTimerTime(script[pass].timer + add.timer);
+            if (script[pass].escapeAndSpace) {
+                holdKeys({DIK_RIGHT, DIK_ESCAPE, DIK_SPACE});
+            } else {
+                holdKeys({DIK_RIGHT});
+            }
+        };
+
+        EXPECT_EQ(mainLoop(), 0);
+
+        EXPECT_EQ(drawnPlayerX(), (std::vector<float>{100.0f, 100.0f, 100.0f, 115.0f, 125.0f, 140.0f}));
+        EXPECT_EQ(player.playerX, 144.0f);  // the last update moved the player by its 16 ms
+        EXPECT_EQ(recordedSounds(), std::vector<std::string>{"Zelvorantes/fx38.wav"});
+        EXPECT_EQ(player.playerShots.size(), 1u);
+        EXPECT_EQ(fake.kills, 1);
+        EXPECT_EQ(fake.swaps, 6);  // the frame of the Escape update is not drawn
+        EXPECT_EQ(fake.passes, 8);  // the pass after Escape takes the quit request
+    }
+}
+
+// Play goes on for months: the start ticks are never left so far behind the clock that the
+// intro's time, as a signed count, or the gate's, modulo 2^32, would read as the intro.
+TEST_F(MainLoop, PlayGoesOnForMonths) {
+    constexpr uint32_t DAY = 86400000u;
+    loopStartTick = 1000;
+    introStartTick = 1300;
     player.playerX = 100.0f;
-    struct Pass {
-        uint32_t tick;
-        uint32_t timer;
-        bool escapeAndSpace;
-    };
-    const std::vector<Pass> script = {
-        {1000, 5000, true},    // intro: Escape does nothing, no update
-        {22999, 5100, true},   // 21999 ms in: still the intro
-        {23000, 7000, false},  // the gate opens: the first update's dt is 0
-        {23016, 7500, false},  // a 500 ms stall counts as 60
-        {23032, 7540, false},  // 40 ms as measured
-        {23048, 7600, false},  // 60 ms exactly
-        {23064, 7616, true},   // Escape: this update's rules still run, then the run ends
-    };
+    const std::vector<uint32_t> ticks = {23000, 23000 + 20 * DAY, 23000 + 30 * DAY, 23000 + 60 * DAY,
+                                         23000 + 90 * DAY};
     fake.everyPass = [&](int pass) {
-        if (pass >= static_cast<int>(script.size())) return;
-        setFakeTickCount(script[pass].tick);
-        setFakeTimerTime(script[pass].timer);
-        if (script[pass].escapeAndSpace) {
-            holdKeys({DIK_RIGHT, DIK_ESCAPE, DIK_SPACE});
-        } else {
-            holdKeys({DIK_RIGHT});
+        if (pass >= static_cast<int>(ticks.size())) {
+            postQuit(0);
+            return;
         }
+        setFakeTickCount(ticks[pass]);
+        setFakeTimerTime(ticks[pass]);
+        holdKeys({DIK_RIGHT});
     };
 
     EXPECT_EQ(mainLoop(), 0);
 
-    EXPECT_EQ(drawnPlayerX(), (std::vector<float>{100.0f, 100.0f, 100.0f, 115.0f, 125.0f, 140.0f}));
-    EXPECT_EQ(player.playerX, 144.0f);  // the last update moved the player by its 16 ms
-    EXPECT_EQ(recordedSounds(), std::vector<std::string>{"Zelvorantes/fx38.wav"});
-    EXPECT_EQ(player.playerShots.size(), 1u);
-    EXPECT_EQ(fake.kills, 1);
-    EXPECT_EQ(fake.swaps, 6);  // the frame of the Escape update is not drawn
-    EXPECT_EQ(fake.passes, 8);  // the pass after Escape takes the quit request
+    EXPECT_EQ(fake.swaps, 5);
+    EXPECT_EQ(player.playerX, 160.0f);  // four updates of 60 ms after the first
+    EXPECT_GT(static_cast<int32_t>(tickCount() - static_cast<uint32_t>(introStartTick)), 22000);
+    EXPECT_EQ(static_cast<uint32_t>(introStartTick) - loopStartTick, 300u);
 }
 
 // The timer wraps after 2^32 ms; the step across the wrap is the true small difference.
@@ -98,7 +136,7 @@ TEST_F(MainLoop, TimeStepAcrossTimerWrap) {
 
 TEST_F(MainLoop, WaitingMessagesHoldFramesBack) {
     setFakeTickCount(1000);
-    loopStartTick = 1000.0f;
+    loopStartTick = 1000;
     fake.waitingMessages = 3;
     std::vector<int> framesBeforePass;
     fake.everyPass = [&](int pass) {
@@ -126,10 +164,13 @@ TEST_F(MainLoop, TitleCadence) {
         // Past 2^24 ms the seconds come from the whole tick count: 20001.001 s rounds to
         // 20001.002, more than one second after 20000 (a float tick count would give 20001).
         {{20000000, 20001001}, {"FPS: 1", "FPS: 1"}},
+        // Across the tick count's wrap the title is written at the first frame after it,
+        // then a little over a second later as before.
+        {{4294966000u, 4294966800u, 200, 1100, 1300}, {"FPS: 1", "FPS: 2", "FPS: 2"}},
     };
     for (const Case& c : cases) {
         resetFakePlatform();
-        loopStartTick = static_cast<float>(c.frameTicks.front());
+        loopStartTick = c.frameTicks.front();
         fake.everyPass = [&](int pass) {
             if (pass < static_cast<int>(c.frameTicks.size())) {
                 setFakeTickCount(c.frameTicks[pass]);

@@ -319,4 +319,33 @@ TEST_F(Recording, ReplayIsPacedByTheRecordedSteps) {
     EXPECT_EQ(player.playerX, 16.0f);
 }
 
+// A replay stopped in its middle goes on from where it stood: paused with P for 20 s, or
+// stalled as long between two frames (a stopped process). Neither bursts into the recorded
+// steps of that time. Frames come every 16 ms, as the steps do, one step a frame.
+TEST_F(Recording, ReplayGoesOnFromWhereItStood) {
+    std::string text = "0 RIGHT\n";
+    for (int i = 0; i < 11; ++i) text += "16 RIGHT\n";
+    writeFile(dir / "stopped.rec", text);
+    std::vector<uint32_t> timerSteps(40, 16);
+    timerSteps[4] = 20000;
+    for (bool pauseKey : {true, false}) {
+        SetUp();
+        g_options.playPath = (dir / "stopped.rec").string();
+        // P pressed at the frame before the long one, and again after it.
+        const auto keys = [&](int pass) {
+            if (pauseKey) hold(pass == 3 || pass == 5 ? std::initializer_list<int>{DIK_P} : std::initializer_list<int>{});
+        };
+        EXPECT_EQ(run(timerSteps, keys), 0);
+        std::vector<float> drawn;
+        for (const DrawnFrame& frame : fake.frames) drawn.push_back(frame.playerX);
+        // Paused, the frame drawn while paused and that of the resume run no step; stalled,
+        // the long frame counts as 60 ms, as a stall does for the game's own time step.
+        const std::vector<float> expected =
+            pauseKey ? std::vector<float>{0, 4, 8, 12, 12, 12, 16, 20, 24, 28, 32, 36, 40}
+                     : std::vector<float>{0, 4, 8, 12, 24, 28, 32, 36, 40};
+        EXPECT_EQ(drawn, expected) << (pauseKey ? "paused" : "stalled");
+        EXPECT_EQ(player.playerX, 44.0f);
+    }
+}
+
 }  // namespace

@@ -13,7 +13,7 @@
 #include "shell/main_loop.h"
 
 // The shell's clocks, which the intro reads; the shell itself is not linked here.
-float loopStartTick = 0.0f;
+uint32_t loopStartTick = 0;
 int32_t introStartTick = 0;
 
 std::ostream& operator<<(std::ostream& out, const Rgb& c) {

@@ -43,13 +43,24 @@ static bool isDisplayToggle(const SDL_Keysym& key) {
     return key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT) != 0);
 }
 
+static bool isTogglePress(const SDL_Event& event) {
+    return event.type == SDL_KEYDOWN && event.key.repeat == 0 && isDisplayToggle(event.key.keysym);
+}
+
+static int unlessTogglePress(void*, SDL_Event* event) { return isTogglePress(*event) ? 0 : 1; }
+
 void handleWindowEvent(const SDL_Event& event) {
     if (event.type == SDL_QUIT) {
         closeRequested();
         return;
     }
-    if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && isDisplayToggle(event.key.keysym)) {
+    if (isTogglePress(event)) {
         toggleFullscreen();
+        // The presses that came while the display changed count as none: a change can wait
+        // on the X server for a tenth of a second, and a storm of presses run one by one
+        // would hold the game for minutes.
+        SDL_PumpEvents();
+        SDL_FilterEvents(unlessTogglePress, nullptr);
         return;
     }
     if (event.type != SDL_WINDOWEVENT) return;

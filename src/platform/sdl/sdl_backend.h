@@ -28,6 +28,11 @@ void drawableResized();
 // Alt+Enter and F11: from a window to full screen and back, at any time.
 void toggleFullscreen();
 
+// A full-screen window on a bare X server, moved and sized to the screen's size when that
+// has changed since it was made. Any other video driver, or a window of the right size,
+// is left alone.
+void fitFullscreenToX11Screen(SDL_Window* made);
+
 // Adds what the gamepads hold to a key snapshot, as the keys they stand for: D-pad and left
 // stick the arrows, A the space bar, X and the shoulders the A key, Start Pause, Back V.
 void gamepadKeys(uint8_t keyState[256]);

@@ -218,8 +218,18 @@ void GLWindow::enterFullscreen() {
     fullscreenModeChosen = true;
 }
 
+// Full screen, the screen's size is looked at once a second: it may change under the game.
+static void refitEverySecond(SDL_Window* made) {
+    static uint32_t lastLook = 0;
+    const uint32_t now = tickCount();
+    if (now - lastLook < 1000) return;
+    lastLook = now;
+    fitFullscreenToX11Screen(made);
+}
+
 bool GLWindow::swapBuffers() {
     SDL_Window* made = static_cast<SDL_Window*>(window);
+    if (scaled && fullscreen) refitEverySecond(made);
     if (scaled) {
         int w = 0;
         int h = 0;
