@@ -15,7 +15,9 @@ scripts/install-deps.sh build
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   cmake -S . -B "$dir" -G Ninja -DTROVENZA_TESTS=OFF -DTROVENZA_BENCH=OFF ${CMAKE_ARGS:-}
 fi
-cmake --build "$dir" -j "${JOBS:-$(nproc)}" --target trovenza trovenza_art
+# The simulator too (a few seconds more), so that `cmake --install build-game` finds
+# everything it installs.
+cmake --build "$dir" -j "${JOBS:-$(nproc)}" --target trovenza trovenza_art trovenza-sim
 [ "${1:-}" = --build-only ] && exit 0
 cd "$dir"
 exec ./trovenza "$@"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game for the browser, with emscripten, into BUILD_DIR (default build-web):
-#   index.html page.js page.css trovenza.js trovenza.wasm trovenza.data   serve this folder
+#   index.html page.js page.css manifest.webmanifest sw.js icons/
+#   trovenza.js trovenza.wasm trovenza.data.gz                    serve this folder
 #   trovenza-sim.js trovenza-sim.wasm    the simulator for node: node trovenza-sim.js SCRIPT
 # The art generator and the glyph dumper run on the build machine, so they are built for it
 # first (BUILD_DIR/native); emscripten builds the rest (BUILD_DIR/wasm).
@@ -30,7 +31,7 @@ cmake --build "$out/native" -j "$jobs" --target trovenza-art trovenza-glyphs
 # The system libraries the game and the simulator link, built first in one command: on an
 # empty cache two compilers started side by side would each set up the cache's headers and
 # one can find them half written.
-embuilder build libc libc++-noexcept libc++abi-noexcept libcompiler_rt libdlmalloc libGL libGL-emu \
+embuilder build libc libc++-noexcept libc++abi-noexcept libcompiler_rt libdlmalloc libGL \
   libal libhtml5 libnoexit libsockets libstubs struct_info
 
 # emcc is no compiler ccache knows: the launchers set for the native build are dropped.
@@ -41,7 +42,30 @@ env -u CMAKE_C_COMPILER_LAUNCHER -u CMAKE_CXX_COMPILER_LAUNCHER \
   ${CMAKE_ARGS:-}
 cmake --build "$out/wasm" -j "$jobs" --target trovenza trovenza-sim
 
-cp web/index.html web/page.js web/page.css "$out/"
-cp "$out/wasm/trovenza.js" "$out/wasm/trovenza.wasm" "$out/wasm/trovenza.data" \
+# The page, and the game's files as the page fetches them: the data file gzipped (the page
+# inflates it, so a server that does not compress sends it small too), the icons for the
+# manifest, and the service worker that keeps them all for offline play, its cache named
+# after the project's version and a digest of the files.
+cp web/index.html web/page.js web/page.css web/manifest.webmanifest "$out/"
+cp "$out/wasm/trovenza.js" "$out/wasm/trovenza.wasm" \
    "$out/wasm/trovenza-sim.js" "$out/wasm/trovenza-sim.wasm" "$out/"
+gzip -9 -n -c "$out/wasm/trovenza.data" > "$out/trovenza.data.gz"
+mkdir -p "$out/icons"
+cp "$out/wasm/icons/trovenza-32.png" "$out/wasm/icons/trovenza-256.png" \
+   "$out/wasm/icons/trovenza.svg" "$out/icons/"
+rm -f "$out/trovenza.data"  # left by older builds: the page fetches only the gzipped one
+python3 - "$out" web/sw.js "$(sed -n 's/^project(Trovenza VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)" <<'PY'
+import hashlib, json, os, sys
+out, template, version = sys.argv[1:4]
+files = ["./", "index.html", "page.js", "page.css", "manifest.webmanifest", "trovenza.js", "trovenza.wasm",
+         "trovenza.data.gz", "icons/trovenza-32.png", "icons/trovenza-256.png",
+         "icons/trovenza.svg"]
+digest = hashlib.sha256()
+for name in files[1:]:
+    with open(os.path.join(out, name), "rb") as f:
+        digest.update(f.read())
+source = open(template).read().replace("@BUILD@", "%s-%s" % (version, digest.hexdigest()[:12]))
+with open(os.path.join(out, "sw.js"), "w") as f:
+    f.write(source.replace("@FILES@", json.dumps(files)))
+PY
 echo "Built the web version in $out: serve it with (cd $out && python3 -m http.server)"

@@ -36,6 +36,7 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/platform/sdl/input_sdl.cpp
     src/platform/sdl/gamepad_sdl.cpp
     src/platform/sdl/sound_sdl.cpp
+    src/platform/sdl/settings_store_sdl.cpp
     src/shell/message_box.cpp
     src/platform/sdl/message_box_sdl.cpp
   )
@@ -66,6 +67,7 @@ if(TROVENZA_TESTS)
     tests/platform/test_wav_volume.cpp
     src/platform/wav_volume.cpp
     tests/platform/test_recording.cpp
+    tests/platform/test_settings.cpp
   )
   target_link_libraries(shell_tests PRIVATE
     trovenza_shell trovenza_game trovenza_null_platform GTest::gtest GTest::gtest_main)
@@ -85,9 +87,10 @@ if(TROVENZA_TESTS)
       tests/platform/test_wav_sdl.cpp
       tests/platform/test_message_box_sdl.cpp
       tests/platform/test_gamepad_sdl.cpp
+      tests/platform/test_settings_store_sdl.cpp
     )
     target_link_libraries(sdl_platform_tests PRIVATE
-      trovenza_game trovenza_sdl_platform trovenza_shell GTest::gtest GTest::gtest_main)
+      "$<LINK_GROUP:RESCAN,trovenza_shell,trovenza_sdl_platform>" trovenza_game GTest::gtest GTest::gtest_main)
     gtest_discover_tests(sdl_platform_tests DISCOVERY_TIMEOUT 60)
 
     # The real game under Xvfb, driven by xdotool; the intro alone takes 22 seconds.
@@ -108,6 +111,13 @@ if(TROVENZA_TESTS)
       COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_comforts.py
               --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e_comforts)
     set_tests_properties(e2e_comforts PROPERTIES TIMEOUT 300)
+
+    # The settings file written in play and read at the next start, the paused game's CPU,
+    # taps shorter than a frame and the window's class.
+    add_test(NAME e2e_settings
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_settings.py
+              --game $<TARGET_FILE:trovenza> --desktop ${CMAKE_SOURCE_DIR}/dist/linux/org.trovenza.Trovenza.desktop)
+    set_tests_properties(e2e_settings PROPERTIES TIMEOUT 180)
 
     # The window destroyed by another client ends the game (exit 1) in every display mode.
     add_test(NAME e2e_window_destroyed
@@ -138,7 +148,8 @@ if(TROVENZA_TESTS)
       COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_endurance.py
               --game $<TARGET_FILE:trovenza> --clock-shim $<TARGET_FILE:trovenza_boottime_shift>
               --out ${CMAKE_BINARY_DIR}/e2e_endurance)
-    set_tests_properties(e2e_endurance PROPERTIES TIMEOUT 240)
+    # Alone: its replay must end within a second of its length, which a second game would slow.
+    set_tests_properties(e2e_endurance PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
 
     include(${CMAKE_SOURCE_DIR}/tests/bench/startup/startup.cmake)
     include(${CMAKE_SOURCE_DIR}/tests/bench/frame_rate/frame_rate.cmake)
@@ -149,7 +160,7 @@ if(TROVENZA_TESTS)
       add_library(trovenza_no_dlclose SHARED tests/e2e/no_dlclose.c)
       target_compile_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
       target_link_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
-      set_tests_properties(e2e_sdl e2e_display e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data e2e_endurance PROPERTIES
+      set_tests_properties(e2e_sdl e2e_display e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data e2e_endurance e2e_settings PROPERTIES
         ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
       add_dependencies(trovenza trovenza_no_dlclose)
     endif()

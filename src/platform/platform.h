@@ -24,8 +24,14 @@ void setWindowTitle(void* window, const char* title);
 // The folder that holds the running program in UTF-8, ending in a separator; empty if unknown.
 std::string executableFolder();
 
+// Waits until a message comes in or timeoutMs has passed, taking none off the queue: true
+// when one came. A platform that cannot wait returns false at once.
+bool waitForMessage(uint32_t timeoutMs);
+
 // Whether the game window has the keyboard focus.
 bool windowHasFocus();
+// Whether the game window is minimised: nothing of it can be seen.
+bool windowMinimised();
 
 // The keyboard (and, where there is one, the gamepad) as it is now, for the pause, during
 // which no game update polls: keys gets the 256 key states in the snapshot's layout, all up

@@ -10,6 +10,7 @@
 #include "render/intro.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
+#include "shell/settings.h"
 
 PauseState g_pause;
 
@@ -35,7 +36,10 @@ void readComfortKeys(const uint8_t keys[256]) {
     g_pause.pauseKeyWasDown = pauseKey;
 
     const bool muteKey = down(keys, DIK_M);
-    if (muteKey && !g_pause.muteKeyWasDown) setSoundMuted(!soundMuted());
+    if (muteKey && !g_pause.muteKeyWasDown) {
+        setSoundMuted(!soundMuted());
+        muteChanged(soundMuted());  // kept for the next run
+    }
     g_pause.muteKeyWasDown = muteKey;
 }
 
@@ -54,6 +58,8 @@ void applyStartOptions() {
     setSoundMuted(g_options.mute);
 }
 
+void pauseGame() { setPaused(true); }
+
 void comfortKeysAfterPoll() { readComfortKeys(g_input.keyState); }
 
 bool pauseHoldsGame() {
@@ -71,6 +77,12 @@ bool pauseHoldsGame() {
         return true;
     }
     return g_pause.paused;
+}
+
+uint32_t restingWaitMs() {
+    if (g_pause.paused) return PAUSED_WAIT_MS;
+    if (windowMinimised()) return MINIMISED_WAIT_MS;
+    return 0;
 }
 
 void takeResumeTime(uint32_t& lastUpdateTime) {

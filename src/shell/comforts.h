@@ -30,6 +30,18 @@ void comfortKeysAfterPoll();
 // and the update is then skipped. As no update polls meanwhile, the keys are read here.
 bool pauseHoldsGame();
 
+// How long the loop may wait for a message before it draws the next frame: 0 in play and in
+// the intro; while paused, a second (a key, the gamepad, the focus or an exposed window is a
+// message and draws at once; the picture stands still meanwhile); while minimised and not
+// paused, below the time step's clamp, so that the game's time runs on as it would.
+constexpr uint32_t PAUSED_WAIT_MS = 1000;
+constexpr uint32_t MINIMISED_WAIT_MS = 50;
+uint32_t restingWaitMs();
+
+// Pauses as P does, for a platform that pauses on its own (the browser, when its page is
+// hidden); the caller makes sure the intro is over.
+void pauseGame();
+
 // The first update after a resume measures its time step from the resume, not the pause.
 void takeResumeTime(uint32_t& lastUpdateTime);
 

@@ -8,6 +8,7 @@
 #include "shell/main_loop.h"
 #include "shell/options.h"
 #include "shell/recording.h"
+#include "shell/settings.h"
 
 // Window settings: nothing changes them at run time.
 static int windowWidth = 800;
@@ -47,6 +48,7 @@ bool beginGame(int& exitCode) {
 }
 
 int endGame(int loopExitCode) {
+    saveSettledSettings(true);
     const int recordingsStatus = finishRecordings(loopExitCode != 0);
     return loopExitCode == 0 ? recordingsStatus : loopExitCode;
 }

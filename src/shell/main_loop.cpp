@@ -13,6 +13,7 @@
 #include "render/intro.h"
 #include "shell/comforts.h"
 #include "shell/recording.h"
+#include "shell/settings.h"
 
 float fpsFrameCount = 0.0f;
 float fpsLastSeconds = 0.0f;
@@ -51,17 +52,26 @@ static void drawFrame() {
     updateFpsTitle();
 }
 
-// One waiting message or one frame per pass: while messages keep coming, frames wait.
+// A message has been handled since the last frame: the next frame is drawn at once.
+static bool messageSinceFrame = true;
+
+// One waiting message or one frame per pass: while messages keep coming, frames wait. While
+// the game rests (paused, minimised) a frame waits for a message, or for the rest's timeout.
 LoopPass runLoopPass(int& exitCode) {
     switch (pumpMessage(exitCode)) {
     case PumpResult::Quit:
         return LoopPass::Quit;
     case PumpResult::Dispatched:
+        messageSinceFrame = true;
         return LoopPass::Message;
     case PumpResult::Empty:
         break;
     }
+    const uint32_t rest = restingWaitMs();
+    if (rest > 0 && !messageSinceFrame && waitForMessage(rest)) return LoopPass::Message;
+    messageSinceFrame = false;
     drawFrame();
+    saveSettledSettings();
     return LoopPass::Frame;
 }
 

@@ -1,6 +1,6 @@
-// The command line. Every option is read here, once, into g_options; the code that needs one
-// reads its field. Without options the game behaves as it always has, except where a field's
-// comment says otherwise.
+// The command line and the settings file. Every option is read here, once, into g_options;
+// the code that needs one reads its field. Without options or settings the game behaves as it
+// always has, except where a field's comment says otherwise.
 #pragma once
 
 #include <cstdio>
@@ -23,6 +23,10 @@ struct Options {
     bool pauseOnFocusLoss = false;  // pause when the window loses the focus
     bool mute = false;
     int volume = 100;               // 0 .. 100, applied to every sound
+    bool vsync = false;             // a swap interval of 1 instead of 0
+    int windowWidth = 800;          // the window's size when it is a window (not the frame's)
+    int windowHeight = 600;
+    bool noConfig = false;          // the settings file is neither read nor written
     std::string recordPath;         // append each update's time step and keys here
     std::string playPath;           // take each update's time step and keys from here
     bool fast = false;              // with playPath: as fast as frames can be drawn
@@ -52,8 +56,22 @@ constexpr int USAGE_EXIT_CODE = 2;
 OptionsOutcome parseOptions(int argc, char** argv, const char* environmentOptions, Options& options,
                             std::FILE* out, std::FILE* err);
 
-// Reads the command line and TROVENZA_OPTIONS into g_options. False when the program ends
-// here (help, version or a bad option), with exitCode set.
+// The keys a settings file may hold: each is the option of the same name, "display" stands
+// for --fullscreen, --window or --mode-switch.
+extern const char* const SETTINGS_KEYS[];
+
+// Applies the settings file's text (where names it in messages) to options through the same
+// parser as the command line. A line that is not "key = value", names an unknown key or holds
+// a bad value is one warning on err naming where and the line, and is skipped.
+void applySettingsText(const std::string& text, const std::string& where, Options& options, std::FILE* err);
+
+// The whole order: the built-in defaults already in options, then settingsText (unless
+// --no-config is given, or settingsText is null), then TROVENZA_OPTIONS, then argv.
+OptionsOutcome readOptions(int argc, char** argv, const char* environmentOptions, const std::string* settingsText,
+                           const std::string& settingsWhere, Options& options, std::FILE* out, std::FILE* err);
+
+// Reads the settings file, TROVENZA_OPTIONS and the command line into g_options. False when
+// the program ends here (help, version or a bad option), with exitCode set.
 bool readCommandLine(int argc, char** argv, int& exitCode);
 
 // The name and version, as --version prints them.

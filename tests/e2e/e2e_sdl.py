@@ -65,7 +65,7 @@ def window_name(window):
 
 
 def press(key, hold_s=0.1):
-    # A snapshot taken once per frame misses a tap shorter than a frame: hold the key.
+    # Held a moment, as a player would (the Windows build's snapshot misses a shorter tap).
     run(["xdotool", "keydown", key])
     time.sleep(hold_s)
     run(["xdotool", "keyup", key])
@@ -267,9 +267,21 @@ def escape_until_exit(game):
         run(["xdotool", "keyup", "Escape"], check=False)
 
 
+# Each game started by a test gets a settings folder of its own, empty: what one run's M or
+# Alt+Enter writes must not change the next run, nor the settings of the user running the tests.
+_settings_root = None
+
+
+def fresh_config_home():
+    global _settings_root
+    if _settings_root is None:
+        _settings_root = tempfile.TemporaryDirectory(prefix="trovenza_config_")
+    return tempfile.mkdtemp(dir=_settings_root.name)
+
+
 def game_env(extra):
     env = dict(os.environ)
-    env.update({"SDL_VIDEODRIVER": "x11", "TROVENZA_NO_DIALOGS": "1"})
+    env.update({"SDL_VIDEODRIVER": "x11", "TROVENZA_NO_DIALOGS": "1", "XDG_CONFIG_HOME": fresh_config_home()})
     # In a sanitized build the game is leak-checked at exit. Mesa's software GL driver leaks a
     # few blocks when a context is destroyed and is unloaded when the X display closes, which
     # would leave stacks that name no module; the preloaded shim makes dlclose a no-op, so the

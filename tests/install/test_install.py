@@ -132,9 +132,13 @@ def check_versions(prefix, version):
 def validate(prefix):
     entry = os.path.join(prefix, f"share/applications/{APP_ID}.desktop")
     run(["desktop-file-validate", entry])
-    text = open(entry).read()
+    text = open(entry, encoding="utf-8").read()
     if f"Icon={APP_ID}\n" not in text or "Categories=Game;ArcadeGame;\n" not in text:
         raise Failure(f"{entry}: icon or categories not as installed")
+    # The window's class (checked against the running game by e2e_settings) and the action.
+    action = "[Desktop Action skip-intro]\nName=Jugar sin la introducción\nExec=trovenza --skip-intro\n"
+    if "StartupWMClass=trovenza\n" not in text or "Actions=skip-intro;\n" not in text or action not in text:
+        raise Failure(f"{entry}: StartupWMClass or the action that skips the intro missing")
     out = run(["appstreamcli", "validate", "--no-net", "--explain",
                os.path.join(prefix, f"share/metainfo/{APP_ID}.metainfo.xml")]).stdout
     if re.search(r"^[EWI]:", out, re.M):  # infos too: clean means clean

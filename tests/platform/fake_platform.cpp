@@ -66,6 +66,13 @@ std::string executableFolder() { return {}; }
 
 bool windowHasFocus() { return fake.focused; }
 
+bool windowMinimised() { return fake.minimised; }
+
+bool waitForMessage(uint32_t timeoutMs) {
+    fake.waits.push_back(timeoutMs);
+    return false;
+}
+
 // The keys the test holds: those it put in the snapshot, none without the focus.
 void readKeysNow(uint8_t keys[256]) {
     for (int i = 0; i < 256; ++i) keys[i] = fake.focused ? g_input.keyState[i] : 0;

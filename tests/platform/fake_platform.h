@@ -22,6 +22,8 @@ struct FakePlatform {
     int passes = 0;
 
     bool focused = true;  // the window's focus
+    bool minimised = false;
+    std::vector<unsigned> waits;  // the timeout of each wait for a message; none comes
     bool createSucceeds = true;
     bool refuseDisplayMode = false;
     int kills = 0;

@@ -30,6 +30,8 @@ struct Pass {
     uint32_t timer;
     std::vector<int> keys;
     bool focused = true;
+    bool minimised = false;
+    int messages = 0;  // handled in this pass, which then draws no frame
 };
 
 // Runs the loop past the intro, one frame per pass, and quits after the last. The update
@@ -48,6 +50,8 @@ void runPasses(const std::vector<Pass>& script) {
         for (int code : script[pass].keys) state[code] = 0x80;
         g_input.setKeyState(state);
         fake.focused = script[pass].focused;
+        fake.minimised = script[pass].minimised;
+        fake.waitingMessages += script[pass].messages;
     };
     mainLoop();
 }
@@ -133,6 +137,27 @@ TEST_F(Comforts, MuteKeyToggles) {
     EXPECT_EQ(player.playerShots.size(), 3u);
     EXPECT_EQ(recordedSounds().size(), 2u);
     EXPECT_FALSE(soundMuted());
+}
+
+// Paused, a frame first waits for a message (none comes here: each wait runs out), unless one
+// has been handled since the last frame; minimised, the wait stays under the 60 ms clamp so
+// that the game's time runs true; in play there is no wait at all.
+TEST_F(Comforts, TheLoopRestsWhilePausedOrMinimised) {
+    runPasses({
+        {1000, {}},
+        {1016, {DIK_P}},                 // pauses during this frame's update
+        {1500, {}},                      // waits, then draws
+        {2000, {}},                      // waits again
+        {2100, {}, true, false, 1},      // a message
+        {2200, {}},                      // drawn at once
+        {2300, {DIK_P}},                 // waits, draws, resumes
+        {2320, {}, true, true},          // minimised: a short wait
+        {2340, {}},
+        {2356, {}},
+    });
+    EXPECT_EQ(fake.waits, (std::vector<unsigned>{PAUSED_WAIT_MS, PAUSED_WAIT_MS, PAUSED_WAIT_MS, MINIMISED_WAIT_MS}));
+    EXPECT_EQ(fake.frames.size(), 9u);
+    EXPECT_LT(MINIMISED_WAIT_MS, MAX_FRAME_DT_MS);
 }
 
 // --skip-intro moves both clocks back together so that, when the loop starts (start-up

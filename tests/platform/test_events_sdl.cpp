@@ -93,6 +93,66 @@ TEST_F(EventsSdl, DevicesFollowTheFocusFromTheFirstPoll) {
     sdlKeys[SDL_SCANCODE_ESCAPE] = 0;
 }
 
+void pushKey(Uint32 type, SDL_Scancode scancode) {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = type;
+    event.key.keysym.scancode = scancode;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+void pushPadButton(Uint32 type, SDL_GameControllerButton button) {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = type;
+    event.cbutton.button = static_cast<Uint8>(button);
+    event.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+// A key that went down and up again before the frame (SDL's key state already says up, as
+// pushed events leave it) reads as down in that frame's reads, and only there: not in the
+// next frame, not after a frame that did not read (the intro's), not after the focus left.
+TEST_F(EventsSdl, ATapBetweenTwoFramesCountsForTheNextFrame) {
+    int window = 0;
+    InputDevices devices;
+    ASSERT_EQ(devices.init(&window), INPUT_OK);
+    push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    drain();
+
+    enum Between { NOTHING, FRAME_WITHOUT_READ, FOCUS_LOST_AND_BACK };
+    const struct {
+        Between between;
+        bool downInTheFrame;
+    } cases[] = {{NOTHING, true}, {FRAME_WITHOUT_READ, false}, {FOCUS_LOST_AND_BACK, false}};
+    for (const auto& c : cases) {
+        pushKey(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+        pushKey(SDL_KEYUP, SDL_SCANCODE_SPACE);
+        pushPadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START);  // a pad's tap likewise
+        pushPadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START);
+        drain();  // ends on the empty queue: the frame comes next
+        if (c.between == FRAME_WITHOUT_READ) drain();
+        if (c.between == FOCUS_LOST_AND_BACK) {
+            push(SDL_WINDOWEVENT_FOCUS_LOST);
+            push(SDL_WINDOWEVENT_FOCUS_GAINED);
+            drain();
+            devices.poll();  // the read that acquires the keyboard again
+        }
+        devices.poll();
+        EXPECT_EQ(devices.keyDown(DIK_SPACE), c.downInTheFrame) << c.between;
+        EXPECT_EQ(devices.keyDown(DIK_PAUSE), c.downInTheFrame) << c.between;
+        devices.poll();  // a second read in the same frame sees the same
+        EXPECT_EQ(devices.keyDown(DIK_SPACE), c.downInTheFrame) << c.between;
+        EXPECT_FALSE(devices.keyDown(DIK_A));
+
+        drain();  // the next frame
+        devices.poll();
+        EXPECT_FALSE(devices.keyDown(DIK_SPACE)) << c.between;
+        EXPECT_FALSE(devices.keyDown(DIK_PAUSE)) << c.between;
+    }
+}
+
 // A display toggle coalesces the presses of Alt+Enter and F11 that came while it ran: they
 // count as none, and every other event stays in its place.
 TEST_F(EventsSdl, TogglePressesDuringAToggleCountAsNone) {

@@ -62,10 +62,17 @@ def find_chromium():
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    """`python3 -m http.server`'s handler; it logs nothing, and keeps the failed requests."""
+    """`python3 -m http.server`'s handler; it logs nothing, keeps the failed requests and
+    counts the bytes of the files it sends."""
 
     def log_message(self, fmt, *args):
         pass
+
+    def copyfile(self, source, outputfile):
+        start = source.tell()
+        super().copyfile(source, outputfile)
+        with self.server.lock:
+            self.server.sent += source.tell() - start
 
     def log_request(self, code="-", size="-"):
         if isinstance(code, int) and code >= 400 or str(code).startswith(("4", "5")):
@@ -91,6 +98,8 @@ class Server:
         handler = functools.partial(QuietHandler, directory=folder)
         self.httpd = QuietServer(("127.0.0.1", 0), handler)
         self.httpd.failed = []
+        self.httpd.sent = 0  # bytes of files sent, headers aside
+        self.httpd.lock = threading.Lock()
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
@@ -98,6 +107,11 @@ class Server:
     @property
     def failed(self):
         return self.httpd.failed
+
+    @property
+    def sent(self):
+        with self.httpd.lock:
+            return self.httpd.sent
 
     def close(self):
         self.httpd.shutdown()
@@ -107,14 +121,14 @@ class Server:
 class Browser:
     """One headless Chromium with one page, attached in flat mode."""
 
-    def __init__(self, width=1024, height=768):
+    def __init__(self, width=1024, height=768, flags=()):
         self.profile = tempfile.mkdtemp(prefix="trovenza-chromium-")
         to_browser_r, self._to_browser = os.pipe()
         self._from_browser, from_browser_w = os.pipe()
         # The child's ends are moved above 3 and 4 first, so that placing one cannot close
         # the other.
         to_browser_r, from_browser_w = (self._above(to_browser_r), self._above(from_browser_w))
-        args = [find_chromium()] + CHROMIUM_FLAGS + [
+        args = [find_chromium()] + CHROMIUM_FLAGS + list(flags) + [
             "--remote-debugging-pipe", "--user-data-dir=" + self.profile,
             "--window-size=%d,%d" % (width, height), "about:blank"]
         # The pipe's ends become the browser's fds 3 and 4 through bash (dash takes no fd above 9),

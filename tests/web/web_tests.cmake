@@ -24,10 +24,18 @@ if(TROVENZA_WEB_TESTS AND NOT TROVENZA_SANITIZED)
             ${TROVENZA_WEB_DIR}/trovenza-sim.js $<TARGET_FILE:trovenza-sim> ${CMAKE_SOURCE_DIR})
   # The browser tests time the intro's moments: alone on the machine, they leave the other
   # timed tests alone too.
-  foreach(name web_play web_options)
+  # web_frames: the frames pixel for pixel against tests/web/frames/; web_touch: the touch
+  # buttons on phone-sized screens; web_offline: the first visit's bytes, offline play and
+  # the manifest.
+  foreach(name web_play web_options web_frames web_touch web_offline)
     add_test(NAME ${name}
       COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/${name}.py ${TROVENZA_WEB_DIR} ${web_tests_out})
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endforeach()
-  set_tests_properties(web_sim web_play web_options PROPERTIES FIXTURES_REQUIRED web TIMEOUT 300)
+  # The frame rate against a plain WebGL page's (`ctest -L bench --verbose` prints both).
+  add_test(NAME web_bench
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/web_bench.py ${TROVENZA_WEB_DIR})
+  set_tests_properties(web_bench PROPERTIES LABELS bench RUN_SERIAL TRUE)
+  set_tests_properties(web_sim web_play web_options web_frames web_touch web_offline web_bench PROPERTIES
+    FIXTURES_REQUIRED web TIMEOUT 300)
 endif()

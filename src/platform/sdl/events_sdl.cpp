@@ -9,6 +9,8 @@
 static bool quitPosted = false;
 static int quitCode = 0;
 static bool focused = false;
+// The last pass found the queue empty: a frame has been drawn since (or the loop waited).
+static bool frameSinceLastMessage = false;
 
 void postQuit(int exitCode) {
     quitPosted = true;
@@ -17,11 +19,16 @@ void postQuit(int exitCode) {
 
 PumpResult pumpMessage(int& exitCode) {
     endIfWindowLost();
+    if (frameSinceLastMessage) {
+        frameSinceLastMessage = false;
+        forgetKeyTaps();
+    }
     SDL_Event event;
     if (SDL_WasInit(SDL_INIT_EVENTS) != 0 && SDL_PollEvent(&event) != 0) {
         handleWindowEvent(event);
         return PumpResult::Dispatched;
     }
+    frameSinceLastMessage = true;
     if (quitPosted) {
         quitPosted = false;
         exitCode = quitCode;
@@ -30,7 +37,17 @@ PumpResult pumpMessage(int& exitCode) {
     return PumpResult::Empty;
 }
 
+bool waitForMessage(uint32_t timeoutMs) {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return false;
+    return SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs)) != 0;
+}
+
 bool windowHasFocus() { return focused; }
+
+bool windowMinimised() {
+    if (g_window == nullptr || g_window->window == nullptr) return false;
+    return (SDL_GetWindowFlags(static_cast<SDL_Window*>(g_window->window)) & SDL_WINDOW_MINIMIZED) != 0;
+}
 
 // A close request (the close button, Alt+F4, an interrupt) releases the window at any time,
 // the intro included; kill posts the quit request.
@@ -63,10 +80,13 @@ void handleWindowEvent(const SDL_Event& event) {
         SDL_FilterEvents(unlessTogglePress, nullptr);
         return;
     }
+    if (event.type == SDL_KEYDOWN) keyWentDown(event.key.keysym.scancode);
+    if (event.type == SDL_CONTROLLERBUTTONDOWN) padButtonWentDown(event.cbutton.button);
     if (event.type != SDL_WINDOWEVENT) return;
     switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         drawableResized();
+        windowResized();
         break;
     case SDL_WINDOWEVENT_CLOSE:
         closeRequested();

@@ -42,6 +42,21 @@ void followPlugs() {
 
 }  // namespace
 
+// A button tapped between two frames counts as the key it stands for would.
+void padButtonWentDown(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: keyWentDown(SDL_SCANCODE_LEFT); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: keyWentDown(SDL_SCANCODE_RIGHT); break;
+    case SDL_CONTROLLER_BUTTON_A: keyWentDown(SDL_SCANCODE_SPACE); break;
+    case SDL_CONTROLLER_BUTTON_X:
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: keyWentDown(SDL_SCANCODE_A); break;
+    case SDL_CONTROLLER_BUTTON_START: keyWentDown(SDL_SCANCODE_PAUSE); break;
+    case SDL_CONTROLLER_BUTTON_BACK: keyWentDown(SDL_SCANCODE_V); break;
+    default: break;
+    }
+}
+
 void gamepadKeys(uint8_t keyState[256]) {
     if (!started) {
         started = true;

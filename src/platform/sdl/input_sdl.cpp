@@ -19,6 +19,18 @@ struct SdlDevices {
 };
 SdlDevices devices;
 
+// The keys that went down since the last frame, by SDL scancode, in SDL's own layout.
+Uint8 keyTaps[SDL_NUM_SCANCODES] = {};
+
+// What the keyboard holds now, and the keys tapped since the last frame.
+void readSdlKeys(uint8_t keys[256]) {
+    int sdlKeyCount = 0;
+    const Uint8* sdlKeys = SDL_GetKeyboardState(&sdlKeyCount);
+    keyStateFromSdl(sdlKeys, sdlKeyCount, keys);
+    keyStateFromSdl(keyTaps, SDL_NUM_SCANCODES, keys);
+    gamepadKeys(keys);
+}
+
 InputResult initFailed(void* window, const char* text) {
     showMessageBox(window, text, "Error", BOX_ICON_EXCLAMATION);
     return INPUT_FAIL;
@@ -47,6 +59,7 @@ InputResult InputDevices::init(void* windowHandle) {
 }
 
 void inputFocusLost() {
+    forgetKeyTaps();  // every key counts as released while the focus is away
     devices.keyboard.acquired = false;
     devices.mouse.acquired = false;
 }
@@ -56,10 +69,7 @@ InputResult InputDevices::readKeyboard() {
     if (keyboard == nullptr) return INPUT_OK;
     std::memset(keyState, 0, sizeof keyState);
     if (!deviceReadable(devices.keyboard, windowHasFocus())) return INPUT_OK;
-    int sdlKeyCount = 0;
-    const Uint8* sdlKeys = SDL_GetKeyboardState(&sdlKeyCount);
-    keyStateFromSdl(sdlKeys, sdlKeyCount, keyState);
-    gamepadKeys(keyState);
+    readSdlKeys(keyState);
     return INPUT_OK;
 }
 
@@ -68,11 +78,14 @@ InputResult InputDevices::readKeyboard() {
 void readKeysNow(uint8_t keys[256]) {
     std::memset(keys, 0, 256);
     if (g_input.keyboard == nullptr || !deviceReadable(devices.keyboard, windowHasFocus())) return;
-    int sdlKeyCount = 0;
-    const Uint8* sdlKeys = SDL_GetKeyboardState(&sdlKeyCount);
-    keyStateFromSdl(sdlKeys, sdlKeyCount, keys);
-    gamepadKeys(keys);
+    readSdlKeys(keys);
 }
+
+void keyWentDown(SDL_Scancode scancode) {
+    if (scancode > SDL_SCANCODE_UNKNOWN && scancode < SDL_NUM_SCANCODES) keyTaps[scancode] = 1;
+}
+
+void forgetKeyTaps() { SDL_memset(keyTaps, 0, sizeof keyTaps); }
 
 // The mouse keeps its last state when a read fails. Nothing in the game consults it.
 InputResult InputDevices::readMouse() {

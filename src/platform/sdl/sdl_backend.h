@@ -24,6 +24,15 @@ bool openVideo();
 
 // The window's drawable has a new size.
 void drawableResized();
+// The window has a new size: a window the player sized is kept in the settings.
+void windowResized();
+
+// A key went down (its event has just been taken off the queue). Until the frame after this
+// one has been drawn, that key reads as down even if it is already up again, so that a tap
+// shorter than a frame is still seen by the frame's read.
+void keyWentDown(SDL_Scancode scancode);
+// The frame has been drawn: the keys that went down before it no longer count unless held.
+void forgetKeyTaps();
 
 // Alt+Enter and F11: from a window to full screen and back, at any time.
 void toggleFullscreen();
@@ -36,6 +45,9 @@ void fitFullscreenToX11Screen(SDL_Window* made);
 // Adds what the gamepads hold to a key snapshot, as the keys they stand for: D-pad and left
 // stick the arrows, A the space bar, X and the shoulders the A key, Start Pause, Back V.
 void gamepadKeys(uint8_t keyState[256]);
+// A pad's button went down (its event has just been taken off the queue): as keyWentDown,
+// for the key the button stands for.
+void padButtonWentDown(Uint8 button);
 
 // From video start-up on, an X error (such as the window destroyed by another client) no
 // longer ends or hangs the game inside Xlib; endIfWindowLost, run by the message pump, then

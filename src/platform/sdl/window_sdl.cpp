@@ -14,6 +14,7 @@
 #include "platform/sdl/window_icon_sdl.h"
 #include "render/frame_scaler.h"
 #include "shell/options.h"
+#include "shell/settings.h"
 #include "shell/startup_times.h"
 
 // The display mode chosen by enterFullscreen for the window that create makes next.
@@ -24,6 +25,12 @@ static bool videoStarted = false;
 // and shown scaled on whatever the window's drawable is.
 static FrameScaler frameScaler;
 static bool scaled = false;
+// Where the window goes back to when full screen ends; its size is the one last given to it.
+static SDL_Rect windowedPlace{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                              800, 600};
+// The window's class (X11's WM_CLASS class, Wayland's app id), the same whatever the program
+// file is called, so that a dock matches the window to the desktop entry's StartupWMClass.
+static const char WINDOW_CLASS[] = "trovenza";
 
 // The box keeps its own words; the stderr line adds SDL's reason, or the detail given.
 static void windowError(const char* text, unsigned icon, const char* detail = nullptr) {
@@ -44,6 +51,13 @@ static SDL_Window* createGLWindow(const char* name, const SDL_Rect& place, Uint3
 
 static void* glProc(const char* name) { return SDL_GL_GetProcAddress(name); }
 
+// SDL reads the class from these variables (this SDL ignores them as hints); one the user
+// set is left as it is.
+static void nameWindowClass() {
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", WINDOW_CLASS, 0);
+}
+
 // Without a display SDL would fall back on its offscreen driver and the game would run
 // unseen for ever; that counts as no display, unless the user chose the driver.
 bool openVideo() {
@@ -55,6 +69,7 @@ bool openVideo() {
     const bool somewhereToTry = userChose || (x11 != nullptr && x11[0] != '\0') ||
                                 (wayland != nullptr && wayland[0] != '\0');
     watchX11Errors();  // also what SDL puts back when video stops
+    nameWindowClass();
     if (somewhereToTry && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         watchX11Errors();
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -75,6 +90,7 @@ bool GLWindow::create(const char* name, int w, int h, uint8_t, bool fullscreenFl
     height = h;
 
     watchX11Errors();  // also what SDL puts back when video stops
+    nameWindowClass();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         windowError("Fallo al registrar la ventana.", BOX_ICON_INFORMATION);
         return false;
@@ -103,9 +119,12 @@ bool GLWindow::create(const char* name, int w, int h, uint8_t, bool fullscreenFl
 
     // Full screen at the desktop's resolution, the window is made that size: with no window
     // manager to act on the full-screen state (a bare X server) it would stay 800 x 600.
+    // A window takes the size the player last gave it (--window-size); the frame stays w x h.
+    windowedPlace.w = g_options.windowWidth;
+    windowedPlace.h = g_options.windowHeight;
     SDL_Rect place{0, 0, w, h};
     if (scaled && !fullscreen) {
-        place.x = place.y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        place = windowedPlace;
     } else if (scaled) {
         SDL_GetDisplayBounds(0, &place);
     }
@@ -133,6 +152,8 @@ bool GLWindow::create(const char* name, int w, int h, uint8_t, bool fullscreenFl
         windowError("No se puede activar el rendering context.", BOX_ICON_EXCLAMATION);
         return false;
     }
+    // No waiting for the display's refresh unless asked: the driver's own default varies.
+    SDL_GL_SetSwapInterval(g_options.vsync ? 1 : 0);
 
     // A context that can hold no frame target draws straight into the window, as switched.
     if (scaled && !frameScaler.start(glProc)) {
@@ -162,9 +183,19 @@ void drawableResized() {
     g_window->resize(w, h);
 }
 
-// Where the window goes back to when full screen ends.
-static SDL_Rect windowedPlace{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
-                              800, 600};
+// Full screen, maximised or minimised is no size to keep; nor is the one the window has had.
+void windowResized() {
+    SDL_Window* made = g_window != nullptr ? static_cast<SDL_Window*>(g_window->window) : nullptr;
+    if (made == nullptr || !scaled) return;
+    if ((SDL_GetWindowFlags(made) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) return;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(made, &w, &h);
+    if (w == windowedPlace.w && h == windowedPlace.h) return;
+    windowedPlace.w = w;
+    windowedPlace.h = h;
+    windowSizeChanged(w, h);
+}
 
 // Between a window and full screen, the context and everything in it kept. Scaled, full
 // screen is the desktop's own resolution; otherwise the display is switched as at creation.
@@ -193,6 +224,7 @@ void toggleFullscreen() {
     g_window->fullscreen = toFullscreen;
     SDL_ShowCursor(toFullscreen ? SDL_DISABLE : SDL_ENABLE);
     drawableResized();
+    displayChanged(toFullscreen);  // kept for the next run
 }
 
 void GLWindow::enterFullscreen() {

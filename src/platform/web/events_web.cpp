@@ -24,7 +24,12 @@ PumpResult pumpMessage(int& exitCode) {
     return PumpResult::Quit;
 }
 
+// The browser calls the loop once per animation frame; it stops calling a hidden page itself.
+bool waitForMessage(uint32_t) { return false; }
+
 bool windowHasFocus() { return focused; }
+
+bool windowMinimised() { return false; }
 
 // The browser sends no key-up for the keys held when the focus leaves.
 static EM_BOOL focusChanged(int eventType, const EmscriptenFocusEvent*, void*) {

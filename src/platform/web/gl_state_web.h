@@ -1,10 +1,11 @@
-// The parts of OpenGL 1.1 that the browser's GL emulation leaves out and the game uses:
-// the raster position with its colour, the attribute stack, and the names of display lists
-// (never filled). The bitmap text
-// (text_web.cpp) draws at the raster position.
+// The browser's OpenGL 1.1: the fixed-function state the game draws with (gl_state_web.cpp),
+// its quads handed to the batcher (gl_batch_web.h). The bitmap text (text_web.cpp) draws at
+// the raster position with the state of the moment.
 #pragma once
 
-#include <GL/gl.h>
+#include <cstdint>
+
+#include "platform/web/gl_batch_web.h"
 
 // Where the next bitmap goes, in window coordinates, as glRasterPos left it.
 struct RasterPosition {
@@ -16,9 +17,8 @@ struct RasterPosition {
 };
 extern RasterPosition g_rasterPosition;
 
-// The current colour, as the GL emulation keeps it.
-void currentColour(float colour[4]);
-// Whether texturing is on for the (only) texture unit the game uses.
-bool textureEnabled();
-// The matrix glMatrixMode last selected: GL_MODELVIEW, GL_PROJECTION or GL_TEXTURE.
-GLenum currentMatrixMode();
+// The blending and depth test of the moment, with the given fill.
+DrawState currentDrawState(Fill fill, uint32_t texture);
+
+// The viewport: x, y, width, height.
+void currentViewport(int viewport[4]);

@@ -91,4 +91,7 @@ void stopKeyboard() {
 
 void releaseAllKeys() { std::memset(held, 0, sizeof held); }
 
-void copyHeldKeys(uint8_t keys[256]) { std::memcpy(keys, held, sizeof held); }
+void copyHeldKeys(uint8_t keys[256]) {
+    std::memcpy(keys, held, sizeof held);
+    addControlKeys(keys);
+}

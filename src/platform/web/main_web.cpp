@@ -4,7 +4,11 @@
 // frame, and the loop runs its passes until one has drawn a frame; the game's own clocks say
 // what each frame shows, as on the desktop.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
+#include "platform/platform.h"
+#include "platform/web/gl_batch_web.h"
+#include "shell/comforts.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
 #include "platform/web/web_page.h"
@@ -39,6 +43,14 @@ void runFrame() {
     }
 }
 
+// A hidden page gets no frames: once the intro is over the game is paused, as P pauses it,
+// and waits for the player when the page is shown again. The intro runs on its own clock.
+EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    const float sinceStart = static_cast<float>(static_cast<double>(tickCount()) - loopStartTick);
+    if (event->hidden && sinceStart >= INTRO_DURATION_MS) pauseGame();
+    return EM_FALSE;
+}
+
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void webStart() {
@@ -50,6 +62,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webStart() {
         pageGameEnded(exitCode);
         return;
     }
+    warmUpBatching();
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
     emscripten_set_main_loop(runFrame, 0, 0);  // at the browser's own frame rate
 }
 

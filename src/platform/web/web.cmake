@@ -46,11 +46,14 @@ add_executable(trovenza
   ${TROVENZA_WEB_DIR}/folder_web.cpp
   ${TROVENZA_WEB_DIR}/window_web.cpp
   ${TROVENZA_WEB_DIR}/gl_state_web.cpp
+  ${TROVENZA_WEB_DIR}/gl_batch_web.cpp
   ${TROVENZA_WEB_DIR}/text_web.cpp
   ${TROVENZA_WEB_DIR}/keyboard_web.cpp
+  ${TROVENZA_WEB_DIR}/controls_web.cpp
   ${TROVENZA_WEB_DIR}/input_web.cpp
   ${TROVENZA_WEB_DIR}/sound_web.cpp
   ${TROVENZA_WEB_DIR}/message_box_web.cpp
+  ${TROVENZA_WEB_DIR}/settings_store_web.cpp
   ${trovenza_web_glyphs}
 )
 target_link_libraries(trovenza PRIVATE trovenza_replay trovenza_game)
@@ -70,7 +73,6 @@ foreach(demo ${trovenza_web_demos})
 endforeach()
 target_link_options(trovenza PRIVATE
   -sENVIRONMENT=web
-  -sLEGACY_GL_EMULATION=1
   -sALLOW_MEMORY_GROWTH=1
   ${trovenza_web_data})
 set_target_properties(trovenza PROPERTIES LINK_DEPENDS "${TROVENZA_ART_OUTPUTS};${TROVENZA_LEVEL_COPIES};${trovenza_web_demos}")

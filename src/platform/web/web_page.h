@@ -17,6 +17,8 @@ void startKeyboard();
 void stopKeyboard();  // the game is over: the page's own controls get their keys back
 void releaseAllKeys();
 void copyHeldKeys(uint8_t keys[256]);
+// Adds the keys held through the on-screen buttons and gamepads (controls_web.cpp).
+void addControlKeys(uint8_t keys[256]);
 
 // The window lost the focus: the keyboard is taken away and must be acquired again.
 void inputFocusLost();

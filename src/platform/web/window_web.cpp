@@ -1,5 +1,5 @@
-// The game window in the browser: the page's canvas, 800 x 600, with a WebGL context whose
-// fixed-function drawing the GL emulation provides. The page scales the canvas to fit its
+// The game window in the browser: the page's canvas, 800 x 600, with a WebGL context that the
+// layer's own OpenGL 1.1 (gl_state_web.cpp) draws into. The page scales the canvas to fit its
 // window, keeping 4:3, so the frame is drawn as it is on a display switched to 800 x 600.
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -9,6 +9,7 @@
 #include "platform/gl_window.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
+#include "platform/web/gl_batch_web.h"
 #include "platform/web/web_page.h"
 
 namespace {
@@ -48,6 +49,7 @@ bool GLWindow::create(const char* name, int w, int h, uint8_t, bool) {
         windowError("No se puede crear un rendering context.", BOX_ICON_EXCLAMATION);
         return false;
     }
+    startBatching();
     window = &windowHandle;
     deviceContext = &windowHandle;
     renderContext = &windowHandle;
@@ -59,8 +61,12 @@ bool GLWindow::create(const char* name, int w, int h, uint8_t, bool) {
 // The page shows the frame as large as fits; the display itself is never switched.
 void GLWindow::enterFullscreen() {}
 
-// The browser shows what was drawn once the frame's callback returns.
-bool GLWindow::swapBuffers() { return true; }
+// The browser shows what was drawn once the frame's callback returns: the quads collected
+// are drawn now.
+bool GLWindow::swapBuffers() {
+    flushBatch();
+    return true;
+}
 
 void GLWindow::kill() {
     if (renderContext != nullptr) {

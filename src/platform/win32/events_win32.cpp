@@ -28,6 +28,19 @@ void setWindowTitle(void* window, const char* title) {
     if (window != nullptr) SetWindowTextA(static_cast<HWND>(window), title);
 }
 
+// At most a tenth of a second: the keyboard, taken by DirectInput for exclusive use, may
+// send the window no message for a key, and the pause reads it only when a frame is drawn.
+constexpr uint32_t LONGEST_WAIT_MS = 100;
+
+bool waitForMessage(uint32_t timeoutMs) {
+    if (timeoutMs > LONGEST_WAIT_MS) timeoutMs = LONGEST_WAIT_MS;
+    return MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs, QS_ALLINPUT) == WAIT_OBJECT_0;
+}
+
+bool windowMinimised() {
+    return g_window != nullptr && g_window->window != nullptr && IsIconic(static_cast<HWND>(g_window->window));
+}
+
 bool windowHasFocus() {
     return g_window != nullptr && g_window->window != nullptr && GetForegroundWindow() == g_window->window;
 }

@@ -137,6 +137,11 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                          proposed->bottom - proposed->top, SWP_NOZORDER | SWP_NOACTIVATE);
         }
         return 0;
+    case WM_DISPLAYCHANGE:
+        // The screen took another size: the scaled full screen covers the monitor again.
+        if (switchable() && g_window != nullptr && g_window->fullscreen)
+            placeWindow(window, POPUP_STYLE, monitorRect(window));
+        break;
     case WM_SYSCHAR:
         if (switchable() && wParam == VK_RETURN) return 0;  // Alt+Enter is ours: no menu beep
         break;

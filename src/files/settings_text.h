@@ -1,0 +1,34 @@
+// The player's settings file as text: "key = value" lines and "#" comment lines. The lines
+// are kept as read, so that changing one setting rewrites that line alone and leaves the
+// player's comments, blank lines and keys this version does not know where they were.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Larger than any settings file a person writes; a bigger one is refused as a whole.
+constexpr size_t MAX_SETTINGS_BYTES = 64 * 1024;
+
+struct SettingsEntry {
+    size_t line;  // 1-based
+    std::string key;
+    std::string value;
+};
+
+struct SettingsText {
+    std::vector<std::string> lines;      // as read, without their line ends
+    std::vector<SettingsEntry> entries;  // the "key = value" lines, in order
+    std::vector<size_t> badLines;        // 1-based: neither blank, a comment nor key = value
+};
+
+// A key is lower-case letters, digits and '-'; the value is the rest of the line, trimmed
+// (it may be empty). A "#" starts a comment only as the first thing on a line.
+SettingsText parseSettingsText(const std::string& text);
+
+// Sets key to value: the last line that sets key is rewritten as "key = value", or such a
+// line is added at the end. False when the key already holds that value (nothing changed).
+bool setSetting(SettingsText& settings, const std::string& key, const std::string& value);
+
+// The lines again, each ended by "\n".
+std::string settingsTextToString(const SettingsText& settings);

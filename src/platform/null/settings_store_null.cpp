@@ -1,0 +1,9 @@
+// No place to keep settings: nothing is read, and a write goes nowhere.
+#include "platform/settings_store.h"
+
+SettingsLoad loadSettings(std::string&, std::string& where, std::string&) {
+    where = "(nowhere)";
+    return SettingsLoad::Missing;
+}
+
+bool saveSettings(const std::string&, std::string&) { return true; }

@@ -1,0 +1,66 @@
+// The settings in the browser: the settings file's text under one key of the page's local
+// storage. A browser that refuses storage (private windows may) keeps nothing.
+#include <emscripten.h>
+
+#include <vector>
+
+#include "files/settings_text.h"
+#include "platform/settings_store.h"
+
+namespace {
+
+const char SETTINGS_KEY[] = "trovenza.conf";
+
+// The stored text's size in UTF-8 bytes with its ending zero; 0 when nothing is stored, -1
+// when the storage cannot be reached.
+EM_JS(int, storedSettingsSize, (const char* key), {
+    try {
+        const text = window.localStorage.getItem(UTF8ToString(key));
+        return text === null ? 0 : lengthBytesUTF8(text) + 1;
+    } catch (e) {
+        return -1;
+    }
+});
+
+EM_JS(void, copyStoredSettings, (const char* key, char* buffer, int size), {
+    try {
+        stringToUTF8(window.localStorage.getItem(UTF8ToString(key)) || "", buffer, size);
+    } catch (e) {
+        stringToUTF8("", buffer, size);
+    }
+});
+
+EM_JS(int, storeSettings, (const char* key, const char* text), {
+    try {
+        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+}  // namespace
+
+SettingsLoad loadSettings(std::string& text, std::string& where, std::string& reason) {
+    where = std::string("localStorage[") + SETTINGS_KEY + "]";
+    const int size = storedSettingsSize(SETTINGS_KEY);
+    if (size < 0) {
+        reason = "the page's storage cannot be reached";
+        return SettingsLoad::Failed;
+    }
+    if (size == 0) return SettingsLoad::Missing;
+    if (static_cast<size_t>(size) > MAX_SETTINGS_BYTES + 1) {
+        reason = "file too large";
+        return SettingsLoad::Failed;
+    }
+    std::vector<char> buffer(static_cast<size_t>(size), '\0');
+    copyStoredSettings(SETTINGS_KEY, buffer.data(), size);
+    text = buffer.data();
+    return SettingsLoad::Loaded;
+}
+
+bool saveSettings(const std::string& text, std::string& reason) {
+    if (storeSettings(SETTINGS_KEY, text.c_str()) != 0) return true;
+    reason = "the page's storage refused it";
+    return false;
+}

@@ -1,0 +1,77 @@
+// The settings file on Windows: %APPDATA%\Trovenza\trovenza.conf, reached through the wide
+// calls so that a user name outside the ANSI code page still works.
+#include <windows.h>
+
+#include <direct.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "files/output_file.h"
+#include "files/settings_text.h"
+#include "platform/settings_store.h"
+
+namespace {
+
+std::wstring settingsFolder() {
+    const wchar_t* appData = _wgetenv(L"APPDATA");
+    if (appData == nullptr || appData[0] == L'\0') return {};
+    return std::wstring(appData) + L"\\Trovenza";
+}
+
+std::string utf8(const std::wstring& wide) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return "?";
+    std::string text(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &text[0], size, nullptr, nullptr);
+    text.resize(static_cast<size_t>(size - 1));
+    return text;
+}
+
+}  // namespace
+
+SettingsLoad loadSettings(std::string& text, std::string& where, std::string& reason) {
+    const std::wstring folder = settingsFolder();
+    if (folder.empty()) {
+        where = "(no APPDATA)";
+        return SettingsLoad::Missing;
+    }
+    const std::wstring path = folder + L"\\trovenza.conf";
+    where = utf8(path);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return SettingsLoad::Missing;
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        reason = "not a regular file";
+        return SettingsLoad::Failed;
+    }
+    std::FILE* file = _wfopen(path.c_str(), L"rb");
+    if (file == nullptr) {
+        reason = "cannot be opened";
+        return SettingsLoad::Failed;
+    }
+    std::vector<char> bytes(MAX_SETTINGS_BYTES + 1);
+    const size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed || read > MAX_SETTINGS_BYTES) {
+        reason = failed ? "cannot be read" : "file too large";
+        return SettingsLoad::Failed;
+    }
+    text.assign(bytes.data(), read);
+    return SettingsLoad::Loaded;
+}
+
+bool saveSettings(const std::string& text, std::string& reason) {
+    const std::wstring folder = settingsFolder();
+    if (folder.empty()) {
+        reason = "APPDATA is not set";
+        return false;
+    }
+    _wmkdir(folder.c_str());  // an existing folder is fine; any other failure shows below
+    return writeFileReplacing(utf8(folder + L"\\trovenza.conf"), text, reason);
+}

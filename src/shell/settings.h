@@ -1,0 +1,20 @@
+// The player's settings kept between runs. They are read with the options (shell/options.cpp);
+// here the changes the player makes in play (M, the display toggle, the window's size) are
+// written back, one line each, the rest of the file as it was.
+#pragma once
+
+#include <string>
+
+// The text read at start (empty when there was none) and the place it came from; until this
+// is called (--no-config, an unreadable file, the tests) nothing is ever written.
+void keepSettings(const std::string& text, const std::string& where);
+
+// The sound switched off or on, the display toggled: written at once.
+void muteChanged(bool muted);
+void displayChanged(bool fullscreen);
+// The window resized by the player: written once the size has held for half a second, so
+// that dragging its edge is one write.
+void windowSizeChanged(int width, int height);
+
+// Once a frame and at exit (atExit: whatever waits is written now).
+void saveSettledSettings(bool atExit = false);

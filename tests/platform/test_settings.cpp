@@ -1,0 +1,270 @@
+// The settings file: how its lines are read and rewritten, where it stands among the
+// defaults, TROVENZA_OPTIONS and the command line, and its atomic replacement on a disk that
+// fails.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/output_file.h"
+#include "files/settings_text.h"
+#include "shell/options.h"
+
+namespace {
+
+std::string readAll(std::FILE* file) {
+    std::rewind(file);
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
+    std::fclose(file);
+    return text;
+}
+
+struct Read {
+    Options options;
+    std::string err;
+};
+
+// The settings text, then the environment's words, then the command line.
+Read readWith(const char* settings, const char* environment, std::vector<std::string> words) {
+    words.insert(words.begin(), "trovenza");
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    Read read;
+    const std::string text = settings != nullptr ? settings : "";
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const OptionsOutcome outcome = readOptions(static_cast<int>(words.size()), argv.data(), environment,
+                                               settings != nullptr ? &text : nullptr, "trovenza.conf", read.options,
+                                               out, err);
+    EXPECT_EQ(outcome, OptionsOutcome::Run);
+    readAll(out);
+    read.err = readAll(err);
+    return read;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+    return names;
+}
+
+}  // namespace
+
+TEST(SettingsText, LinesAreReadAsKeyValueCommentsOrBad) {
+    const SettingsText settings = parseSettingsText(
+        "# my settings\r\n"
+        "\n"
+        "  mute = on  \r\n"
+        "volume=40\n"
+        "window-size = 1024x768\n"
+        "Volume = 3\n"          // keys are lower case
+        "no equals sign\n"
+        "= 5\n"
+        "colour = \n"           // an empty value is a value (refused later by its option)
+        "   # indented comment\n"
+        "vsync = on\x01\n"      // a control byte
+        "display = window");    // no line end at the end
+    EXPECT_EQ(settings.lines.size(), 12u);
+    EXPECT_EQ(settings.lines[2], "  mute = on  ");
+    ASSERT_EQ(settings.entries.size(), 5u);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"mute", "on"}, {"volume", "40"}, {"window-size", "1024x768"}, {"colour", ""}, {"display", "window"}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(settings.entries[i].key, expected[i].first);
+        EXPECT_EQ(settings.entries[i].value, expected[i].second);
+    }
+    EXPECT_EQ(settings.entries[0].line, 3u);
+    EXPECT_EQ(settings.badLines, (std::vector<size_t>{6, 7, 8, 11}));
+}
+
+// A change rewrites the last line that sets the key, or adds one; every other line stays.
+TEST(SettingsText, ChangesKeepCommentsAndUnknownKeys) {
+    SettingsText settings = parseSettingsText(
+        "# sound\nmute = off\nfuture-key = 7\nmute = off   \n\nnot a setting\n");
+    EXPECT_FALSE(setSetting(settings, "mute", "off"));  // already so: nothing to write
+    EXPECT_TRUE(setSetting(settings, "mute", "on"));
+    EXPECT_TRUE(setSetting(settings, "display", "window"));
+    EXPECT_EQ(settingsTextToString(settings),
+              "# sound\nmute = off\nfuture-key = 7\nmute = on\n\nnot a setting\ndisplay = window\n");
+    EXPECT_FALSE(setSetting(settings, "display", "window"));
+    EXPECT_EQ(settingsTextToString(parseSettingsText("")), "");
+}
+
+// Defaults, then the file, then TROVENZA_OPTIONS, then the command line.
+TEST(Settings, EachLaterSourceWins) {
+    const struct {
+        const char* settings;
+        const char* environment;
+        std::vector<std::string> words;
+        int volume;
+        bool mute;
+        DisplayMode display;
+    } cases[] = {
+        {nullptr, nullptr, {}, 100, false, DisplayMode::Desktop},
+        {"volume = 30\nmute = on\ndisplay = window\n", nullptr, {}, 30, true, DisplayMode::Window},
+        {"volume = 30\nmute = on\n", "--volume=50", {}, 50, true, DisplayMode::Desktop},
+        {"volume = 30\nmute = on\n", "--volume=50 --mute=off", {"--volume=70"}, 70, false, DisplayMode::Desktop},
+        {"mute = off\ndisplay = mode-switch\n", nullptr, {"--mute", "--window"}, 100, true, DisplayMode::Window},
+        {"volume = 30\nvolume = 20\n", nullptr, {}, 20, false, DisplayMode::Desktop},  // the last line counts
+        {"volume = 30\nmute = on\n", "--no-config", {}, 100, false, DisplayMode::Desktop},
+        {"volume = 30\nmute = on\n", nullptr, {"--no-config", "--volume=60"}, 60, false, DisplayMode::Desktop},
+    };
+    for (const auto& c : cases) {
+        const Read read = readWith(c.settings, c.environment, c.words);
+        const std::string which = std::string(c.settings ? c.settings : "(none)") + " | " +
+                                  (c.environment ? c.environment : "") + " | " + std::to_string(c.words.size());
+        EXPECT_EQ(read.options.volume, c.volume) << which;
+        EXPECT_EQ(read.options.mute, c.mute) << which;
+        EXPECT_EQ(read.options.display, c.display) << which;
+        EXPECT_EQ(read.err, "") << which;
+    }
+}
+
+TEST(Settings, EveryKeptKeyReachesItsOption) {
+    const Read read = readWith(
+        "display = window\nwindow-size = 1280x720\nskip-intro = yes\npause-on-focus-loss = true\n"
+        "mute = 1\nvolume = 0\nvsync = on\n",
+        nullptr, {});
+    EXPECT_EQ(read.err, "");
+    EXPECT_EQ(read.options.display, DisplayMode::Window);
+    EXPECT_EQ(read.options.windowWidth, 1280);
+    EXPECT_EQ(read.options.windowHeight, 720);
+    EXPECT_TRUE(read.options.skipIntro);
+    EXPECT_TRUE(read.options.pauseOnFocusLoss);
+    EXPECT_TRUE(read.options.mute);
+    EXPECT_EQ(read.options.volume, 0);
+    EXPECT_TRUE(read.options.vsync);
+}
+
+// Each bad line is one warning naming the file and the line; the good lines still count.
+TEST(Settings, BadLinesAreReportedAndSkipped) {
+    const Read read = readWith(
+        "volume = 40\n"
+        "volume = loud\n"
+        "this is not a setting\n"
+        "record = /tmp/x\n"  // not a key a file may hold
+        "display = tiny\n"
+        "mute = maybe\n"
+        "window-size = 100x100\n"
+        "skip-intro = on\n",
+        nullptr, {});
+    EXPECT_EQ(read.options.volume, 40);
+    EXPECT_TRUE(read.options.skipIntro);
+    EXPECT_FALSE(read.options.mute);
+    EXPECT_EQ(read.options.windowWidth, 800);
+    EXPECT_TRUE(read.options.recordPath.empty());
+    std::istringstream lines(read.err);
+    std::vector<std::string> warnings;
+    for (std::string line; std::getline(lines, line);) warnings.push_back(line);
+    const std::vector<std::string> starts = {"trovenza: trovenza.conf:2: bad value for --volume: 'loud'",
+                                             "trovenza: trovenza.conf:3: not a 'key = value' line",
+                                             "trovenza: trovenza.conf:4: unknown setting 'record'",
+                                             "trovenza: trovenza.conf:5: bad value for display: 'tiny'",
+                                             "trovenza: trovenza.conf:6: bad value for --mute: 'maybe'",
+                                             "trovenza: trovenza.conf:7: bad value for --window-size: '100x100'"};
+    ASSERT_EQ(warnings.size(), starts.size()) << read.err;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        EXPECT_EQ(warnings[i].rfind(starts[i], 0), 0u) << warnings[i];
+        EXPECT_NE(warnings[i].find("line ignored"), std::string::npos) << warnings[i];
+    }
+}
+
+class FileReplacing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/trovenza_atomic_XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+        path = folder + "/trovenza.conf";
+    }
+    void TearDown() override {
+        for (const std::string& name : folderEntries(folder)) {
+            const std::string entry = folder + "/" + name;
+            if (rmdir(entry.c_str()) != 0) unlink(entry.c_str());
+        }
+        rmdir(folder.c_str());
+    }
+    std::string folder;
+    std::string path;
+};
+
+TEST_F(FileReplacing, ReplacesTheFileWhole) {
+    writeText(path, "old\n");
+    std::string reason;
+    ASSERT_TRUE(writeFileReplacing(path, "new text\n", reason)) << reason;
+    EXPECT_EQ(fileText(path), "new text\n");
+    EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"trovenza.conf"});
+}
+
+// A write that fails half-way (the disk full, a file size limit), a folder in the file's
+// place, a folder that is missing, a FIFO: the old file is as it was and no temporary file is left.
+TEST_F(FileReplacing, AFailureLeavesTheOldFileWhole) {
+    const std::string old = "# the player's comment\nmute = on\n";
+    const std::string large(64 * 1024, 'x');
+    struct Case {
+        const char* what;
+        std::string target;
+        bool sizeLimit;
+    };
+    const Case cases[] = {
+        {"write fails", path, true},
+        {"folder in the way", folder + "/in-the-way", false},
+        {"missing folder", folder + "/missing/trovenza.conf", false},
+        {"FIFO in the way", folder + "/fifo", false},  // a device would be replaced likewise
+    };
+    for (const Case& c : cases) {
+        writeText(path, old);
+        mkdir((folder + "/in-the-way").c_str(), 0700);
+        mkfifo((folder + "/fifo").c_str(), 0600);
+        std::string reason;
+        bool written = true;
+        if (c.sizeLimit) {
+            // Files may not grow past 1 KiB: the write fails as on a full disk.
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit saved;
+            getrlimit(RLIMIT_FSIZE, &saved);
+            rlimit small = saved;
+            small.rlim_cur = 1024;
+            setrlimit(RLIMIT_FSIZE, &small);
+            written = writeFileReplacing(c.target, large, reason);
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, SIG_DFL);
+        } else {
+            written = writeFileReplacing(c.target, large, reason);
+        }
+        EXPECT_FALSE(written) << c.what;
+        EXPECT_FALSE(reason.empty()) << c.what;
+        EXPECT_EQ(fileText(path), old) << c.what;
+        std::vector<std::string> entries = folderEntries(folder);
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, (std::vector<std::string>{"fifo", "in-the-way", "trovenza.conf"})) << c.what;
+    }
+}

@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""The browser version on a phone-sized touch screen, in headless Chromium.
+
+At 412 x 915 and 915 x 412 with touch emulated: the page asks "toca para empezar", shows its
+buttons beside or below the canvas (never over it, all inside the screen), and a tap starts
+the game. On the stepped clock (stepped_clock.js), with `?skip-intro&mute`, from the first
+frame of play and each from the same frame of a fresh start, touches sent with
+Input.dispatchTouchEvent:
+
+  - the right button held: the penguin goes right;
+  - the fire button tapped: a bolt rises;
+  - both held at once, two fingers: both;
+  - a gamepad (a stand-in for navigator.getGamepads) with its stick pushed right and its south
+    button down: both, as the desktop maps them.
+
+usage: web_touch.py BUILD_DIR OUT_DIR
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser, Failure, Frame, Server, log, test_main  # noqa: E402
+from web_frames import run_to  # noqa: E402
+from web_play import bolt  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCREENS = [(915, 412), (412, 915)]
+PLAY = 82  # with --skip-intro the game starts at frame 80 (22 s - 18 s, 50 ms a frame)
+HELD = 12  # frames a button is held: 0.6 s of play
+# navigator.getGamepads as a page sees one pad, set by the test.
+PAD = """window.testPad = null;
+navigator.getGamepads = () => window.testPad ? [window.testPad] : [];"""
+PAD_RIGHT_AND_SOUTH = """window.testPad = {connected: true, axes: [0.8, 0],
+    buttons: Array.from({length: 17}, (_, i) => ({pressed: i === 0, value: i === 0 ? 1 : 0}))};"""
+
+
+def penguin_x(frame):
+    """Where the penguin stands: the middle of its orange feet and beak, low on the field."""
+    xs = [i % 800 for i, p in enumerate(frame.region(0, 0, 800, 110))
+          if p[0] > 200 and 90 < p[1] < 190 and p[2] < 90]
+    return sorted(xs)[len(xs) // 2] if len(xs) > 20 else None
+
+
+def bolt_pixels(frame):
+    return sum(1 for p in frame.region(0, 120, 800, 600) if bolt(p))
+
+
+def centre(rect):
+    return rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2
+
+
+def touch(browser, kind, points):
+    browser.call("Input.dispatchTouchEvent", {"type": kind, "touchPoints": [
+        {"x": x, "y": y, "id": ident} for ident, (x, y) in points]})
+
+
+class Phone:
+    def __init__(self, browser, server, width, height):
+        self.browser, self.server = browser, server
+        browser.call("Emulation.setDeviceMetricsOverride",
+                     {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": True})
+        browser.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def start(self):
+        """A fresh page, started by a tap, run to the first frames of play: the canvas's box."""
+        browser = self.browser
+        browser.navigate(self.server.url + "?skip-intro&mute")
+        if not browser.wait_for("!!window.Module && !!Module.calledRun", 60):
+            raise Failure("the game did not load within 60 s")
+        start = browser.rect("#start")
+        touch(browser, "touchStart", [(0, centre(start))])
+        touch(browser, "touchEnd", [])
+        if not browser.wait_for("document.getElementById('start').hidden", 10):
+            raise Failure("a tap on the start line did not start the game")
+        run_to(browser, PLAY)
+        return browser.rect("#canvas")
+
+    def frame(self, canvas):
+        return Frame(self.browser.screenshot(canvas, 800))
+
+
+def layout_faults(browser, width, height):
+    fails = []
+    prompt = browser.text("#prompt")
+    if prompt != "toca para empezar":
+        fails.append("the start line says %r" % prompt)
+    canvas = browser.rect("#canvas")
+    buttons = browser.eval("""[...document.querySelectorAll('.pad button')].map(b => {
+        const r = b.getBoundingClientRect(); return [b.dataset.key, r.x, r.y, r.width, r.height]; })""")
+    if not canvas or not buttons:
+        return fails + ["no canvas or no buttons"]
+    for key, x, y, w, h in buttons:
+        if w == 0 or x < 0 or y < 0 or x + w > width + 0.5 or y + h > height + 0.5:
+            fails.append("the %s button (%.0f, %.0f, %.0f x %.0f) is not on the screen" % (key, x, y, w, h))
+        if x < canvas["x"] + canvas["width"] and canvas["x"] < x + w and \
+                y < canvas["y"] + canvas["height"] and canvas["y"] < y + h:
+            fails.append("the %s button covers the canvas" % key)
+    return fails
+
+
+def check_screen(browser, server, width, height, out_dir):
+    screen = "%dx%d" % (width, height)
+    with open(os.path.join(HERE, "stepped_clock.js")) as f:
+        browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read() + PAD})
+    phone = Phone(browser, server, width, height)
+    browser.navigate(server.url)
+    fails = layout_faults(browser, width, height)
+    with open(os.path.join(out_dir, "touch-%s.png" % screen), "wb") as out:
+        out.write(browser.screenshot())
+    right = fire = None
+    for name, keys in (("right", ["right"]), ("fire", ["fire"]), ("both", ["right", "fire"]),
+                       ("pad", ["right", "fire"])):
+        canvas = phone.start()
+        before = phone.frame(canvas)
+        if right is None:
+            right = centre(browser.rect(".pad [data-key=right]"))
+            fire = centre(browser.rect(".pad [data-key=fire]"))
+        if name == "pad":
+            browser.eval(PAD_RIGHT_AND_SOUTH)
+        else:
+            touch(browser, "touchStart", [(i, right if key == "right" else fire) for i, key in enumerate(keys)])
+        run_to(browser, PLAY + (2 if keys == ["fire"] else HELD))
+        if name == "pad":
+            browser.eval("window.testPad = null")
+        else:
+            touch(browser, "touchEnd", [])
+        run_to(browser, PLAY + HELD + 1)
+        after = phone.frame(canvas)
+        after.save(os.path.join(out_dir, "touch-%s-%s.png" % (screen, name)))
+        went, bolts = (penguin_x(before), penguin_x(after)), bolt_pixels(after)
+        log("  %s %-5s: the penguin from x = %s to %s, %d bolt pixels" % (screen, name, went[0], went[1], bolts))
+        moved = went[0] is not None and went[1] is not None and went[1] - went[0]
+        if "right" in keys and not (moved and moved > 20):
+            fails.append("%s: the penguin did not go right (%s to %s)" % (name, went[0], went[1]))
+        if "right" not in keys and moved and abs(moved) > 20:
+            fails.append("%s: the penguin moved (%s to %s)" % (name, went[0], went[1]))
+        if ("fire" in keys) != (bolts >= 15):
+            fails.append("%s: %d bolt pixels" % (name, bolts))
+    fails += browser.problems()
+    return ["%s: %s" % (screen, f) for f in fails]
+
+
+def main():
+    build_dir, out_dir = sys.argv[1:3]
+    os.makedirs(out_dir, exist_ok=True)
+    server = Server(build_dir)
+    failures = []
+    try:
+        for width, height in SCREENS:
+            # A browser for each screen: one whose touches went to another screen's page
+            # sent the next page none.
+            browser = Browser(1024, 1024)
+            try:
+                failures += check_screen(browser, server, width, height, out_dir)
+            finally:
+                browser.close()
+    finally:
+        server.close()
+    for failure in failures:
+        print("FAIL " + failure, file=sys.stderr)
+    if failures:
+        raise Failure("%d check(s) failed" % len(failures))
+
+
+if __name__ == "__main__":
+    sys.exit(test_main(main))
