@@ -84,8 +84,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps sees only what the programs link; SDL opens the rest with dlopen. Its
+# OpenGL under X11 is libGL.so.1 (GLX), dispatched to a vendor's driver: Mesa's, or one that
+# provides libglx-vendor. The sound libraries (ALSA, PulseAudio) are only recommended, as the
+# game runs silent without them; so are EGL, for a Wayland session without X, and Mesa's
+# drivers, which a vendor's driver replaces.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libglx-mesa0 | libglx-vendor")
 # The on-screen text asks fontconfig for a monospaced bold face; Liberation Mono answers.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, libgl1-mesa-dri, libasound2, libpulse0, libegl1")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_PRE_BUILD_SCRIPTS ${dist_source}/debian_games.cmake)
@@ -108,5 +114,11 @@ if(TROVENZA_TESTS)
     add_test(NAME install_package
       COMMAND Python3::Interpreter ${install_test} package --build ${CMAKE_BINARY_DIR} --version ${PROJECT_VERSION})
     set_tests_properties(install_package PROPERTIES TIMEOUT 480)
+    # The package installed with apt on a fresh minimal Debian 12 (made once under the build
+    # folder, in fresh-debian/), run, then purged. Skipped without root, debootstrap or mirror.
+    add_test(NAME install_fresh_debian
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/install/fresh_debian.py
+              --build ${CMAKE_BINARY_DIR} --version ${PROJECT_VERSION})
+    set_tests_properties(install_fresh_debian PROPERTIES TIMEOUT 1200 SKIP_RETURN_CODE 77)
   endif()
 endif()

@@ -152,6 +152,7 @@ if(TROVENZA_TESTS)
     set_tests_properties(e2e_endurance PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
 
     include(${CMAKE_SOURCE_DIR}/tests/bench/startup/startup.cmake)
+    include(${CMAKE_SOURCE_DIR}/tests/bench/frame_rate/frame_rate.cmake)
     include(${CMAKE_SOURCE_DIR}/tests/soak/soak.cmake)
 
     # Sanitized, the running game is leak-checked with dlclose made a no-op (see the shim).

@@ -1,9 +1,5 @@
 #include <GL/gl.h>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "game/level.h"
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
@@ -34,12 +30,7 @@ void startUp() {
     noteStartupTime("level");
     loadTextures();
     noteStartupTime("textures");
-#ifdef __GLIBC__
-    // From here on glibc's allocator keeps its default thresholds instead of raising them
-    // as large blocks are freed: raised, the heap kept what the GL driver takes and gives
-    // back frame after frame (under llvmpipe some 3 MB more resident from the intro on).
-    // Not before: start-up's large blocks reuse the heap, sparing the system fresh pages.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-#endif
+    // glibc's allocator keeps its own thresholds: fixed ones (mallopt) would have the GL
+    // driver's large per-frame blocks mapped and unmapped every frame, which halved the
+    // frame rate of play under llvmpipe to save some 3 MB of resident memory.
 }
