@@ -13,7 +13,6 @@ usage: wine_display.py [--wine64 PATH] EXE DATA_DIR OUT_DIR
 """
 import argparse
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -23,7 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import e2e_sdl  # noqa: E402
-from wine_e2e import Screen, find_wine64, find_wineserver, run, wait_for  # noqa: E402
+from wine_e2e import Screen, end_session, find_wine64, find_wineserver, run, test_main, wait_for  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1920, 1080
 
@@ -186,18 +185,8 @@ def main():
         print(f"passed in {time.monotonic() - started:.1f} s", flush=True)
         return 0
     finally:
-        if game is not None and game.poll() is None:
-            game.kill()
-        if wineserver:
-            run([wineserver, "-k"], env, timeout=30)
-        if screen is not None:
-            screen.close()
-        shutil.rmtree(workdir, ignore_errors=True)
+        end_session(env, wineserver, screen, workdir, game)
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except (AssertionError, subprocess.TimeoutExpired) as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        sys.exit(1)
+    test_main(main)

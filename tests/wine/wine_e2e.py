@@ -129,6 +129,26 @@ def colour_count(image):
     return len({pixels[i:i + 3] for i in range(0, width * height * 3, 3 * 7)})
 
 
+def end_session(env, wineserver, screen, workdir, game=None):
+    """Whatever a test leaves running or written: the game, Wine's server, the X server, files."""
+    if game is not None and game.poll() is None:
+        game.kill()
+    if wineserver:
+        run([wineserver, "-k"], env, timeout=30)
+    if screen is not None:
+        screen.close()
+    shutil.rmtree(workdir, ignore_errors=True)
+
+
+def test_main(main):
+    """Runs a test's main: a failed check is one line on stderr and status 1."""
+    try:
+        sys.exit(main())
+    except (AssertionError, subprocess.TimeoutExpired) as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        sys.exit(1)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--wine64")
@@ -243,18 +263,8 @@ def main():
         print(f"passed in {time.monotonic() - started:.1f} s; {fps}", flush=True)
         return 0
     finally:
-        if game is not None and game.poll() is None:
-            game.kill()
-        if wineserver:
-            run([wineserver, "-k"], env, timeout=30)
-        if screen is not None:
-            screen.close()
-        shutil.rmtree(workdir, ignore_errors=True)
+        end_session(env, wineserver, screen, workdir, game)
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except (AssertionError, subprocess.TimeoutExpired) as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        sys.exit(1)
+    test_main(main)

@@ -21,7 +21,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from wine_e2e import Screen, find_wine64, find_wineserver, run  # noqa: E402
+from wine_e2e import Screen, end_session, find_wine64, find_wineserver, run, test_main  # noqa: E402
 
 DEMOS = os.path.join(HERE, "..", "demos")
 # A folder name, and the recording replayed from it.
@@ -114,16 +114,8 @@ def main():
         print(f"passed in {time.monotonic() - started:.1f} s", flush=True)
         return 0
     finally:
-        if wineserver:
-            run([wineserver, "-k"], env, timeout=30)
-        if screen is not None:
-            screen.close()
-        shutil.rmtree(workdir, ignore_errors=True)
+        end_session(env, wineserver, screen, workdir)
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except (AssertionError, subprocess.TimeoutExpired) as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        sys.exit(1)
+    test_main(main)
