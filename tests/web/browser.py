@@ -451,6 +451,14 @@ def share(pixels, test):
     return sum(1 for p in pixels if test(p)) / max(1, len(pixels))
 
 
+def report(failures):
+    """Each failed check on a line of its own, then one failure for the test."""
+    for failure in failures:
+        print("FAIL " + failure, file=sys.stderr)
+    if failures:
+        raise Failure("%d check(s) failed" % len(failures))
+
+
 def test_main(run):
     """Runs run(), printing a Failure as one line; exit status 0 or 1."""
     try:

@@ -20,7 +20,7 @@ import zlib
 import struct
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, Server, decode_png, log, test_main  # noqa: E402
+from browser import Browser, Failure, Server, decode_png, log, report, test_main  # noqa: E402
 
 # A stall: a frame that comes this long after the one before. The intro's frames should come
 # within 100 ms; a machine busy with other builds delays some by that much, so only a stall
@@ -153,10 +153,7 @@ def main():
     finally:
         browser.close()
         server.close()
-    for failure in failures:
-        print("FAIL " + failure, file=sys.stderr)
-    if failures:
-        raise Failure("%d check(s) failed" % len(failures))
+    report(failures)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, Frame, Server, log, test_main  # noqa: E402
+from browser import Browser, Failure, Frame, Server, log, report, test_main  # noqa: E402
 from web_play import intro_check  # noqa: E402
 
 FIRST_FRAME = "trovenza: first frame"
@@ -216,10 +216,7 @@ def main():
     finally:
         browser.close()
         server.close()
-    for failure in failures:
-        print("FAIL " + failure, file=sys.stderr)
-    if failures:
-        raise Failure("%d check(s) failed" % len(failures))
+    report(failures)
 
 
 if __name__ == "__main__":

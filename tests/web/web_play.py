@@ -23,7 +23,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, Frame, Server, log, share, test_main  # noqa: E402
+from browser import Browser, Failure, Frame, Server, log, report, share, test_main  # noqa: E402
 
 INTRO_S = 22.0
 
@@ -304,10 +304,7 @@ def main():
     finally:
         browser.close()
         server.close()
-    for failure in failures:
-        print("FAIL " + failure, file=sys.stderr)
-    if failures:
-        raise Failure("%d check(s) failed" % len(failures))
+    report(failures)
     log("screenshots in %s" % out_dir)
 
 

@@ -19,7 +19,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, Frame, Server, log, test_main  # noqa: E402
+from browser import Browser, Failure, Frame, Server, log, report, test_main  # noqa: E402
 from web_frames import run_to  # noqa: E402
 from web_play import bolt  # noqa: E402
 
@@ -156,10 +156,7 @@ def main():
                 browser.close()
     finally:
         server.close()
-    for failure in failures:
-        print("FAIL " + failure, file=sys.stderr)
-    if failures:
-        raise Failure("%d check(s) failed" % len(failures))
+    report(failures)
 
 
 if __name__ == "__main__":
