@@ -40,8 +40,7 @@ TIMELINE = [
     (380, [], "ready"),           # 19 s
     (420, [], "go"),              # 21 s
     (436, ["+ArrowRight"], None),  # held as play starts at frame 440
-    (446, ["+Space"], None),
-    (448, ["-Space"], None),
+    (446, ["+Space", "-Space"], None),  # a tap between two frames: it still fires, once
     (452, [], "fire"),            # the bolt leaves the penguin, which leans right
     (470, ["-ArrowRight", "+KeyA", "+ArrowLeft"], None),
     (476, ["-ArrowLeft", "-KeyA"], None),

@@ -53,6 +53,8 @@ constexpr KeyPair keyTable[] = {
 };
 
 uint8_t held[256];
+// The keys that went down since the last frame: a tap between two frames still counts once.
+uint8_t tapped[256];
 
 // The page keeps what the browser does with keys the game has no use for, and with the
 // shortcuts of Ctrl and the system key (reload, close the tab); F11 is the page's own.
@@ -65,6 +67,7 @@ bool keepFromBrowser(const EmscriptenKeyboardEvent& event, uint8_t code) {
 EM_BOOL keyChanged(int eventType, const EmscriptenKeyboardEvent* event, void*) {
     const uint8_t code = directInputCode(event->code);
     if (code != 0) held[code] = eventType == EMSCRIPTEN_EVENT_KEYDOWN ? 0x80 : 0;
+    if (code != 0 && eventType == EMSCRIPTEN_EVENT_KEYDOWN) tapped[code] = 0x80;
     return keepFromBrowser(*event, code) ? EM_TRUE : EM_FALSE;
 }
 
@@ -89,9 +92,14 @@ void stopKeyboard() {
     releaseAllKeys();
 }
 
-void releaseAllKeys() { std::memset(held, 0, sizeof held); }
+void releaseAllKeys() {
+    std::memset(held, 0, sizeof held);
+    forgetKeyTaps();
+}
+
+void forgetKeyTaps() { std::memset(tapped, 0, sizeof tapped); }
 
 void copyHeldKeys(uint8_t keys[256]) {
-    std::memcpy(keys, held, sizeof held);
+    for (int code = 0; code < 256; ++code) keys[code] = held[code] | tapped[code];
     addControlKeys(keys);
 }

@@ -31,6 +31,7 @@ void runFrame() {
         case LoopPass::Message:
             continue;
         case LoopPass::Frame:
+            forgetKeyTaps();
             if (!firstFrameDrawn) {
                 firstFrameDrawn = true;
                 pageFirstFrame();

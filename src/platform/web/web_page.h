@@ -16,7 +16,9 @@ void pageMessage(const char* caption, const char* text);  // a message box's wor
 void startKeyboard();
 void stopKeyboard();  // the game is over: the page's own controls get their keys back
 void releaseAllKeys();
-void copyHeldKeys(uint8_t keys[256]);
+void copyHeldKeys(uint8_t keys[256]);  // held now, or tapped since the last frame
+// A frame has been drawn: the taps it could read are spent.
+void forgetKeyTaps();
 // Adds the keys held through the on-screen buttons and gamepads (controls_web.cpp).
 void addControlKeys(uint8_t keys[256]);
 
