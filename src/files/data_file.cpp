@@ -19,12 +19,14 @@ static void say(const char** reason, const char* text) {
     if (reason) *reason = text;
 }
 
+#ifdef _WIN32
+std::wstring widePath(const std::string& path) { return std::filesystem::u8path(path).wstring(); }
+#endif
+
 std::FILE* openFileUtf8(const char* path, const char* mode) {
 #ifdef _WIN32
-    // Windows' fopen reads the ANSI code page; the wide call takes any name.
-    const std::wstring widePath = std::filesystem::u8path(path).wstring();
     const std::wstring wideMode(mode, mode + std::strlen(mode));
-    return _wfopen(widePath.c_str(), wideMode.c_str());
+    return _wfopen(widePath(path).c_str(), wideMode.c_str());
 #else
     return std::fopen(path, mode);
 #endif
@@ -34,7 +36,7 @@ std::FILE* openDataFile(const char* path, const char* mode, const char** reason)
 #ifdef _WIN32
     // No FIFOs here; a stat before the open keeps folders and devices out.
     struct _stat64 status;
-    if (_wstat64(std::filesystem::u8path(path).wstring().c_str(), &status) != 0) {
+    if (_wstat64(widePath(path).c_str(), &status) != 0) {
         say(reason, std::strerror(errno));
         return nullptr;
     }

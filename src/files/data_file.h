@@ -7,6 +7,12 @@
 #include <cstdio>
 #include <vector>
 
+#ifdef _WIN32
+#include <string>
+// A UTF-8 path as Windows' wide calls take it: their narrow ones read the ANSI code page.
+std::wstring widePath(const std::string& path);
+#endif
+
 // fopen for a path in UTF-8, whatever the system's code page (Windows opens it by its wide name).
 std::FILE* openFileUtf8(const char* path, const char* mode);
 

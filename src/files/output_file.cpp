@@ -16,6 +16,8 @@
 #include <unistd.h>
 #endif
 
+#include "files/data_file.h"
+
 namespace {
 
 constexpr const char* NOT_REGULAR = "not a regular file";
@@ -23,13 +25,10 @@ constexpr const char* NOT_REGULAR = "not a regular file";
 std::string systemReason() { return std::strerror(errno); }
 
 #ifdef _WIN32
-// Paths are UTF-8 inside the game; Windows takes any name only through its wide calls.
-std::wstring wide(const std::string& path) { return std::filesystem::u8path(path).wstring(); }
-
 // Kept in the same mode as a plain open, but shared for deletion: a file open without it
 // cannot be renamed, and the recording is renamed while it is still being written.
 std::FILE* createNew(const std::string& path, std::string& reason) {
-    HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+    HANDLE handle = CreateFileW(widePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
@@ -45,14 +44,14 @@ std::FILE* createNew(const std::string& path, std::string& reason) {
     if (file == nullptr) {
         reason = systemReason();
         if (fd >= 0) _close(fd); else CloseHandle(handle);
-        DeleteFileW(wide(path).c_str());
+        DeleteFileW(widePath(path).c_str());
     }
     return file;
 }
 
 bool isReplaceable(const std::string& path, std::string& reason) {
     struct _stat64 status;
-    if (_wstat64(wide(path).c_str(), &status) != 0) {
+    if (_wstat64(widePath(path).c_str(), &status) != 0) {
         if (errno == ENOENT) return true;
         reason = systemReason();
         return false;
@@ -65,10 +64,11 @@ bool isReplaceable(const std::string& path, std::string& reason) {
 }
 
 int processId() { return _getpid(); }
-void removeFile(const std::string& path) { _wremove(wide(path).c_str()); }
+void removeFile(const std::string& path) { _wremove(widePath(path).c_str()); }
 bool syncToDisk(std::FILE* file) { return _commit(_fileno(file)) == 0; }
 bool replaceTarget(const std::string& from, const std::string& to) {
-    return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return MoveFileExW(widePath(from).c_str(), widePath(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 #else
 std::FILE* createNew(const std::string& path, std::string& reason) {
