@@ -1,12 +1,16 @@
 # Installing the game as a Linux desktop and a distribution expect it, and packing it into
 # a .deb:
-#   bin/trovenza, bin/trovenza-sim
+#   bin/trovenza, bin/trovenza-sim   stripped; their debug info stays in the build, *.debug
 #   share/trovenza/               the data (the game finds it from ../share/trovenza)
 #   share/applications/, share/icons/hicolor/, share/metainfo/   menu entry, icons, AppStream
-#   share/man/man6/, share/doc/trovenza/                         manual pages, copyright
+#   share/man/man6/, share/man/man1/, share/doc/trovenza/        manual pages, copyright
 #
 #   cmake --install build --prefix P        (or DESTDIR=D cmake --install build)
-#   cpack --config build/CPackConfig.cmake  ->  trovenza_VERSION_ARCH.deb
+#   cd build && cpack  ->  package/trovenza_VERSION_ARCH.deb, package/trovenza-data_VERSION_all.deb
+#                          and package/trovenza-sim_VERSION_ARCH.deb
+# Each component makes a package: "game" (trovenza), the program and what makes it part of a
+# desktop; "data" (trovenza-data), the pictures, masks, sounds and levels, the same on every
+# architecture; "sim" (trovenza-sim), the simulator, a tool for testers rather than a game.
 # The Windows build only takes the notes for its zip from here.
 if(TROVENZA_PLATFORM STREQUAL "win32")
   # The Windows zip (scripts/build-windows.sh) takes its notes and its name from here.
@@ -29,10 +33,15 @@ set(dist_staged ${CMAKE_BINARY_DIR}/dist)
 set(data_dest ${CMAKE_INSTALL_DATADIR}/trovenza)
 set(doc_dest ${CMAKE_INSTALL_DATAROOTDIR}/doc/trovenza)  # the package's name, as Debian wants
 
-install(TARGETS trovenza trovenza-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME game)
+trovenza_install_stripped(trovenza ${CMAKE_INSTALL_BINDIR} game)
+trovenza_install_stripped(trovenza-sim ${CMAKE_INSTALL_BINDIR} sim)
 install(DIRECTORY ${TROVENZA_DATA_DIR}/Zelvorantes ${TROVENZA_DATA_DIR}/Mascaras
-                  ${TROVENZA_DATA_DIR}/Niveles DESTINATION ${data_dest})
-install(FILES ${TROVENZA_DATA_DIR}/trovenza-icon.bmp DESTINATION ${data_dest})
+                  ${TROVENZA_DATA_DIR}/Niveles DESTINATION ${data_dest} COMPONENT data)
+install(FILES ${TROVENZA_DATA_DIR}/trovenza-icon.bmp DESTINATION ${data_dest} COMPONENT data)
+# lintian takes the level files, being .txt, for documentation.
+install(FILES ${dist_source}/trovenza-data.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME trovenza-data COMPONENT data)
 
 install(FILES ${dist_source}/${TROVENZA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size ${TROVENZA_ICON_SIZES})
@@ -55,15 +64,21 @@ function(trovenza_install_gzipped template name destination)
   if(TROVENZA_GZIP)
     execute_process(COMMAND ${TROVENZA_GZIP} -9nc ${dist_staged}/${name}
                     OUTPUT_FILE ${dist_staged}/${name}.gz COMMAND_ERROR_IS_FATAL ANY)
-    install(FILES ${dist_staged}/${name}.gz DESTINATION ${destination})
-  else()
-    install(FILES ${dist_staged}/${name} DESTINATION ${destination})
+    set(name ${name}.gz)
   endif()
+  foreach(component ${ARGN})
+    install(FILES ${dist_staged}/${name} DESTINATION ${destination} COMPONENT ${component})
+  endforeach()
 endfunction()
-trovenza_install_gzipped(${dist_source}/trovenza.6.in trovenza.6 ${CMAKE_INSTALL_MANDIR}/man6)
-trovenza_install_gzipped(${dist_source}/trovenza-sim.6.in trovenza-sim.6 ${CMAKE_INSTALL_MANDIR}/man6)
-trovenza_install_gzipped(${dist_source}/changelog.in changelog ${doc_dest})
-install(FILES ${dist_source}/copyright DESTINATION ${doc_dest})
+trovenza_install_gzipped(${dist_source}/trovenza.6.in trovenza.6 ${CMAKE_INSTALL_MANDIR}/man6 game)
+# The simulator is a tool, not a game: section 1, in /usr/bin.
+trovenza_install_gzipped(${dist_source}/trovenza-sim.1.in trovenza-sim.1 ${CMAKE_INSTALL_MANDIR}/man1 sim)
+# Each package carries the copyright and the changelog; the data's and the simulator's go to
+# their own folders when they are packed (debian_games.cmake).
+trovenza_install_gzipped(${dist_source}/changelog.in changelog ${doc_dest} game data sim)
+foreach(component game data sim)
+  install(FILES ${dist_source}/copyright DESTINATION ${doc_dest} COMPONENT ${component})
+endforeach()
 
 # --- The Debian package ------------------------------------------------------------------
 set(CPACK_GENERATOR DEB)
@@ -71,35 +86,64 @@ set(CPACK_PACKAGE_NAME trovenza)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Trovenza developers")
 set(CPACK_PACKAGE_CONTACT "Trovenza developers <dev@trovenza.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade shooter with a penguin against marching aliens")
-string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-  "A small arcade shooter. A penguin at the bottom of the screen leans into"
-  "its movement, slides left and right and fires upward at a formation of"
-  "eighteen aliens, which marches sideways as one block, steps down at each"
-  "side of the screen and drops plasma at random. Ten levels, a short intro,"
-  "full screen or a window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL game data sim)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_GAME_PACKAGE_NAME trovenza)
+# Each package's description starts with its own synopsis; CPack would put the same
+# CPACK_PACKAGE_DESCRIPTION_SUMMARY before all three, so that is left to its default.
+set(CPACK_COMPONENT_GAME_DESCRIPTION [[
+arcade shooter with a penguin against marching aliens
+A small arcade shooter. A penguin at the bottom of the screen leans into
+its movement, slides left and right and fires upward at a formation of
+eighteen aliens, which marches sideways as one block, steps down at each
+side of the screen and drops plasma at random. Ten levels, a short intro,
+full screen or a window.]])
+set(CPACK_DEBIAN_GAME_PACKAGE_SHLIBDEPS ON)
 # dpkg-shlibdeps sees only what the programs link; SDL opens the rest with dlopen. Its
 # OpenGL under X11 is libGL.so.1 (GLX), dispatched to a vendor's driver: Mesa's, or one that
 # provides libglx-vendor. The sound libraries (ALSA, PulseAudio) are only recommended, as the
 # game runs silent without them; so are EGL, for a Wayland session without X, and Mesa's
-# drivers, which a vendor's driver replaces.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libglx-mesa0 | libglx-vendor")
+# drivers, which a vendor's driver replaces. The data is exactly this version's.
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS
+    "trovenza-data (= ${PROJECT_VERSION}), libgl1, libglx-mesa0 | libglx-vendor")
 # The on-screen text asks fontconfig for a monospaced bold face; Liberation Mono answers.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, libgl1-mesa-dri, libasound2, libpulse0, libegl1")
+set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "fonts-liberation, libgl1-mesa-dri, libasound2, libpulse0, libegl1")
+# The data is the same on every architecture and only of use to the game.
+set(CPACK_DEBIAN_DATA_PACKAGE_NAME trovenza-data)
+set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
+set(CPACK_COMPONENT_DATA_DESCRIPTION [[
+data for the arcade shooter trovenza
+The pictures, sprite masks, sounds and level files of trovenza, an arcade
+shooter with a penguin against a marching formation of aliens, which the
+game finds in /usr/share/games/trovenza.]])
+# The simulator plays the game's levels: the data's, of the same version.
+set(CPACK_DEBIAN_SIM_PACKAGE_NAME trovenza-sim)
+set(CPACK_DEBIAN_SIM_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_SIM_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_SIM_PACKAGE_DEPENDS "trovenza-data (= ${PROJECT_VERSION})")
+set(CPACK_COMPONENT_SIM_DESCRIPTION [[
+headless simulator of the arcade shooter trovenza, for testers
+trovenza-sim runs the rules of trovenza without a window, one game update
+per line of a script or of a recording made by the game, and prints the
+world as one JSON object per line, so that a tester can check what the
+game does, or replay a recording to the world it ended in.]])
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_PRE_BUILD_SCRIPTS ${dist_source}/debian_games.cmake)
 include(CPack)
 
-# --- Tests: the install into a prefix and a DESTDIR, and the package -------------------------
+# --- Tests: the licence, the install into a prefix and a DESTDIR, and the packages -----------
 if(TROVENZA_TESTS)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  # Every source file names its licence in an SPDX line (tools/add_spdx.py puts them there).
+  add_test(NAME spdx_lines
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/add_spdx.py --check ${CMAKE_SOURCE_DIR})
+  add_test(NAME spdx_tool
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/checks/test_add_spdx.py)
   set(install_test ${CMAKE_SOURCE_DIR}/tests/install/test_install.py)
   add_test(NAME install_layout
     COMMAND Python3::Interpreter ${install_test} install --build ${CMAKE_BINARY_DIR} --version ${PROJECT_VERSION})

@@ -51,6 +51,7 @@ bool enterDataFolder() {
         const fs::path program = fs::u8path(programFolder);
         folders.push_back(program);
         folders.push_back(program / ".." / "share" / "trovenza");
+        folders.push_back(program / ".." / "share" / "games" / "trovenza");  // Debian's, from /usr/games
     }
     const fs::path found = findDataFolder(folders);
     if (found.empty()) {

@@ -22,6 +22,13 @@ Options g_options;
 
 const char* versionText() { return "Trovenza " TROVENZA_VERSION; }
 
+// What --version prints under the version line.
+const char LICENCE_TEXT[] =
+    "Copyright 2026 The Trovenza developers.\n"
+    "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
 namespace {
 
 const char USAGE[] =
@@ -62,6 +69,10 @@ const char USAGE[] =
     "be set up (or the recording or the world could not be written), 2 for a bad option or a\n"
     "recording that cannot be played. Files are written beside their names and renamed into\n"
     "place: a run that fails replaces none.\n"
+#ifndef _WIN32
+    "The manual: man trovenza once installed; before that, from the source folder after\n"
+    "./run.sh, man -l build-game/dist/trovenza.6\n"
+#endif
     "Keys: arrows move, A boosts, Space fires, 1-9 jump to a level, V plays on after game\n"
     "over, P pauses, M mutes, Escape quits once the intro is over. A gamepad plays too:\n"
     "D-pad or left stick to move, A fires, X or a shoulder boosts, Start pauses, Back plays on.\n";
@@ -229,7 +240,7 @@ OptionsOutcome parseWords(std::vector<std::string> words, Options& options, std:
             std::fputs(USAGE, out);
             return OptionsOutcome::ExitOk;
         case OPT_VERSION:
-            std::fprintf(out, "%s\n", versionText());
+            std::fprintf(out, "%s\n%s", versionText(), LICENCE_TEXT);
             return OptionsOutcome::ExitOk;
         case ':':
         case '?':

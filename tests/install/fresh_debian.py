@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
-"""The Debian package installed with apt on a fresh minimal Debian 12, as a player would.
+"""The Debian packages installed with apt on a fresh minimal Debian 12, as a player would.
 
-  fresh_debian.py --build BUILD --version V [--deb FILE]
+  fresh_debian.py --build BUILD --version V [--deb FILE]...
 
-Makes the package with cpack (or takes --deb), then in a debootstrap chroot of Debian 12
-(minbase, from the Debian mirror this machine's apt uses, with man-db added to read manual
-pages) installs it with `apt-get install`, starts the installed game from / against an Xvfb
-of this machine until its window shows a frame ("FPS: ..."), runs `trovenza --version`,
-`trovenza-sim --help` and `man -w trovenza`, purges the package and finds none of its files
-left. Whatever the game needs at run time, including what SDL opens with dlopen, must come
+Makes the packages, trovenza, trovenza-data and trovenza-sim, with cpack (or takes them from
+--deb, given once for each), then in a debootstrap chroot of Debian 12 (minbase, from the
+Debian mirror this machine's apt uses, with man-db added to read manual pages) installs them
+with `apt-get install`, starts the installed game from / against an Xvfb of this machine until
+its window shows a frame ("FPS: ..."), runs `trovenza --version`, `trovenza-sim --help` and
+`man -w` for both programs, purges the packages and finds none of their files left. Whatever the game needs at run time, including what SDL opens with dlopen, must come
 from the package's dependencies.
 
 The fresh system is made once and kept in BUILD/fresh-debian/base; each run works on an
@@ -211,48 +211,57 @@ def window_shown(chroot, display):
                 game.wait()
 
 
-def check_package(chroot, deb, version, display):
-    shutil.copy(deb, os.path.join(chroot.root, "tmp/trovenza.deb"))
+PACKAGES = ("trovenza", "trovenza-data", "trovenza-sim")
+
+
+def check_package(chroot, debs, version, display):
+    copies = []
+    for deb in debs:
+        shutil.copy(deb, os.path.join(chroot.root, "tmp", os.path.basename(deb)))
+        copies.append("/tmp/" + os.path.basename(deb))
     started = time.monotonic()
-    chroot.sh("apt-get update -qq && apt-get install -y -qq /tmp/trovenza.deb", timeout=900)
-    log(f"  apt-get install of the package: {time.monotonic() - started:.0f} s")
+    chroot.sh("apt-get update -qq && apt-get install -y -qq " + " ".join(copies), timeout=900)
+    log(f"  apt-get install of the packages: {time.monotonic() - started:.0f} s")
     window_shown(chroot, display)
 
     out = chroot.sh("cd / && trovenza --version").stdout
     if version not in out:
         raise Failure(f"trovenza --version said {out!r}")
-    chroot.sh("cd / && trovenza-sim --help")
-    page = chroot.sh("man -w trovenza").stdout.strip()
-    if page != "/usr/share/man/man6/trovenza.6.gz":
-        raise Failure(f"man -w trovenza found {page!r}")
-    log(f"  trovenza --version, trovenza-sim --help, man -w trovenza: {page}")
+    sim = chroot.sh("cd / && trovenza-sim --help >/dev/null && command -v trovenza-sim").stdout.strip()
+    pages = chroot.sh("man -w trovenza && man -w trovenza-sim").stdout.split()
+    wanted = ["/usr/share/man/man6/trovenza.6.gz", "/usr/share/man/man1/trovenza-sim.1.gz"]
+    if sim != "/usr/bin/trovenza-sim" or pages != wanted:
+        raise Failure(f"trovenza-sim is {sim!r}, man -w found {pages}")
+    log(f"  trovenza --version, trovenza-sim --help ({sim}), man -w: {', '.join(pages)}")
 
-    files = [path for path in chroot.sh("dpkg -L trovenza").stdout.splitlines()
+    files = [path for path in chroot.sh("dpkg -L " + " ".join(PACKAGES)).stdout.splitlines()
              if path.startswith("/") and not os.path.isdir(chroot.root + path)]
-    chroot.sh("apt-get purge -y -qq trovenza")
+    chroot.sh("apt-get purge -y -qq " + " ".join(PACKAGES))
     left = [path for path in files if os.path.lexists(chroot.root + path)]
-    if os.path.lexists(chroot.root + "/usr/share/trovenza"):
-        left.append("/usr/share/trovenza")
+    left += [folder for folder in ["/usr/share/games/trovenza"] + [f"/usr/share/doc/{p}" for p in PACKAGES]
+             if os.path.lexists(chroot.root + folder)]
     if left or not files:
-        raise Failure(f"after the purge, of its {len(files)} files these are left: {left}")
-    if chroot.sh("dpkg -s trovenza", check=False).returncode == 0:
-        raise Failure("after the purge dpkg still knows the package")
-    log(f"  purged: none of its {len(files)} files left")
+        raise Failure(f"after the purge, of their {len(files)} files these are left: {left}")
+    known = [p for p in PACKAGES if chroot.sh(f"dpkg -s {p}", check=False).returncode == 0]
+    if known:
+        raise Failure(f"after the purge dpkg still knows {known}")
+    log(f"  purged: none of their {len(files)} files left")
 
 
-def build_deb(build, work):
+def build_debs(build, work):
     run(["cpack", "-G", "DEB", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", work], timeout=300)
-    debs = [name for name in os.listdir(work) if name.endswith(".deb")]
-    if len(debs) != 1:
+    debs = sorted(name for name in os.listdir(work) if name.endswith(".deb"))
+    if sorted(name.split("_")[0] for name in debs) != sorted(PACKAGES):
         raise Failure(f"cpack made {debs}")
-    return os.path.join(work, debs[0])
+    return [os.path.join(work, name) for name in debs]
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
     parser.add_argument("--version", required=True)
-    parser.add_argument("--deb", help="this package instead of one made from --build")
+    parser.add_argument("--deb", action="append",
+                        help="a package to take instead of those made from --build (once for each)")
     args = parser.parse_args()
     started = time.monotonic()
     try:
@@ -265,9 +274,10 @@ def main():
         os.makedirs(os.path.join(cache, "archives", "partial"), exist_ok=True)
         base = make_base(cache, mirror())
         with tempfile.TemporaryDirectory(prefix="trovenza_fresh_") as work:
-            deb = os.path.abspath(args.deb) if args.deb else build_deb(args.build, work)
-            log(f"  {os.path.basename(deb)}: Depends "
-                + run(["dpkg-deb", "-f", deb, "Depends"]).stdout.strip())
+            debs = [os.path.abspath(deb) for deb in args.deb] if args.deb else build_debs(args.build, work)
+            for deb in debs:
+                log(f"  {os.path.basename(deb)}: Depends "
+                    + run(["dpkg-deb", "-f", deb, "Depends"]).stdout.strip())
             chroot = Chroot(None)
             server = None
             try:
@@ -279,7 +289,7 @@ def main():
                 server, display = start_xvfb()
                 # The game reaches the X server through its socket.
                 chroot.mount("/tmp/.X11-unix", "--bind", "/tmp/.X11-unix")
-                check_package(chroot, deb, args.version, display)
+                check_package(chroot, debs, args.version, display)
             finally:
                 chroot.unmount_all()
                 if server is not None:

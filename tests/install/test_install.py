@@ -6,9 +6,13 @@
            that distributions run; the icons are sound PNGs; every file names the same
            version; the installed game, started from /, finds its data, shows its window
            with its icon and ends with status 0 on Escape after the intro.
-  package  cpack -G DEB: the listing holds those files under /usr (the programs in /usr/games,
-           where Debian keeps games), the binaries are stripped,
-           the dependencies were computed, and lintian finds nothing.
+  package  cpack -G DEB: three packages, trovenza, trovenza-data (architecture all) and
+           trovenza-sim, whose listings hold those files under /usr as Debian lays out
+           games (the game in /usr/games, the data in /usr/share/games/trovenza, the
+           simulator, a tool, in /usr/bin); the game and the simulator depend on exactly
+           their own version of the data; the programs are
+           hardened (PIE, RELRO bound now, stack protector, fortified calls) and stripped,
+           with their debug info left beside the build; lintian --pedantic -I finds nothing.
 
 Standard library only; the game's run reuses the helpers of the end-to-end test.
 """
@@ -53,7 +57,7 @@ def expected_files():
              f"share/applications/{APP_ID}.desktop",
              f"share/metainfo/{APP_ID}.metainfo.xml",
              f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
-             "share/man/man6/trovenza.6.gz", "share/man/man6/trovenza-sim.6.gz",
+             "share/man/man6/trovenza.6.gz", "share/man/man1/trovenza-sim.1.gz",
              "share/doc/trovenza/copyright", "share/doc/trovenza/changelog.gz",
              "share/trovenza/trovenza-icon.bmp",
              "share/trovenza/Zelvorantes/Fondo.BMP", "share/trovenza/Zelvorantes/fx38.wav",
@@ -143,8 +147,8 @@ def validate(prefix):
                os.path.join(prefix, f"share/metainfo/{APP_ID}.metainfo.xml")]).stdout
     if re.search(r"^[EWI]:", out, re.M):  # infos too: clean means clean
         raise Failure(f"appstreamcli:\n{out}")
-    for page in ("trovenza.6.gz", "trovenza-sim.6.gz"):
-        path = os.path.join(prefix, "share/man/man6", page)
+    for page in ("man6/trovenza.6.gz", "man1/trovenza-sim.1.gz"):
+        path = os.path.join(prefix, "share/man", page)
         env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
         result = run(["man", "--warnings", "-l", path], env=env)
         if result.stderr.strip():
@@ -219,47 +223,103 @@ def test_install(args, work):
     run_in_xvfb(os.path.join(prefix, "bin/trovenza"))
 
 
+def packaged_path(installed):
+    """(package, path) of an installed file in the Debian packages."""
+    if installed == "bin/trovenza":
+        return "trovenza", "/usr/games/trovenza"  # Debian keeps games in /usr/games
+    if installed.startswith("share/trovenza/"):
+        return "trovenza-data", "/usr/share/games/" + installed[len("share/"):]
+    if "trovenza-sim" in installed:
+        return "trovenza-sim", "/usr/" + installed
+    return "trovenza", "/usr/" + installed
+
+
+def check_hardened(program, build_copy):
+    """What checksec looks at, read with readelf, and the stripping: the packaged program is
+    PIE, its relocations are read-only and bound at start-up, it calls the stack protector
+    and the checked variants of the C library's functions; it keeps no symbols, debug info
+    or .comment, and names the debug file that the build keeps beside build_copy."""
+    name = os.path.basename(program)
+    header = run(["readelf", "-h", "-W", program]).stdout
+    dynamic = run(["readelf", "-d", "-W", program]).stdout
+    segments = run(["readelf", "-l", "-W", program]).stdout
+    symbols = run(["readelf", "--dyn-syms", "-W", program]).stdout
+    sections = run(["readelf", "-S", "-W", program]).stdout
+    problems = [what for what, ok in [
+        ("not PIE", re.search(r"Type:\s+DYN", header) and re.search(r"FLAGS_1.*\bPIE\b", dynamic)),
+        ("no RELRO", "GNU_RELRO" in segments),
+        ("not bound now", re.search(r"\(BIND_NOW\)|FLAGS\).*\bBIND_NOW\b|FLAGS_1.*\bNOW\b", dynamic)),
+        ("no stack protector", "__stack_chk_fail" in symbols),
+        ("no fortified calls", re.search(r"\b__\w+_chk\b", symbols.replace("__stack_chk_fail", ""))),
+        ("not stripped", ".symtab" not in sections and ".debug_info" not in sections),
+        ("has .comment", not re.search(r"\]\s+\.comment\s", sections)),
+        ("no .gnu_debuglink", ".gnu_debuglink" in sections),
+    ] if not ok]
+    debug = build_copy + ".debug"
+    linked = subprocess.run(["readelf", "--string-dump=.gnu_debuglink", "-W", program],  # CRC bytes too
+                            capture_output=True).stdout.decode("utf-8", "replace")
+    if not problems and os.path.basename(debug) not in linked:
+        problems.append(f"its .gnu_debuglink does not name {os.path.basename(debug)}")
+    if not os.path.isfile(debug) or ".debug_info" not in run(["readelf", "-S", "-W", debug]).stdout:
+        problems.append(f"no debug info in {debug}")
+    if problems:
+        raise Failure(f"{name}: {', '.join(problems)}")
+
+
 def test_package(args, work):
     run(["cpack", "-G", "DEB", "--config", os.path.join(args.build, "CPackConfig.cmake"), "-B", work],
         timeout=300)
-    debs = [f for f in os.listdir(work) if f.endswith(".deb")]
-    expected_name = f"trovenza_{args.version}_"
-    if len(debs) != 1 or not debs[0].startswith(expected_name):
-        raise Failure(f"expected one {expected_name}*.deb, found {debs}")
-    deb = os.path.join(work, debs[0])
-    log(f"  {debs[0]}")
+    made = sorted(f for f in os.listdir(work) if f.endswith(".deb"))
+    arch = run(["dpkg", "--print-architecture"]).stdout.strip()
+    debs = {"trovenza": f"trovenza_{args.version}_{arch}.deb",
+            "trovenza-data": f"trovenza-data_{args.version}_all.deb",
+            "trovenza-sim": f"trovenza-sim_{args.version}_{arch}.deb"}
+    if made != sorted(debs.values()):
+        raise Failure(f"expected {sorted(debs.values())}, cpack made {made}")
+    log(f"  {', '.join(made)}")
 
-    listing = run(["dpkg-deb", "-c", deb]).stdout
-    paths = {line.split()[-1].lstrip(".") for line in listing.splitlines()}
-    # Debian keeps games in /usr/games.
-    wanted = ["/usr/" + re.sub("^bin/", "games/", f) for f in expected_files()]
-    missing = [f for f in wanted if f not in paths]
-    strays = [p for p in paths if not p.startswith("/usr/")]
-    if missing or strays:
-        raise Failure(f"dpkg-deb -c: missing {missing}, outside /usr {strays}")
-    owners = {line.split()[1] for line in listing.splitlines()}
-    if owners != {"root/root"}:
-        raise Failure(f"files owned by {owners}")
-    log("  dpkg-deb -c: every file under /usr, owned by root")
-
-    depends = run(["dpkg-deb", "-f", deb, "Depends"]).stdout
-    if "libsdl2" not in depends or "libc6" not in depends:
-        raise Failure(f"Depends was not computed: '{depends.strip()}'")
-    log(f"  Depends: {depends.strip()}")
-
+    wanted = {package: [] for package in debs}
+    for installed in expected_files():
+        package, path = packaged_path(installed)
+        wanted[package].append(path)
+    for package in ("trovenza-data", "trovenza-sim"):  # the game's notes are among the files
+        wanted[package] += [f"/usr/share/doc/{package}/copyright", f"/usr/share/doc/{package}/changelog.gz"]
     unpacked = os.path.join(work, "unpacked")
-    run(["dpkg-deb", "-x", deb, unpacked])
-    for binary in ("usr/games/trovenza", "usr/games/trovenza-sim"):
-        sections = run(["readelf", "-S", "-W", os.path.join(unpacked, binary)]).stdout
-        if ".symtab" in sections or ".debug_info" in sections:
-            raise Failure(f"{binary} is not stripped")
-    log("  binaries stripped")
+    for package, deb_name in debs.items():
+        deb = os.path.join(work, deb_name)
+        listing = run(["dpkg-deb", "-c", deb]).stdout
+        paths = {line.split()[-1].lstrip(".") for line in listing.splitlines()}
+        missing = [f for f in wanted[package] if f not in paths]
+        strays = [p for p in paths if not p.startswith("/usr/")]
+        owners = {line.split()[1] for line in listing.splitlines()}
+        if missing or strays or owners != {"root/root"}:
+            raise Failure(f"dpkg-deb -c {deb_name}: missing {missing}, outside /usr {strays}, owners {owners}")
+        run(["dpkg-deb", "-x", deb, unpacked])
+    log("  dpkg-deb -c: every file in its package under /usr, owned by root")
 
-    lintian = subprocess.run(["lintian", "--fail-on", "error,warning", "--info", deb],
+    fields = {package: {field: run(["dpkg-deb", "-f", os.path.join(work, deb), field]).stdout.strip()
+                        for field in ("Architecture", "Depends")}
+              for package, deb in debs.items()}
+    exact = f"trovenza-data (= {args.version})"
+    for package, computed in (("trovenza", "libsdl2"), ("trovenza-sim", "libc6")):
+        depends = fields[package]["Depends"]
+        if computed not in depends or "libc6" not in depends or exact not in depends.split(", "):
+            raise Failure(f"{package}'s Depends is not computed or lacks {exact}: '{depends}'")
+        log(f"  {package} Depends: {depends}")
+    if [fields[p]["Architecture"] for p in debs] != [arch, "all", arch]:
+        raise Failure(f"architectures: {fields}")
+    log("  trovenza-data is for all architectures, the programs for this one")
+
+    for binary, built in (("usr/games/trovenza", "trovenza"), ("usr/bin/trovenza-sim", "trovenza-sim")):
+        check_hardened(os.path.join(unpacked, binary), os.path.join(args.build, built))
+    log("  programs: PIE, RELRO bound now, stack protector, fortified calls; stripped, debug info in the build")
+
+    lintian = subprocess.run(["lintian", "--pedantic", "-I", "--fail-on", "error,warning",
+                              *[os.path.join(work, deb) for deb in debs.values()]],
                              capture_output=True, text=True, timeout=300)
     if lintian.returncode != 0 or lintian.stdout.strip():
         raise Failure(f"lintian ({lintian.returncode}):\n{lintian.stdout}{lintian.stderr}")
-    log("  lintian: clean")
+    log("  lintian --pedantic -I: clean")
 
 
 def main():

@@ -123,7 +123,8 @@ TEST(Options, HelpAndVersionAnswerAndExit) {
     }
     const Parsed version = parse({"--version"});
     EXPECT_EQ(version.outcome, OptionsOutcome::ExitOk);
-    EXPECT_EQ(version.out, std::string(versionText()) + "\n");
+    EXPECT_EQ(version.out.rfind(std::string(versionText()) + "\n", 0), 0u) << version.out;
+    EXPECT_NE(version.out.find("GPL-3.0-or-later"), std::string::npos) << version.out;
 }
 
 TEST(Options, EnvironmentUnderTheCommandLine) {
