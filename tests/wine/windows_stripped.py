@@ -17,7 +17,7 @@ import zlib
 
 
 def coff_symbols(path):
-    """The COFF header's symbol table pointer and count of a PE file."""
+    """The COFF header's symbol table place and count of symbols in a PE file."""
     with open(path, "rb") as f:
         data = f.read(4096)
     (pe,) = struct.unpack_from("<I", data, 0x3C)
@@ -47,8 +47,9 @@ def main():
     exe = os.path.abspath(args.exe)
     objdump = args.objcopy.replace("objcopy", "objdump")
 
-    pointer, count = coff_symbols(exe)
-    assert (pointer, count) == (0, 0), f"trovenza.exe keeps a symbol table ({count} symbols)"
+    # The table's place may stay: it holds the long section names (.gnu_debuglink) then.
+    _, count = coff_symbols(exe)
+    assert count == 0, f"trovenza.exe keeps a symbol table of {count} symbols"
     headers = subprocess.run([objdump, "-h", exe], capture_output=True, text=True, check=True).stdout
     names = [line.split()[1] for line in headers.splitlines() if line.strip()[:1].isdigit()]
     debug = [name for name in names if name.startswith(".debug")]

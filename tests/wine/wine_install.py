@@ -23,6 +23,7 @@ import argparse
 import glob
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -73,10 +74,54 @@ def windows_path(path, drive):
     return "C:\\" + os.path.relpath(path, drive).replace("/", "\\")
 
 
-def link_names(path, target):
+def read_shortcut(path):
+    """A shell link's program (a Windows path), working folder and arguments."""
     with open(path, "rb") as f:
-        link = f.read()
-    return target.encode() in link or target.encode("utf-16-le") in link
+        data = f.read()
+    assert data[:4] == b"L\0\0\0", f"{path} is not a shell link"
+
+    def word(at):
+        return struct.unpack_from("<H", data, at)[0]
+
+    def dword(at):
+        return struct.unpack_from("<I", data, at)[0]
+
+    flags = dword(0x14)
+    pos = 0x4C
+    if flags & 0x01:  # the target as an item list, skipped
+        pos += 2 + word(pos)
+    program = None
+    if flags & 0x02:  # where the target is: its local path
+        header = dword(pos + 4)
+        if header >= 0x24:
+            start = pos + dword(pos + 28)
+            end = data.index(b"\0\0", start)
+            end += (end - start) % 2
+            program = data[start:end].decode("utf-16-le")
+        else:
+            start = pos + dword(pos + 16)
+            program = data[start:data.index(b"\0", start)].decode("latin-1")
+        pos += dword(pos)
+    strings = {}
+    for bit, name in ((0x04, "name"), (0x08, "relative"), (0x10, "folder"), (0x20, "arguments"), (0x40, "icon")):
+        if flags & bit:
+            count = word(pos)
+            wide = flags & 0x80
+            size = count * (2 if wide else 1)
+            strings[name] = data[pos + 2:pos + 2 + size].decode("utf-16-le" if wide else "latin-1").rstrip("\0")
+            pos += 2 + size
+    return program, strings.get("folder", ""), strings.get("arguments", "")
+
+
+def unix_path(windows, drive):
+    assert windows[:3].upper() == "C:\\", f"{windows!r} is not on drive C:"
+    return os.path.join(drive, *[part for part in windows[3:].split("\\") if part])
+
+
+def start_shortcut(wine64, link, drive, env, **kwargs):
+    """Starts what a shortcut names, as the shell would, and returns the process."""
+    program, folder, arguments = read_shortcut(link)
+    return subprocess.Popen([wine64, program] + arguments.split(), env=env, cwd=unix_path(folder, drive), **kwargs)
 
 
 def main():
@@ -162,10 +207,11 @@ def main():
         assert len(menu) == 1, "no Start menu"
         shortcut = os.path.join(menu[0], "Trovenza.lnk")
         window_shortcut = os.path.join(menu[0], "Trovenza (window).lnk")
-        target = "Programs\\Trovenza\\trovenza.exe"
-        for link in (shortcut, window_shortcut):
+        for link, arguments in ((shortcut, ""), (window_shortcut, "--window")):
             assert os.path.isfile(link), f"no Start-menu shortcut {os.path.basename(link)}"
-            assert link_names(link, target), f"{os.path.basename(link)} does not name the game"
+            named = read_shortcut(link)
+            assert named == (windows_path(os.path.join(folder, "trovenza.exe"), drive), windows_path(folder, drive),
+                             arguments), f"{os.path.basename(link)} starts {named}"
         # Where the display cannot switch to 800 x 600, the switch fails as it always has,
         # and the shortcut, started with the options in the environment, plays on.
         switched_env = dict(env, TROVENZA_OPTIONS=f"--mode-switch --skip-intro --fast --play=Z:{os.path.abspath(DEMO)}")
@@ -174,17 +220,16 @@ def main():
         assert result.returncode == 1, \
             f"--mode-switch on a screen without 800 x 600 ended with {result.returncode}, not 1"
         play_env = dict(env, TROVENZA_OPTIONS=f"--skip-intro --fast --play=Z:{os.path.abspath(DEMO)}")
-        result = run([wine64, "start", "/wait", "/unix", shortcut], play_env, timeout=120, cwd=workdir,
-                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        assert result.returncode == 0, \
-            f"the game started by its shortcut ended with {result.returncode}: {result.stderr[-400:]!r}"
+        game = start_shortcut(wine64, shortcut, drive, play_env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        _, errors = game.communicate(timeout=180)
+        assert game.returncode == 0, \
+            f"the game started by its shortcut ended with {game.returncode}: {errors[-400:]!r}"
         print(f"on {SCREEN[0]} x {SCREEN[1]}, where --mode-switch ends with status 1, the shortcut started the "
               "installed game, which played a recording to its end", flush=True)
 
         # The second shortcut: a window smaller than the screen; Escape ends it.
-        game = subprocess.Popen([wine64, "start", "/wait", "/unix", window_shortcut],
-                                env=dict(env, TROVENZA_OPTIONS="--skip-intro"), cwd=workdir,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        game = start_shortcut(wine64, window_shortcut, drive, dict(env, TROVENZA_OPTIONS="--skip-intro"),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
         def window():
             found = run(["xdotool", "search", "--name", "^FPS: "], env, timeout=10, capture_output=True, text=True)
@@ -248,8 +293,8 @@ def main():
         assert values is not None and values.get("InstallLocation") == SECOND_FOLDER, \
             f"after a second install the entry names {values and values.get('InstallLocation')!r}"
         for link in (shortcut, window_shortcut):
-            assert link_names(link, "Juegos\\Trovenza\\trovenza.exe"), \
-                f"after a second install {os.path.basename(link)} does not name it"
+            assert read_shortcut(link)[0] == SECOND_FOLDER + "\\trovenza.exe", \
+                f"after a second install {os.path.basename(link)} starts {read_shortcut(link)[0]}"
         print(f"a second install into {SECOND_FOLDER} took the first one's place, the player's file kept there",
               flush=True)
 

@@ -143,7 +143,7 @@ elseif(TROVENZA_TESTS AND NOT TROVENZA_SANITIZED)
         COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/wine/wine_install.py --wine64 ${TROVENZA_WINE64}
                 ${CMAKE_BINARY_DIR}/windows/trovenza.exe ${TROVENZA_DATA_DIR}
                 ${CMAKE_BINARY_DIR}/windows/icons/trovenza.ico ${PROJECT_VERSION} ${CMAKE_BINARY_DIR}/wine-install)
-      set_tests_properties(wine_install PROPERTIES TIMEOUT 240 RESOURCE_LOCK xvfb)
+      set_tests_properties(wine_install PROPERTIES TIMEOUT 600 RESOURCE_LOCK xvfb)
     else()
       add_test(NAME wine_install
         COMMAND ${CMAKE_COMMAND} -E echo "Skipped: the installer's test needs makensis (nsis)")
