@@ -5,19 +5,11 @@
 #include "platform/platform.h"
 #include "platform/win32/win32_backend.h"
 
-// The last pass found the queue empty: a frame has been drawn since (or the loop waited).
-static bool frameSinceLastMessage = false;
-
 // At most one message per call, for every window of the thread. The system hands out
 // WM_QUIT only once no other message waits.
 PumpResult pumpMessage(int& exitCode) {
-    if (frameSinceLastMessage) {
-        frameSinceLastMessage = false;
-        forgetKeyTaps();
-    }
     MSG message;
     if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        frameSinceLastMessage = true;
         watchDisplayKeys();
         return PumpResult::Empty;
     }

@@ -10,8 +10,8 @@ void toggleFullscreen();
 // Run by the message pump on every pass: Alt+Enter or F11 just pressed toggles.
 void watchDisplayKeys();
 
-// The keys tapped since the last frame are forgotten: the message pump calls this once a
-// frame has been drawn, after the game and the pause have both read them.
+// The keys tapped since the last frame are forgotten: called as a frame is shown, after the
+// game, the pause and the display keys have read them.
 void forgetKeyTaps();
 
 // Adds what the XInput pads hold to a key snapshot, as the keys they stand for (see
