@@ -26,7 +26,7 @@ VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "FileDescription" "Trovenza installer"
 VIAddVersionKey "CompanyName" "The Trovenza developers"
-VIAddVersionKey "LegalCopyright" "The Trovenza developers"
+VIAddVersionKey "LegalCopyright" "The Trovenza developers; GPL-3.0-or-later"
 
 ; The licence sets the terms for copying and changing the game, not for playing it: the page
 ; shows it and goes on with Next.
