@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds trovenza.exe with mingw-w64, lays it out with the game's data and a short
 # README, zips that folder and makes the installer from it:
-#   build-windows/Trovenza/  trovenza.exe  README.txt  Zelvorantes/  Mascaras/  Niveles/
+#   build-windows/Trovenza/  trovenza.exe  README.txt  LICENSE.txt  Zelvorantes/  Mascaras/  Niveles/
+#   build-windows/cross/trovenza.exe.debug     (the program's symbols: it is shipped stripped)
 #   build-windows/Trovenza-VERSION-win64.zip
 #   build-windows/Trovenza-VERSION-setup.exe   (per user; /S installs and uninstalls silently)
 # The art generator paints the pictures and sounds on the build machine, so it is built
@@ -27,6 +28,7 @@ rm -rf "$out/Trovenza"
 mkdir -p "$out/Trovenza"
 cp "$out/cross/trovenza.exe" "$out/Trovenza/"
 cp "$out/cross/README.txt" "$out/Trovenza/"
+cp LICENSE "$out/Trovenza/LICENSE.txt"
 cp -R "$out/cross/Zelvorantes" "$out/cross/Mascaras" "$out/cross/Niveles" "$out/Trovenza/"
 
 version=$(cat "$out/cross/version.txt")

@@ -10,6 +10,7 @@ icon=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 version=$3
 out=$(cd "$(dirname "$4")" && pwd)/$(basename "$4")
 nsi=$(cd "$(dirname "$0")/../dist/windows" && pwd)/trovenza.nsi
+license=$(cd "$(dirname "$0")/.." && pwd)/LICENSE
 
 lists=$(mktemp -d)
 trap 'rm -rf "$lists"' EXIT
@@ -35,5 +36,5 @@ backslashed() { printf '%s' "${1#./}" | tr / '\\'; }
 )
 size_kb=$(du -sk "$layout" | cut -f1)
 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DLAYOUT="$layout" -DFILES="$lists/files.nsh" \
-  -DUNFILES="$lists/unfiles.nsh" -DSIZE_KB="$size_kb" -DICON="$icon" -DOUTFILE="$out" "$nsi"
+  -DUNFILES="$lists/unfiles.nsh" -DSIZE_KB="$size_kb" -DICON="$icon" -DLICENSE="$license" -DOUTFILE="$out" "$nsi"
 echo "Installer: $out ($(du -k "$out" | cut -f1) kB)"

@@ -31,15 +31,23 @@ const char LICENCE_TEXT[] =
 
 namespace {
 
+// Where the settings file and the rest are told: the manual page, or on Windows the README
+// beside the program.
+#ifdef _WIN32
+#define MANUAL_NAME "README.txt"
+#else
+#define MANUAL_NAME "trovenza(6)"
+#endif
+
 const char USAGE[] =
     "Usage: trovenza [OPTION]...\n"
     "A small arcade shooter: a penguin against a marching formation of aliens.\n"
     "\n"
     "Display (the last one given counts):\n"
     "  --fullscreen         full screen at the desktop's resolution, the picture scaled to\n"
-    "                       fit with black bars (the default on Linux)\n"
+    "                       fit with black bars (the default)\n"
     "  --window             an 800 x 600 resizable window, the picture scaled to fit\n"
-    "  --mode-switch        switch the display to 800 x 600 (the default on Windows); exits\n"
+    "  --mode-switch        switch the display to 800 x 600, full screen; exits\n"
     "                       with status 1 where the display refuses that mode\n"
     "  --window-size=WxH    the window's size in --window (default 800x600)\n"
     "  --vsync              wait for the display's refresh at each frame (default off)\n"
@@ -64,7 +72,7 @@ const char USAGE[] =
     "\n"
     "--skip-intro, --pause-on-focus-loss, --mute and --vsync also take =on or =off.\n"
     "Options may also be given in the environment variable TROVENZA_OPTIONS, and kept in the\n"
-    "settings file (see trovenza(6)); the command line wins over both, the variable over the\n"
+    "settings file (see " MANUAL_NAME "); the command line wins over both, the variable over the\n"
     "file. Exit status: 0 when the player quits, 1 when the window or its display could not\n"
     "be set up (or the recording or the world could not be written), 2 for a bad option or a\n"
     "recording that cannot be played. Files are written beside their names and renamed into\n"

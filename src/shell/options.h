@@ -13,9 +13,9 @@ enum class DisplayMode {
 };
 
 struct Options {
-    // Windows keeps the display switch; elsewhere the desktop's resolution is left alone.
+    // Every platform leaves the desktop's resolution alone; --mode-switch asks for the switch.
 #ifdef _WIN32
-    DisplayMode display = DisplayMode::ModeSwitch;
+    DisplayMode display = DisplayMode::Desktop;
 #else
     DisplayMode display = DisplayMode::Desktop;
 #endif

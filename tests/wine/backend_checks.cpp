@@ -16,6 +16,7 @@
 #include "platform/gl_window.h"
 #include "platform/image.h"
 #include "platform/platform.h"
+#include "shell/options.h"
 
 namespace {
 
@@ -174,6 +175,9 @@ float rasterX() {
 }
 
 void checkWindow() {
+    // The switched display, whose viewport follows the client's size (scaled, the frame
+    // keeps its own 800 x 600 one).
+    g_options.display = DisplayMode::ModeSwitch;
     g_window = new GLWindow();
     const bool created = g_window->create("Trovenza", 800, 600, 16, true);
     check(created && g_window->window != nullptr && g_window->deviceContext != nullptr &&

@@ -6,8 +6,13 @@
 - Alt+Enter: a window of 800 x 600 client pixels; resized (xdotool, standing in for a window
   manager) to 1000 x 750 the frame fills it, to
   1100 x 740 it is scaled to 987 x 740 between black bars;
-  Alt+Enter back to full screen, F11 there and back; the game goes on throughout, and
-  Escape then ends it with status 0.
+  Alt+Enter back to full screen, F11 there and back; the game goes on throughout;
+- P tapped for less than a frame (down and up in one go) shows PAUSA, a second such tap
+  takes it away: the keyboard's taps are latched, as on the other platforms;
+- Escape then ends it with status 0.
+
+Every step waits for what it checks to show, within a minute: a loaded machine draws
+slowly, and the checks do not depend on how slowly.
 
 usage: wine_display.py [--wine64 PATH] EXE DATA_DIR OUT_DIR
 """
@@ -25,6 +30,13 @@ import e2e_sdl  # noqa: E402
 from wine_e2e import Screen, end_session, find_wine64, find_wineserver, run, test_main, wait_for  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1920, 1080
+# How long a step may take to show. Far more than an idle machine needs (a second or two):
+# a step that works shows within it at any load the tests are run under.
+STEP_S = 60
+# Where the frame's PAUSA is printed (frame pixels), and how many more white pixels it
+# brings there than the picture alone.
+PAUSA_BOX = (360, 285, 440, 315)
+PAUSA_PIXELS = 30
 
 
 def fit(w, h):
@@ -70,6 +82,40 @@ def expect_frame(shot, client, what):
         if shot.dark_share(*bar) < 0.999:
             raise AssertionError(f"{what}: the bar {bar} is not black")
     print(f"  {what}: frame at x {fx}..{fx + fw}, y {fy}..{fy + fh}, bars black", flush=True)
+
+
+def frame_shown(path, client, what):
+    """Waits until expect_frame holds; a failure is the last attempt's."""
+    failures = []
+
+    def attempt():
+        try:
+            expect_frame(Shot(path), client, what)
+            return True
+        except AssertionError as failure:
+            failures[:] = [failure]
+            return False
+
+    try:
+        wait_for(what, attempt, STEP_S, interval=0.5)
+    except AssertionError:
+        raise failures[0] if failures else AssertionError(f"{what}: no screenshot")
+
+
+def white_in_pausa_box(shot):
+    """White pixels where the full-screen frame prints PAUSA."""
+    fx, fy, fw, _ = fit(SCREEN_W, SCREEN_H)
+    scale = fw / 800
+    x0, y0, x1, y1 = (int(fx + PAUSA_BOX[0] * scale), int(fy + PAUSA_BOX[1] * scale),
+                      int(fx + PAUSA_BOX[2] * scale), int(fy + PAUSA_BOX[3] * scale))
+    count = 0
+    for y in range(y0, y1):
+        row = y * shot.width * 3
+        for x in range(x0, x1):
+            i = row + x * 3
+            if min(shot.rgb[i:i + 3]) > 230:
+                count += 1
+    return count
 
 
 def main():
@@ -118,53 +164,53 @@ def main():
             return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
         def wait_size(w, h):
-            return wait_for(f"a window of {w} x {h}", lambda: (g := geometry())[2:] == (w, h) and g, 15)
+            return wait_for(f"a window of {w} x {h}", lambda: (g := geometry())[2:] == (w, h) and g, STEP_S)
 
         def alive(what):
             assert game.poll() is None, f"the game ended {what} with {game.returncode}"
 
         def press(keys):
-            # Held across several reads of the keyboard: a tap can fall between two.
+            # As a player presses a key: for a while.
             run(["xdotool", "keydown", keys], env)
             time.sleep(0.4)
             run(["xdotool", "keyup", keys], env)
 
-        wid = wait_for('the "FPS: ..." title', lambda: game.poll() is None and window(), 60)
+        def tap(key):
+            # Down and up in one go: shorter than any frame.
+            run(["xdotool", "keydown", key, "keyup", key], env)
+
+        wid = wait_for('the "FPS: ..." title', lambda: game.poll() is None and window(), 2 * STEP_S)
         run(["xdotool", "mousemove", "960", "540"], env)
         wait_size(SCREEN_W, SCREEN_H)
-        time.sleep(2.0)
         print("--fullscreen on 1920 x 1080:", flush=True)
-        expect_frame(Shot(os.path.join(out_dir, "fullscreen")), (0, 0, SCREEN_W, SCREEN_H), "full screen")
+        frame_shown(os.path.join(out_dir, "fullscreen"), (0, 0, SCREEN_W, SCREEN_H), "full screen")
 
         press("alt+Return")
-        x, y, w, h = wait_for("a window", lambda: (g := geometry())[2] < SCREEN_W and g, 15)
+        x, y, w, h = wait_for("a window", lambda: (g := geometry())[2] < SCREEN_W and g, STEP_S)
         # Wine draws the frame and caption of an unmanaged window itself: the client is the
         # 800 x 600 inside them, the border as wide at the bottom as at the sides.
         border = (w - 800) // 2
         caption = h - 600 - border
         print(f"Alt+Enter: a window {w} x {h}, client 800 x 600 at ({x + border}, {y + caption})", flush=True)
         run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2)], env)
-        time.sleep(1.0)
-        expect_frame(Shot(os.path.join(out_dir, "window-800x600")), (x + border, y + caption, 800, 600),
-                     "window 800 x 600")
+        frame_shown(os.path.join(out_dir, "window-800x600"), (x + border, y + caption, 800, 600),
+                    "window 800 x 600")
         # Both still on the screen from where the window stands.
         for cw, ch in ((1000, 750), (1100, 740)):
             run(["xdotool", "windowsize", wid, str(cw + 2 * border), str(ch + caption + border)], env)
             x, y, _, _ = wait_size(cw + 2 * border, ch + caption + border)
-            time.sleep(1.0)
-            expect_frame(Shot(os.path.join(out_dir, f"window-{cw}x{ch}")), (x + border, y + caption, cw, ch),
-                         f"resized to {cw} x {ch}")
+            frame_shown(os.path.join(out_dir, f"window-{cw}x{ch}"), (x + border, y + caption, cw, ch),
+                        f"resized to {cw} x {ch}")
         alive("in a window")
 
         run(["xdotool", "mousemove", str(x + 200), str(y + 200)], env)
         press("alt+Return")
         wait_size(SCREEN_W, SCREEN_H)
-        time.sleep(1.0)
-        expect_frame(Shot(os.path.join(out_dir, "alt-enter-fullscreen")), (0, 0, SCREEN_W, SCREEN_H),
-                     "Alt+Enter: full screen")
+        frame_shown(os.path.join(out_dir, "alt-enter-fullscreen"), (0, 0, SCREEN_W, SCREEN_H),
+                    "Alt+Enter: full screen")
         run(["xdotool", "mousemove", "960", "540"], env)
         press("F11")
-        wait_for("a window", lambda: geometry()[2] < SCREEN_W, 15)
+        wait_for("a window", lambda: geometry()[2] < SCREEN_W, STEP_S)
         print("F11: a window", flush=True)
         x, y, w, h = geometry()
         run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2)], env)
@@ -176,9 +222,25 @@ def main():
         print(f"the game goes on: {before}", flush=True)
 
         run(["xdotool", "mousemove", "960", "540"], env)
+        frame_shown(os.path.join(out_dir, "before-pause"), (0, 0, SCREEN_W, SCREEN_H), "full screen again")
+        plain = white_in_pausa_box(Shot(os.path.join(out_dir, "before-pause")))
+        tap("p")
+        wait_for("PAUSA after a tap of P", lambda: white_in_pausa_box(Shot(os.path.join(out_dir, "paused")))
+                 >= plain + PAUSA_PIXELS, STEP_S, interval=0.5)
+        still = Shot(os.path.join(out_dir, "paused-a")).rgb
+        time.sleep(1.0)
+        assert Shot(os.path.join(out_dir, "paused-b")).rgb == still, "PAUSA shown, but the picture kept changing"
+        print("a tap of P shorter than a frame: PAUSA, and the picture stood still for a second", flush=True)
+        tap("p")
+        wait_for("PAUSA gone after a second tap of P",
+                 lambda: white_in_pausa_box(Shot(os.path.join(out_dir, "resumed"))) < plain + PAUSA_PIXELS,
+                 STEP_S, interval=0.5)
+        print("a second tap: PAUSA gone", flush=True)
+        alive("after the pause")
+
         run(["xdotool", "keydown", "Escape"], env)
         try:
-            status = game.wait(timeout=20)
+            status = game.wait(timeout=STEP_S)
         finally:
             run(["xdotool", "keyup", "Escape"], env)
         assert status == 0, f"exit status {status} after Escape"

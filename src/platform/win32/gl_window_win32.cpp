@@ -363,5 +363,8 @@ bool GLWindow::swapBuffers() {
     }
     const bool swapped = SwapBuffers(hdc(deviceContext)) != FALSE;
     if (scaled) frameScaler.beginFrame();
+    // Every read of this frame (the game's, the pause's, the display keys') has seen the
+    // keys tapped since the last one. A pass that waits instead of drawing keeps them.
+    forgetKeyTaps();
     return swapped;
 }

@@ -1,5 +1,7 @@
 // The keyboard and the mouse through DirectInput 8, opened exclusively while the game
-// window is in the foreground and read as immediate snapshots.
+// window is in the foreground and read as immediate snapshots. The keyboard also keeps its
+// buffered data: a key that went down and up again between two reads still counts, as a
+// key held at that read would.
 #define DIRECTINPUT_VERSION 0x0800
 #include <windows.h>
 #include <dinput.h>
@@ -17,6 +19,28 @@ namespace {
 
 IDirectInput8A* dinput(void* p) { return static_cast<IDirectInput8A*>(p); }
 IDirectInputDevice8A* device(void* p) { return static_cast<IDirectInputDevice8A*>(p); }
+
+// The keyboard's changes kept by DirectInput between two reads: plenty for a frame's worth of
+// typing; where more come, the oldest are lost.
+constexpr DWORD KEY_BUFFER_SIZE = 64;
+
+// The keys that went down since the last frame was drawn, by DirectInput key code.
+uint8_t keyTaps[256];
+
+// Takes the keyboard's buffered changes since the last look into keyTaps. A failed read (the
+// keyboard lost) takes nothing: taking it back empties the buffer.
+void collectKeyTaps(IDirectInputDevice8A* dev) {
+    DIDEVICEOBJECTDATA changes[KEY_BUFFER_SIZE];
+    for (;;) {
+        DWORD count = KEY_BUFFER_SIZE;
+        if (FAILED(dev->GetDeviceData(sizeof changes[0], changes, &count, 0))) return;
+        for (DWORD i = 0; i < count && i < KEY_BUFFER_SIZE; ++i) {
+            if (changes[i].dwOfs < sizeof keyTaps && (changes[i].dwData & 0x80) != 0)
+                keyTaps[changes[i].dwOfs] = 0x80;
+        }
+        if (count < KEY_BUFFER_SIZE) return;
+    }
+}
 
 InputResult inputError(void* windowHandle, const char* text) {
     showMessageBox(windowHandle, text, "Error", BOX_ICON_EXCLAMATION);
@@ -66,6 +90,14 @@ InputResult InputDevices::init(void* windowHandle) {
     // The game has always reported a refused cooperative level with the data-format text.
     if (FAILED(dev->SetCooperativeLevel(window, cooperation)))
         return inputError(windowHandle, "¡No se pudo especificar el formato de datos del teclado!");
+    // Without a buffer the keyboard is read as before, by its snapshots alone.
+    DIPROPDWORD bufferSize = {};
+    bufferSize.diph.dwSize = sizeof bufferSize;
+    bufferSize.diph.dwHeaderSize = sizeof bufferSize.diph;
+    bufferSize.diph.dwObj = 0;
+    bufferSize.diph.dwHow = DIPH_DEVICE;
+    bufferSize.dwData = KEY_BUFFER_SIZE;
+    dev->SetProperty(DIPROP_BUFFERSIZE, &bufferSize.diph);
     dev->Acquire();
 
     dev = nullptr;
@@ -80,15 +112,28 @@ InputResult InputDevices::init(void* windowHandle) {
     return INPUT_OK;
 }
 
-InputResult InputDevices::readKeyboard() {
-    if (keyboard == nullptr) return INPUT_OK;
-    std::memset(keyState, 0, sizeof keyState);
-    if (FAILED(device(keyboard)->GetDeviceState(sizeof keyState, keyState))) {
-        std::memset(keyState, 0, sizeof keyState);
+// What the keyboard holds now, and the keys tapped since the last frame; empty while it cannot
+// be read (it is taken back then, and its taps are forgotten, as every key is released).
+// The pads count only while the window has the focus, as the keyboard does.
+static void readKeys(void* keyboard, uint8_t keys[256]) {
+    std::memset(keys, 0, 256);
+    if (keyboard == nullptr) return;
+    if (SUCCEEDED(device(keyboard)->GetDeviceState(256, keys))) {
+        collectKeyTaps(device(keyboard));
+        for (int code = 0; code < 256; ++code) keys[code] |= keyTaps[code];
+    } else {
+        std::memset(keys, 0, 256);
+        forgetKeyTaps();
         reacquire(device(keyboard));
     }
-    // The pads count only while the window has the focus, as the keyboard does.
-    if (windowHasFocus()) gamepadKeys(keyState);
+    if (windowHasFocus()) gamepadKeys(keys);
+}
+
+void forgetKeyTaps() { std::memset(keyTaps, 0, sizeof keyTaps); }
+
+InputResult InputDevices::readKeyboard() {
+    if (keyboard == nullptr) return INPUT_OK;
+    readKeys(keyboard, keyState);
     return INPUT_OK;
 }
 
@@ -105,12 +150,4 @@ InputResult InputDevices::readMouse() {
 
 // The pause reads the keys this way, on its own; g_input's snapshot stays as the last game
 // update left it. A lost keyboard is taken back here, so that P can resume.
-void readKeysNow(uint8_t keys[256]) {
-    std::memset(keys, 0, 256);
-    if (g_input.keyboard == nullptr) return;
-    if (FAILED(device(g_input.keyboard)->GetDeviceState(256, keys))) {
-        std::memset(keys, 0, 256);
-        reacquire(device(g_input.keyboard));
-    }
-    if (windowHasFocus()) gamepadKeys(keys);
-}
+void readKeysNow(uint8_t keys[256]) { readKeys(g_input.keyboard, keys); }

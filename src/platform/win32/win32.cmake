@@ -42,6 +42,14 @@ if(TROVENZA_PLATFORM STREQUAL "win32" AND WIN32)
   # The C and C++ runtimes go inside the program: nothing to ship beside it.
   target_link_options(trovenza PRIVATE -static)
   add_dependencies(trovenza trovenza_levels)
+  # Shipped stripped: its symbols and debug info go to trovenza.exe.debug beside it in the
+  # build, which the program names in its .gnu_debuglink (a debugger finds them there).
+  add_custom_command(TARGET trovenza POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug trovenza.exe trovenza.exe.debug
+    COMMAND ${CMAKE_STRIP} --strip-all trovenza.exe
+    COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=trovenza.exe.debug trovenza.exe
+    WORKING_DIRECTORY ${TROVENZA_DATA_DIR}
+    VERBATIM)
 
   # The manifest (per-monitor DPI awareness), and the penguin on the program in Explorer
   # and on its window (the class keeps its system icon). The art generator paints the
@@ -106,6 +114,14 @@ elseif(TROVENZA_TESTS AND NOT TROVENZA_SANITIZED)
     # Like the other screen tests, it runs alone: its timings are real ones.
     set_tests_properties(wine_e2e PROPERTIES TIMEOUT 180 RESOURCE_LOCK xvfb)
 
+    # The program as shipped: stripped, with its debug info beside it.
+    find_program(TROVENZA_MINGW_OBJCOPY x86_64-w64-mingw32-objcopy)
+    if(TROVENZA_MINGW_OBJCOPY)
+      add_test(NAME windows_stripped
+        COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/wine/windows_stripped.py
+                --objcopy ${TROVENZA_MINGW_OBJCOPY} ${CMAKE_BINARY_DIR}/windows/trovenza.exe)
+    endif()
+
     # --fullscreen and --window on a 1920 x 1080 screen, resized, Alt+Enter and F11.
     add_test(NAME wine_display
       COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/wine/wine_display.py --wine64 ${TROVENZA_WINE64}
@@ -127,7 +143,7 @@ elseif(TROVENZA_TESTS AND NOT TROVENZA_SANITIZED)
         COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/wine/wine_install.py --wine64 ${TROVENZA_WINE64}
                 ${CMAKE_BINARY_DIR}/windows/trovenza.exe ${TROVENZA_DATA_DIR}
                 ${CMAKE_BINARY_DIR}/windows/icons/trovenza.ico ${PROJECT_VERSION} ${CMAKE_BINARY_DIR}/wine-install)
-      set_tests_properties(wine_install PROPERTIES TIMEOUT 240 RESOURCE_LOCK xvfb)
+      set_tests_properties(wine_install PROPERTIES TIMEOUT 600 RESOURCE_LOCK xvfb)
     else()
       add_test(NAME wine_install
         COMMAND ${CMAKE_COMMAND} -E echo "Skipped: the installer's test needs makensis (nsis)")

@@ -10,6 +10,10 @@ void toggleFullscreen();
 // Run by the message pump on every pass: Alt+Enter or F11 just pressed toggles.
 void watchDisplayKeys();
 
+// The keys tapped since the last frame are forgotten: called as a frame is shown, after the
+// game, the pause and the display keys have read them.
+void forgetKeyTaps();
+
 // Adds what the XInput pads hold to a key snapshot, as the keys they stand for (see
 // xinput_keys.h). Without the XInput DLL, or without pads, nothing is added.
 void gamepadKeys(uint8_t keyState[256]);
