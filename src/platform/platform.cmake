@@ -29,6 +29,7 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/platform/sdl/folder_sdl.cpp
     src/platform/sdl/events_sdl.cpp
     src/platform/sdl/window_sdl.cpp
+    src/platform/sdl/display_sdl.cpp
     src/platform/sdl/x11_errors_sdl.cpp
     src/platform/sdl/x11_screen_sdl.cpp
     src/platform/sdl/window_icon_sdl.cpp
