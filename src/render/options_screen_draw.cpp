@@ -91,8 +91,8 @@ void drawOptionsScreen(const OptionsScreenLine* lines, int count) {
     }
 
     keyColumn(36.0f, 15 * GLYPH_W, "TECLADO", KEYBOARD_KEYS, sizeof KEYBOARD_KEYS / sizeof KEYBOARD_KEYS[0]);
-    keyColumn(444.0f, 17 * GLYPH_W, "MANDO", PAD_BUTTONS, sizeof PAD_BUTTONS / sizeof PAD_BUTTONS[0]);
-    text(36.0f, 20.0f, 1.0f, 0.85f, 0.2f, "Flechas: elegir y cambiar   Intro: cambiar   F1, Escape: volver");
+    keyColumn(456.0f, 17 * GLYPH_W, "MANDO", PAD_BUTTONS, sizeof PAD_BUTTONS / sizeof PAD_BUTTONS[0]);
+    text(36.0f, 20.0f, 1.0f, 0.85f, 0.2f, "Flechas: elegir y cambiar  Intro: cambiar  F1, Escape: volver");
     glPopAttrib();
 }
 

@@ -106,7 +106,8 @@ bool pauseHoldsGame() {
 }
 
 uint32_t restingWaitMs() {
-    if (g_pause.paused || optionsScreenHolds()) return PAUSED_WAIT_MS;
+    if (optionsScreenHolds()) return optionsScreenKeysUp() ? PAUSED_WAIT_MS : 0;
+    if (g_pause.paused) return PAUSED_WAIT_MS;
     if (windowMinimised()) return MINIMISED_WAIT_MS;
     return 0;
 }

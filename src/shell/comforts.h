@@ -40,7 +40,8 @@ bool pauseHoldsGame();
 // How long the loop may wait for a message before it draws the next frame: 0 in play and in
 // the intro; while paused, a second (a key, the gamepad, the focus or an exposed window is a
 // message and draws at once; the picture stands still meanwhile); while minimised and not
-// paused, below the time step's clamp, so that the game's time runs on as it would.
+// paused, below the time step's clamp, so that the game's time runs on as it would. The
+// options screen rests as the pause does once no key is down.
 constexpr uint32_t PAUSED_WAIT_MS = 1000;
 constexpr uint32_t MINIMISED_WAIT_MS = 50;
 uint32_t restingWaitMs();

@@ -173,6 +173,12 @@ void optionsScreenKeys(const uint8_t keys[256]) {
     std::memcpy(screen.keysBefore, keys, sizeof screen.keysBefore);
 }
 
+bool optionsScreenKeysUp() {
+    for (uint8_t key : g_optionsScreen.keysBefore)
+        if (key & 0x80) return false;
+    return true;
+}
+
 std::string optionsRowValue(int row) {
     if (row < 0 || row >= OPTIONS_ROW_COUNT) return {};
     if (is(row, "volume")) return std::to_string(g_options.volume);

@@ -35,6 +35,9 @@ void openOptionsScreen(const uint8_t keys[256]);
 bool optionsScreenHolds();
 // One frame's keys while the screen holds the game.
 void optionsScreenKeys(const uint8_t keys[256]);
+// No key was down at the last frame. A key tapped between two frames reads as down in one
+// frame only if a frame follows in which it reads as up: until then the loop may not rest.
+bool optionsScreenKeysUp();
 
 // What the row shows as its value, in the game's words.
 std::string optionsRowValue(int row);
