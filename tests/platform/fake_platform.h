@@ -36,6 +36,7 @@ struct FakePlatform {
     std::vector<bool> vsyncSet;
     int optionsScreensDrawn = 0;
     int soundOffMarksDrawn = 0;
+    std::vector<std::string> savedSettings;  // each text the settings file was given
 
     std::vector<DrawnFrame> frames;
     std::vector<std::string> titles;
