@@ -137,7 +137,7 @@ void drawSoundOffMarkEarlyInPlay() {
     const uint32_t now = tickCount();
     if (!g_pause.soundOffStarted) {
         g_pause.soundOffStarted = true;
-    } else if (!g_pause.paused && !optionsScreenHolds()) {
+    } else if (g_pause.soundOffShownMs < SOUND_OFF_MARK_MS && !g_pause.paused && !optionsScreenHolds()) {
         const uint32_t frame = now - g_pause.soundOffLastTick;
         g_pause.soundOffShownMs += frame < SOUND_OFF_MARK_MS ? frame : SOUND_OFF_MARK_MS;
     }
