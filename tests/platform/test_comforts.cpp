@@ -214,6 +214,25 @@ TEST_F(Comforts, OptionsScreenHoldsTheGameAndEscapeClosesIt) {
     }
 }
 
+// Opened over the pause, the screen closes back to it: Escape closes the screen, and only a
+// second press, once the first is up, quits the paused game.
+TEST_F(Comforts, OptionsScreenOverThePause) {
+    runPasses({
+        {1000, {DIK_RIGHT}},
+        {1016, {DIK_RIGHT, DIK_P}},       // paused after this update
+        {1032, {DIK_RIGHT}},
+        {1048, {DIK_RIGHT, DIK_F1}},      // the screen over the pause
+        {1064, {DIK_RIGHT, DIK_ESCAPE}},  // closed, back to the pause
+        {1080, {DIK_RIGHT, DIK_ESCAPE}},  // still held: nothing
+        {1096, {DIK_RIGHT}},
+        {1112, {DIK_RIGHT, DIK_ESCAPE}},  // pressed again: quits
+    });
+    EXPECT_EQ(drawnPlayerX(), (std::vector<float>{100.0f, 104.0f, 104.0f, 104.0f, 104.0f, 104.0f, 104.0f}));
+    EXPECT_EQ(fake.optionsScreensDrawn, 1);
+    EXPECT_TRUE(g_pause.paused);
+    EXPECT_EQ(fake.kills, 1);
+}
+
 // Each row, as keys change it: in effect at once, and written to the settings file. The
 // screen opens on its first row, the display; a run in a window whose full screen is scaled.
 TEST_F(Comforts, OptionsScreenChangesTakeEffectAndAreKept) {
