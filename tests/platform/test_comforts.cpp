@@ -224,10 +224,11 @@ TEST_F(Comforts, OptionsScreenOverThePause) {
         {1048, {DIK_RIGHT, DIK_F1}},      // the screen over the pause
         {1064, {DIK_RIGHT, DIK_ESCAPE}},  // closed, back to the pause
         {1080, {DIK_RIGHT, DIK_ESCAPE}},  // still held: nothing
-        {1096, {DIK_RIGHT}},
+        {1096, {DIK_SPACE}},              // still paused: no update, no shot
         {1112, {DIK_RIGHT, DIK_ESCAPE}},  // pressed again: quits
     });
     EXPECT_EQ(drawnPlayerX(), (std::vector<float>{100.0f, 104.0f, 104.0f, 104.0f, 104.0f, 104.0f, 104.0f}));
+    EXPECT_TRUE(player.playerShots.empty());
     EXPECT_EQ(fake.optionsScreensDrawn, 1);
     EXPECT_TRUE(g_pause.paused);
     EXPECT_EQ(fake.kills, 1);
