@@ -101,7 +101,8 @@ void setVolume(int volume) {
 // as an option) goes to the step beside it.
 void stepVolume(int direction, bool round) {
     const int volume = g_options.volume;
-    int next = direction > 0 ? (volume / VOLUME_STEP + 1) * VOLUME_STEP : ((volume + VOLUME_STEP - 1) / VOLUME_STEP - 1) * VOLUME_STEP;
+    const int stepsBelow = direction > 0 ? volume / VOLUME_STEP : (volume + VOLUME_STEP - 1) / VOLUME_STEP;
+    int next = (stepsBelow + direction) * VOLUME_STEP;
     if (next > 100) next = round ? 0 : 100;
     if (next < 0) next = 0;
     if (next != volume) setVolume(next);

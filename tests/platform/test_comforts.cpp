@@ -262,8 +262,8 @@ TEST_F(Comforts, OptionsScreenChangesTakeEffectAndAreKept) {
         {"pause when the focus goes", {{DIK_UP}, {DIK_UP}, {DIK_LEFT}}, true, "pause-on-focus-loss = on\n", "ventana",
          0},
         {"vsync, up from the first row", {{DIK_UP}, {DIK_RETURN}}, true, "vsync = on\n", "ventana", 0},
-        {"up and down together, one key at a time", {{DIK_DOWN}, {DIK_UP}, {DIK_DOWN}, {DIK_RIGHT}}, true, "", "ventana",
-         0},
+        {"down, up, down: the volume, already at its top", {{DIK_DOWN}, {DIK_UP}, {DIK_DOWN}, {DIK_RIGHT}}, true, "",
+         "ventana", 0},
     };
     for (const auto& c : cases) {
         SetUp();
