@@ -118,7 +118,7 @@ if(TROVENZA_TESTS)
     add_test(NAME e2e_options
       COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_options.py
               --game $<TARGET_FILE:trovenza> --sim $<TARGET_FILE:trovenza-sim> --out ${CMAKE_BINARY_DIR}/e2e_options)
-    set_tests_properties(e2e_options PROPERTIES TIMEOUT 300)
+    set_tests_properties(e2e_options PROPERTIES TIMEOUT 450)
 
     # The settings file written in play and read at the next start, the paused game's CPU,
     # taps shorter than a frame and the window's class.

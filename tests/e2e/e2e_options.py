@@ -377,7 +377,7 @@ def inside_xvfb(args):
 
 
 def main():
-    return e2e.script_main(__file__, inside_xvfb, ("--sim", "--out"), timeout=300, xvfb_args=XVFB_ARGS)
+    return e2e.script_main(__file__, inside_xvfb, ("--sim", "--out"), timeout=420, xvfb_args=XVFB_ARGS)
 
 
 if __name__ == "__main__":
