@@ -32,7 +32,9 @@ SCREEN_W, SCREEN_H = 1024, 768  # larger than the window, so that full screen sh
 XVFB_ARGS = f"-screen 0 {SCREEN_W}x{SCREEN_H}x24 -noreset"
 STEP_TIMEOUT_S = e2e.STEP_TIMEOUT_S
 READY_TO_PLAY_S = 4.0  # with --skip-intro: READY and GO, then play
-KEY_GAP_S = 0.3
+# A key counts when a frame sees it down after one that saw it up: on a loaded machine a
+# frame of the software renderer can take a few tenths of a second, so taps come this far apart.
+KEY_GAP_S = 0.6
 
 
 def until(what, check, timeout=STEP_TIMEOUT_S):
@@ -168,6 +170,7 @@ def change(key, conf, line):
     """One tap that changes the selected row, seen in the settings file before the next."""
     keys(key)
     until(f"'{line}' written", lambda: line in settings_lines(conf))
+    time.sleep(KEY_GAP_S)  # written as the frame that saw the key began: let it and the next pass
 
 
 def hold(names, seconds):
@@ -291,7 +294,14 @@ def run_two_replay_held_by_the_screen(binary, out, work, recording, dumped):
     try:
         window = e2e.find_window("FPS: ", time.monotonic() + STEP_TIMEOUT_S)
         time.sleep(READY_TO_PLAY_S + 1.0)  # READY and GO from about the first frame, then a second of play
-        keys("F1")
+        # F1 counts once play has begun; a slow start-up may still show GO: again until it opens.
+        for _ in range(10):
+            keys("F1")
+            deadline = time.monotonic() + 1.5
+            while time.monotonic() < deadline and not options_page_shown(e2e.screenshot(), frame_of(window)):
+                time.sleep(0.1)
+            if options_page_shown(e2e.screenshot(), frame_of(window)) or not game.running():
+                break
         wait_for_page(out, "replay-open", frame_of(window))
         time.sleep(2.0)
         keys("F1")
