@@ -13,11 +13,18 @@
 #define DIK_8 0x09
 #define DIK_9 0x0A
 #define DIK_P 0x19
+#define DIK_RETURN 0x1C
 #define DIK_A 0x1E
 #define DIK_V 0x2F
 #define DIK_M 0x32
+#define DIK_LMENU 0x38
 #define DIK_SPACE 0x39
+#define DIK_F1 0x3B
+#define DIK_NUMPADENTER 0x9C
+#define DIK_RMENU 0xB8
 #define DIK_PAUSE 0xC5
+#define DIK_UP 0xC8
 #define DIK_LEFT 0xCB
 #define DIK_RIGHT 0xCD
+#define DIK_DOWN 0xD0
 #endif

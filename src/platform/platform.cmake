@@ -29,6 +29,7 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/platform/sdl/folder_sdl.cpp
     src/platform/sdl/events_sdl.cpp
     src/platform/sdl/window_sdl.cpp
+    src/platform/sdl/display_sdl.cpp
     src/platform/sdl/x11_errors_sdl.cpp
     src/platform/sdl/x11_screen_sdl.cpp
     src/platform/sdl/window_icon_sdl.cpp
@@ -112,6 +113,13 @@ if(TROVENZA_TESTS)
               --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e_comforts)
     set_tests_properties(e2e_comforts PROPERTIES TIMEOUT 300)
 
+    # The options screen on F1, driven with real keys: its changes in effect and kept for the
+    # next start, a recording made across it replayed to the same world, the sound-off mark.
+    add_test(NAME e2e_options
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_options.py
+              --game $<TARGET_FILE:trovenza> --sim $<TARGET_FILE:trovenza-sim> --out ${CMAKE_BINARY_DIR}/e2e_options)
+    set_tests_properties(e2e_options PROPERTIES TIMEOUT 450)
+
     # The settings file written in play and read at the next start, the paused game's CPU,
     # taps shorter than a frame and the window's class.
     add_test(NAME e2e_settings
@@ -160,7 +168,7 @@ if(TROVENZA_TESTS)
       add_library(trovenza_no_dlclose SHARED tests/e2e/no_dlclose.c)
       target_compile_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
       target_link_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
-      set_tests_properties(e2e_sdl e2e_display e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data e2e_endurance e2e_settings PROPERTIES
+      set_tests_properties(e2e_sdl e2e_display e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data e2e_endurance e2e_settings e2e_options PROPERTIES
         ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
       add_dependencies(trovenza trovenza_no_dlclose)
     endif()

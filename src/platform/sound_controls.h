@@ -1,8 +1,8 @@
 // What the player may change about the sound, besides the sounds the game starts.
 #pragma once
 
-// The level, 0 to 100, given before the first sound is loaded: the samples are scaled once,
-// as each sound is loaded. 100 leaves them as they are.
+// The level, 0 to 100: the samples are scaled once, as each sound is loaded, and a sound
+// loaded at another level is loaded again when it is next played. 100 leaves them as they are.
 void setSoundVolume(int volume);
 
 // A muted game starts no sound; muting cuts off the sound playing.

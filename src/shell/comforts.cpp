@@ -8,8 +8,10 @@
 #include "platform/sound_controls.h"
 #include "render/bitmap_text.h"
 #include "render/intro.h"
+#include "render/options_screen_draw.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
+#include "shell/options_screen.h"
 #include "shell/settings.h"
 
 PauseState g_pause;
@@ -18,15 +20,27 @@ namespace {
 
 bool down(const uint8_t keys[256], int code) { return (keys[code] & 0x80) != 0; }
 
+// The next update measures its time step from now, not from when the game stopped.
+void resumeNow() {
+    g_pause.resumed = true;
+    g_pause.resumeTime = timerTime();
+}
+
 void setPaused(bool paused) {
     if (paused == g_pause.paused) return;
     g_pause.paused = paused;
     if (paused) {
         stopSound();
     } else {
-        g_pause.resumed = true;
-        g_pause.resumeTime = timerTime();
+        resumeNow();
     }
+}
+
+// Held across the options screen, P, M and F1 count only when pressed again.
+void latchComfortKeys(const uint8_t keys[256]) {
+    g_pause.pauseKeyWasDown = down(keys, DIK_P) || down(keys, DIK_PAUSE);
+    g_pause.muteKeyWasDown = down(keys, DIK_M);
+    g_pause.optionsKeyWasDown = down(keys, DIK_F1);
 }
 
 // A key counts when it goes down, so holding it toggles once.
@@ -41,6 +55,10 @@ void readComfortKeys(const uint8_t keys[256]) {
         muteChanged(soundMuted());  // kept for the next run
     }
     g_pause.muteKeyWasDown = muteKey;
+
+    const bool optionsKey = down(keys, DIK_F1);
+    if (optionsKey && !g_pause.optionsKeyWasDown) openOptionsScreen(keys);
+    g_pause.optionsKeyWasDown = optionsKey;
 }
 
 }  // namespace
@@ -66,11 +84,19 @@ bool pauseHoldsGame() {
     const bool focused = windowHasFocus();
     if (g_options.pauseOnFocusLoss && g_pause.hadFocus && !focused) setPaused(true);
     g_pause.hadFocus = focused;
-    if (!g_pause.paused) return false;
+    if (!g_pause.paused && !optionsScreenHolds()) return false;
 
     uint8_t keys[256];
     readKeysNow(keys);
+    if (optionsScreenHolds()) {
+        optionsScreenKeys(keys);
+        latchComfortKeys(keys);
+        if (optionsScreenHolds() || g_pause.paused) return true;
+        resumeNow();  // the game goes on in this very frame, as after a pause
+        return false;
+    }
     readComfortKeys(keys);
+    if (optionsScreenHolds()) return true;
     // Escape still quits: the update that would see it does not run while paused.
     if (down(keys, DIK_ESCAPE)) {
         g_window->kill();
@@ -80,6 +106,7 @@ bool pauseHoldsGame() {
 }
 
 uint32_t restingWaitMs() {
+    if (optionsScreenHolds()) return optionsScreenKeysUp() ? PAUSED_WAIT_MS : 0;
     if (g_pause.paused) return PAUSED_WAIT_MS;
     if (windowMinimised()) return MINIMISED_WAIT_MS;
     return 0;
@@ -94,7 +121,7 @@ void takeResumeTime(uint32_t& lastUpdateTime) {
 // Texturing and depth testing off, and the colour and raster position of the frame kept:
 // the scene relies on the state it left in the previous frame.
 void drawPauseText() {
-    if (!g_pause.paused) return;
+    if (!g_pause.paused || g_optionsScreen.open) return;
     glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
@@ -103,4 +130,23 @@ void drawPauseText() {
     glRasterPos2f(370.0f, 293.0f);  // five letters of 12 units, centred
     printText("PAUSA");
     glPopAttrib();
+}
+
+void drawSoundOffMarkEarlyInPlay() {
+    if (introElapsed <= static_cast<int32_t>(INTRO_DURATION_MS)) return;
+    const uint32_t now = tickCount();
+    if (!g_pause.soundOffStarted) {
+        g_pause.soundOffStarted = true;
+    } else if (g_pause.soundOffShownMs < SOUND_OFF_MARK_MS && !g_pause.paused && !optionsScreenHolds()) {
+        const uint32_t frame = now - g_pause.soundOffLastTick;
+        g_pause.soundOffShownMs += frame < SOUND_OFF_MARK_MS ? frame : SOUND_OFF_MARK_MS;
+    }
+    g_pause.soundOffLastTick = now;
+    if (soundMuted() && g_pause.soundOffShownMs < SOUND_OFF_MARK_MS) drawSoundOffMark();
+}
+
+void drawComforts() {
+    drawPauseText();
+    drawSoundOffMarkEarlyInPlay();
+    drawOptionsScreenIfOpen();
 }

@@ -16,24 +16,32 @@ struct PauseState {
     uint32_t resumeTime = 0;       // multimedia timer at the resume
     bool pauseKeyWasDown = false;  // P or Pause at the last reading: a press counts once
     bool muteKeyWasDown = false;   // M likewise
+    bool optionsKeyWasDown = false;  // F1 likewise
     bool hadFocus = true;          // the window's focus at the last frame past the intro
+    // The sound-off mark: the play it has been shown over (the time held still does not count)
+    // and the tick count at the last frame that looked.
+    uint32_t soundOffShownMs = 0;
+    uint32_t soundOffLastTick = 0;
+    bool soundOffStarted = false;
 };
 extern PauseState g_pause;
 
 // Once start-up is done: the options that act once (the intro's clocks, the sound's level).
 void applyStartOptions();
 
-// Looks at P, Pause and M in the snapshot a game update has just polled.
+// Looks at P, Pause, M and F1 in the snapshot a game update has just polled.
 void comfortKeysAfterPoll();
 
-// Every frame once the intro is over, before the game update: true while the game is paused,
-// and the update is then skipped. As no update polls meanwhile, the keys are read here.
+// Every frame once the intro is over, before the game update: true while the game is paused
+// or the options screen is open, and the update is then skipped. As no update polls
+// meanwhile, the keys are read here.
 bool pauseHoldsGame();
 
 // How long the loop may wait for a message before it draws the next frame: 0 in play and in
 // the intro; while paused, a second (a key, the gamepad, the focus or an exposed window is a
 // message and draws at once; the picture stands still meanwhile); while minimised and not
-// paused, below the time step's clamp, so that the game's time runs on as it would.
+// paused, below the time step's clamp, so that the game's time runs on as it would. The
+// options screen rests as the pause does once no key is down.
 constexpr uint32_t PAUSED_WAIT_MS = 1000;
 constexpr uint32_t MINIMISED_WAIT_MS = 50;
 uint32_t restingWaitMs();
@@ -47,3 +55,12 @@ void takeResumeTime(uint32_t& lastUpdateTime);
 
 // "PAUSA" in white at the middle of the frame, while paused.
 void drawPauseText();
+
+// A game that is muted says so once play begins: the sound-off mark, over the first
+// SOUND_OFF_MARK_MS of play (the time held still by the pause or the options screen does
+// not count), drawn only while the sound is off.
+constexpr uint32_t SOUND_OFF_MARK_MS = 5000;
+void drawSoundOffMarkEarlyInPlay();
+
+// What the comforts draw over each frame: PAUSA, the sound-off mark, the options screen.
+void drawComforts();

@@ -47,7 +47,7 @@ static void drawFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     drawScene();
-    drawPauseText();
+    drawComforts();
     g_window->swapBuffers();
     updateFpsTitle();
 }

@@ -53,6 +53,8 @@ void displayChanged(bool fullscreen) {
     change("display", mode);
 }
 
+void settingChanged(const char* key, const std::string& value) { change(key, value); }
+
 void windowSizeChanged(int width, int height) {
     if (!settings.kept) return;
     if (setSetting(settings.text, "window-size", std::to_string(width) + "x" + std::to_string(height))) {

@@ -12,6 +12,9 @@ void keepSettings(const std::string& text, const std::string& where);
 // The sound switched off or on, the display toggled: written at once.
 void muteChanged(bool muted);
 void displayChanged(bool fullscreen);
+// Any kept setting changed in the game (the options screen): key as the file names it, value
+// as the file holds it; written at once.
+void settingChanged(const char* key, const std::string& value);
 // The window resized by the player: written once the size has held for half a second, so
 // that dragging its edge is one write.
 void windowSizeChanged(int width, int height);

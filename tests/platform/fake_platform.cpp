@@ -2,9 +2,12 @@
 
 #include "game/world.h"
 #include "input/input_devices.h"
+#include "platform/display_controls.h"
 #include "platform/platform.h"
+#include "platform/settings_store.h"
 #include "render/bitmap_text.h"
 #include "render/intro.h"
+#include "render/options_screen_draw.h"
 #include "render/textures.h"
 #include "shell/main_loop.h"
 
@@ -112,3 +115,23 @@ void startReadingPictures() {}
 void loadTextures() { fake.texturesLoaded = true; }
 void buildFont() {}
 void printText(const char*, ...) {}
+
+bool displaySwitchable() { return fake.displaySwitchable; }
+void toggleFullscreen() {
+    ++fake.fullscreenToggles;
+    g_window->fullscreen = !g_window->fullscreen;
+}
+void setVsync(bool on) { fake.vsyncSet.push_back(on); }
+void drawOptionsScreen(const OptionsScreenLine*, int) { ++fake.optionsScreensDrawn; }
+void drawSoundOffMark() { ++fake.soundOffMarksDrawn; }
+int32_t introElapsed = 0;  // the test sets it where the sound-off mark looks at it
+
+// As the headless platform's store: nothing kept; what would be written is recorded.
+SettingsLoad loadSettings(std::string&, std::string& where, std::string&) {
+    where = "(nowhere)";
+    return SettingsLoad::Missing;
+}
+bool saveSettings(const std::string& text, std::string&) {
+    fake.savedSettings.push_back(text);
+    return true;
+}

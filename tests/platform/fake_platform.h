@@ -30,6 +30,14 @@ struct FakePlatform {
     int swaps = 0;
     bool texturesLoaded = false;
 
+    // The options screen's display controls, and what was drawn over the frames.
+    bool displaySwitchable = true;
+    int fullscreenToggles = 0;
+    std::vector<bool> vsyncSet;
+    int optionsScreensDrawn = 0;
+    int soundOffMarksDrawn = 0;
+    std::vector<std::string> savedSettings;  // each text the settings file was given
+
     std::vector<DrawnFrame> frames;
     std::vector<std::string> titles;
 };

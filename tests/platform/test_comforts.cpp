@@ -17,6 +17,8 @@
 #include "shell/comforts.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
+#include "shell/options_screen.h"
+#include "shell/settings.h"
 
 namespace {
 
@@ -71,6 +73,7 @@ protected:
         loopStartTick = 0;
         g_options = Options{};
         g_pause = PauseState{};
+        g_optionsScreen = OptionsScreen{};
         setSoundMuted(false);
         recordedSounds().clear();
         holdKeys({});
@@ -180,6 +183,149 @@ TEST_F(Comforts, StartOptions) {
             EXPECT_EQ(loopStartTick, 4990u);
         }
         EXPECT_EQ(soundMuted(), skip);
+    }
+}
+
+// F1 holds the game as P does: the update that saw it still runs, none while the screen is
+// open, and the first after it measures from the close. Escape closes the screen instead of
+// quitting, and the game waits until it is up; pressed again, it quits.
+TEST_F(Comforts, OptionsScreenHoldsTheGameAndEscapeClosesIt) {
+    for (int closeKey : {DIK_F1, DIK_ESCAPE}) {
+        SetUp();
+        const int stopsBefore = recordedStops();
+        runPasses({
+            {1000, {DIK_RIGHT}},
+            {1016, {DIK_RIGHT, DIK_F1}},   // this update still runs, then the screen opens
+            {1500, {DIK_RIGHT, DIK_F1}},   // held: open, nothing moves
+            {2000, {DIK_RIGHT, DIK_P}},    // P and M belong to the game, not to the screen
+            {2500, {DIK_RIGHT, closeKey}}, // closed: F1 resumes at once, dt 0; Escape waits
+            {2520, {DIK_RIGHT}},
+            {2540, {DIK_RIGHT}},
+            {2560, {DIK_ESCAPE}},          // now Escape quits
+        });
+        const std::vector<float> expected =
+            closeKey == DIK_F1 ? std::vector<float>{100.0f, 104.0f, 104.0f, 104.0f, 104.0f, 109.0f, 114.0f}
+                               : std::vector<float>{100.0f, 104.0f, 104.0f, 104.0f, 104.0f, 104.0f, 109.0f};
+        EXPECT_EQ(drawnPlayerX(), expected) << "closed with " << closeKey;
+        EXPECT_EQ(fake.kills, 1) << "closed with " << closeKey;
+        EXPECT_EQ(fake.optionsScreensDrawn, 3) << "closed with " << closeKey;
+        EXPECT_FALSE(g_pause.paused);
+        EXPECT_EQ(recordedStops() - stopsBefore, 1) << "the sound stops as the screen opens";
+    }
+}
+
+// Opened over the pause, the screen closes back to it: Escape closes the screen, and only a
+// second press, once the first is up, quits the paused game.
+TEST_F(Comforts, OptionsScreenOverThePause) {
+    runPasses({
+        {1000, {DIK_RIGHT}},
+        {1016, {DIK_RIGHT, DIK_P}},       // paused after this update
+        {1032, {DIK_RIGHT}},
+        {1048, {DIK_RIGHT, DIK_F1}},      // the screen over the pause
+        {1064, {DIK_RIGHT, DIK_ESCAPE}},  // closed, back to the pause
+        {1080, {DIK_RIGHT, DIK_ESCAPE}},  // still held: nothing
+        {1096, {DIK_SPACE}},              // still paused: no update, no shot
+        {1112, {DIK_RIGHT, DIK_ESCAPE}},  // pressed again: quits
+    });
+    EXPECT_EQ(drawnPlayerX(), (std::vector<float>{100.0f, 104.0f, 104.0f, 104.0f, 104.0f, 104.0f, 104.0f}));
+    EXPECT_TRUE(player.playerShots.empty());
+    EXPECT_EQ(fake.optionsScreensDrawn, 1);
+    EXPECT_TRUE(g_pause.paused);
+    EXPECT_EQ(fake.kills, 1);
+}
+
+// Each row, as keys change it: in effect at once, and written to the settings file. The
+// screen opens on its first row, the display; a run in a window whose full screen is scaled.
+TEST_F(Comforts, OptionsScreenChangesTakeEffectAndAreKept) {
+    const int ALT = DIK_LMENU;
+    const struct {
+        const char* what;
+        std::vector<std::vector<int>> presses;
+        bool switchable;
+        std::string written;  // the settings file at the end
+        std::string displayShown;
+        int toggles;
+    } cases[] = {
+        {"right: full screen, at once", {{DIK_RIGHT}}, true, "display = fullscreen\n", "pantalla completa", 1},
+        {"twice: the display switched, at the next start", {{DIK_RIGHT}, {DIK_RIGHT}}, true,
+         "display = mode-switch\n", "cambio de modo (al reiniciar)", 1},
+        {"round to a window again", {{DIK_RIGHT}, {DIK_RIGHT}, {DIK_RETURN}}, true, "display = window\n", "ventana", 2},
+        {"left goes round to the switched display", {{DIK_LEFT}}, true, "display = mode-switch\n",
+         "cambio de modo (al reiniciar)", 0},
+        {"a platform that cannot switch keeps it for the next start", {{DIK_RIGHT}}, false,
+         "display = fullscreen\n", "pantalla completa (al reiniciar)", 0},
+        {"Alt+Enter is the display's own key, not a change here", {{ALT, DIK_RETURN}}, true, "", "ventana", 0},
+        {"volume down a step", {{DIK_DOWN}, {DIK_LEFT}}, true, "volume = 90\n", "ventana", 0},
+        {"volume goes round with Enter", {{DIK_DOWN}, {DIK_NUMPADENTER}}, true, "volume = 0\n", "ventana", 0},
+        {"sound off", {{DIK_DOWN}, {DIK_DOWN}, {DIK_SPACE}}, true, "mute = on\n", "ventana", 0},
+        {"skip the intro", {{DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN}, {DIK_RIGHT}}, true, "skip-intro = on\n", "ventana", 0},
+        {"pause when the focus goes", {{DIK_UP}, {DIK_UP}, {DIK_LEFT}}, true, "pause-on-focus-loss = on\n", "ventana",
+         0},
+        {"vsync, up from the first row", {{DIK_UP}, {DIK_RETURN}}, true, "vsync = on\n", "ventana", 0},
+        {"down, up, down: the volume, already at its top", {{DIK_DOWN}, {DIK_UP}, {DIK_DOWN}, {DIK_RIGHT}}, true, "",
+         "ventana", 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        g_options.display = DisplayMode::Window;
+        g_window->fullscreen = false;
+        fake.displaySwitchable = c.switchable;
+        keepSettings("", "test");
+        std::vector<Pass> script = {{1000, {}}, {1016, {DIK_F1}}, {1032, {}}};
+        uint32_t timer = 1032;
+        for (const std::vector<int>& keys : c.presses) {
+            script.push_back({timer += 16, keys});
+            script.push_back({timer += 16, {}});  // released: the next press counts
+        }
+        runPasses(script);
+        EXPECT_TRUE(g_optionsScreen.open) << c.what;
+        EXPECT_EQ(fake.savedSettings.empty() ? "" : fake.savedSettings.back(), c.written) << c.what;
+        EXPECT_EQ(optionsRowValue(0), c.displayShown) << c.what;
+        EXPECT_EQ(fake.fullscreenToggles, c.toggles) << c.what;
+        EXPECT_EQ(g_window->fullscreen, c.toggles % 2 == 1) << c.what;
+        // What each line of the file stands for is in effect now.
+        const auto has = [&](const char* line) { return c.written == line; };
+        EXPECT_EQ(g_options.volume, has("volume = 90\n") ? 90 : has("volume = 0\n") ? 0 : 100) << c.what;
+        EXPECT_EQ(soundMuted(), has("mute = on\n")) << c.what;
+        EXPECT_EQ(g_options.skipIntro, has("skip-intro = on\n")) << c.what;
+        EXPECT_EQ(g_options.pauseOnFocusLoss, has("pause-on-focus-loss = on\n")) << c.what;
+        EXPECT_EQ(fake.vsyncSet, has("vsync = on\n") ? std::vector<bool>{true} : std::vector<bool>{}) << c.what;
+        EXPECT_EQ(player.playerX, 100.0f) << c.what << ": the game moved under the screen";
+    }
+    keepSettings("", "test");
+}
+
+// Muted, the mark shows over the first 5 s of play once the intro is over; the time the game
+// stands still does not count. With the sound on it is never drawn.
+TEST_F(Comforts, SoundOffMarkEarlyInAMutedGame) {
+    for (bool muted : {false, true}) {
+        SetUp();
+        setSoundMuted(muted);
+        fake.soundOffMarksDrawn = 0;
+        const struct {
+            int32_t introElapsed;
+            uint32_t tick;
+            bool paused;
+            bool drawn;
+        } frames[] = {
+            {22000, 1000, false, false},  // "GO" still
+            {22001, 1000, false, true},   // play: 0 ms shown
+            {24001, 3000, false, true},   // 2000 ms
+            {30001, 9000, true, true},    // paused: 6000 ms that do not count
+            {32001, 11000, false, true},  // 4000 ms
+            {32999, 11999, false, true},  // 4999 ms
+            {33000, 12000, false, false}, // 5000 ms: gone
+            {34000, 13000, false, false},
+        };
+        for (const auto& frame : frames) {
+            introElapsed = frame.introElapsed;
+            setFakeTickCount(frame.tick);
+            g_pause.paused = frame.paused;
+            const int before = fake.soundOffMarksDrawn;
+            drawSoundOffMarkEarlyInPlay();
+            EXPECT_EQ(fake.soundOffMarksDrawn - before, muted && frame.drawn ? 1 : 0)
+                << "muted " << muted << " at " << frame.introElapsed;
+        }
     }
 }
 

@@ -98,7 +98,10 @@ TEST_F(GamepadSdl, ButtonsAndStickAreKeys) {
         {{SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}, 0, {DIK_A}},
         {{SDL_CONTROLLER_BUTTON_START}, 0, {DIK_PAUSE}},
         {{SDL_CONTROLLER_BUTTON_BACK}, 0, {DIK_V}},
-        {{SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_Y}, 0, {}},
+        {{SDL_CONTROLLER_BUTTON_DPAD_UP}, 0, {DIK_UP}},      // the options screen's rows
+        {{SDL_CONTROLLER_BUTTON_DPAD_DOWN}, 0, {DIK_DOWN}},
+        {{SDL_CONTROLLER_BUTTON_Y}, 0, {DIK_F1}},            // opens the options screen
+        {{SDL_CONTROLLER_BUTTON_B}, 0, {}},
     };
     for (const Case& c : cases) {
         hold(c.buttons, c.stickX);

@@ -319,21 +319,23 @@ TEST_F(Recording, ReplayIsPacedByTheRecordedSteps) {
     EXPECT_EQ(player.playerX, 16.0f);
 }
 
-// A replay stopped in its middle goes on from where it stood: paused with P for 20 s, or
-// stalled as long between two frames (a stopped process). Neither bursts into the recorded
-// steps of that time. Frames come every 16 ms, as the steps do, one step a frame.
+// A replay stopped in its middle goes on from where it stood: paused with P for 20 s, held
+// as long by the options screen (F1), or stalled as long between two frames (a stopped
+// process). None bursts into the recorded steps of that time. Frames come every 16 ms, as the
+// steps do, one step a frame.
 TEST_F(Recording, ReplayGoesOnFromWhereItStood) {
     std::string text = "0 RIGHT\n";
     for (int i = 0; i < 11; ++i) text += "16 RIGHT\n";
     writeFile(dir / "stopped.rec", text);
     std::vector<uint32_t> timerSteps(40, 16);
     timerSteps[4] = 20000;
-    for (bool pauseKey : {true, false}) {
+    for (int stopKey : {DIK_P, DIK_F1, 0}) {
         SetUp();
+        const bool pauseKey = stopKey != 0;
         g_options.playPath = (dir / "stopped.rec").string();
-        // P pressed at the frame before the long one, and again after it.
+        // P or F1 pressed at the frame before the long one, and again after it.
         const auto keys = [&](int pass) {
-            if (pauseKey) hold(pass == 3 || pass == 5 ? std::initializer_list<int>{DIK_P} : std::initializer_list<int>{});
+            if (pauseKey) hold(pass == 3 || pass == 5 ? std::initializer_list<int>{stopKey} : std::initializer_list<int>{});
         };
         EXPECT_EQ(run(timerSteps, keys), 0);
         std::vector<float> drawn;
@@ -343,7 +345,7 @@ TEST_F(Recording, ReplayGoesOnFromWhereItStood) {
         const std::vector<float> expected =
             pauseKey ? std::vector<float>{0, 4, 8, 12, 12, 12, 16, 20, 24, 28, 32, 36, 40}
                      : std::vector<float>{0, 4, 8, 12, 24, 28, 32, 36, 40};
-        EXPECT_EQ(drawn, expected) << (pauseKey ? "paused" : "stalled");
+        EXPECT_EQ(drawn, expected) << (pauseKey ? "stopped by key " + std::to_string(stopKey) : "stalled");
         EXPECT_EQ(player.playerX, 44.0f);
     }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/sound.h"
+#include "platform/sound_controls.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace fs = std::filesystem;
@@ -59,7 +60,7 @@ void waitMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms))
 
 // One process opens the device once, so the whole story is one test: a sound, a newer one
 // that cuts it off, a missing, a FIFO and a refused file that are silent with one line each,
-// a WAV in another format converted.
+// a WAV in another format converted, and a sound played again after the volume changed.
 TEST(SoundSdl, NewestSoundReplacesThePlayingOne) {
     const fs::path dir = fs::temp_directory_path() / ("trovenza_sound_" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -87,7 +88,11 @@ TEST(SoundSdl, NewestSoundReplacesThePlayingOne) {
                   "trovenza: sound " + (dir / "slow.wav").string() + " not played: rate outside 8000 to 96000 Hz\n");
     playSound((dir / "other.wav").c_str());
     waitMs(500);
-    closeAudio();  // the capture file is complete, and a second run opens the device anew
+    setSoundVolume(25);  // the options screen's change, in play: the short sound at a quarter
+    playSound((dir / "short.wav").c_str());
+    waitMs(300);
+    closeAudio();
+    setSoundVolume(100);  // the capture file is complete, and a second run opens the device anew
 
     const std::vector<int16_t> left = leftChannel(capture);
     size_t longFrames = 0;
@@ -95,7 +100,9 @@ TEST(SoundSdl, NewestSoundReplacesThePlayingOne) {
     size_t firstShort = left.size();
     size_t lastShort = 0;
     size_t loudAfterShort = 0;
+    size_t quarterFrames = 0;
     for (size_t i = 0; i < left.size(); ++i) {
+        if (left[i] == 500) ++quarterFrames;
         if (left[i] == 1000) ++longFrames;
         if (left[i] == 2000) {
             ++shortFrames;
@@ -110,6 +117,7 @@ TEST(SoundSdl, NewestSoundReplacesThePlayingOne) {
     EXPECT_EQ(lastShort - firstShort + 1, 4410u);
     for (size_t i = lastShort; i < left.size(); ++i) ASSERT_NE(left[i], 1000) << "the cut sound came back at " << i;
     EXPECT_GT(loudAfterShort, 4000u);  // (200 - 128) << 8 = 18432, resampled to four times as many frames
+    EXPECT_EQ(quarterFrames, 4410u);    // played again after the volume changed: read again at it
 
     fs::remove_all(dir);
 }

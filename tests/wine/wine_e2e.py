@@ -248,6 +248,23 @@ def main():
         # The recording's shots came before its Right: the game went on after their sound.
         assert game.poll() is None, f"the game ended after the recorded shots with {game.returncode}"
 
+        # F1 opens the options screen over the game, dark blue from edge to edge; F1 again
+        # closes it. Held, as a tap can fall between two reads of the keyboard.
+        def options_page(shot):
+            width, height, data = shot
+            blue = sum(1 for i in range(0, width * height * 3, 3 * 97)
+                       if data[i] < 12 and data[i + 1] < 12 and 20 <= data[i + 2] <= 45)
+            return blue > width * height // 97 * 0.7
+
+        for shown, name in ((True, "options"), (False, "options-closed")):
+            run(["xdotool", "keydown", "F1"], env)
+            time.sleep(0.5)
+            run(["xdotool", "keyup", "F1"], env)
+            wait_for(f"F1: the options screen {'open' if shown else 'closed'}",
+                     lambda: options_page(e2e_sdl.screenshot()) == shown, 20)
+            e2e_sdl.screenshot(os.path.join(out_dir, name))
+        print("F1 opened and closed the options screen", flush=True)
+
         # Held until the game ends: a tap can fall between two reads of the keyboard.
         run(["xdotool", "keydown", "Escape"], env)
         try:

@@ -47,6 +47,9 @@ void padButtonWentDown(Uint8 button) {
     switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: keyWentDown(SDL_SCANCODE_LEFT); break;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: keyWentDown(SDL_SCANCODE_RIGHT); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: keyWentDown(SDL_SCANCODE_UP); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: keyWentDown(SDL_SCANCODE_DOWN); break;
+    case SDL_CONTROLLER_BUTTON_Y: keyWentDown(SDL_SCANCODE_F1); break;
     case SDL_CONTROLLER_BUTTON_A: keyWentDown(SDL_SCANCODE_SPACE); break;
     case SDL_CONTROLLER_BUTTON_X:
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
@@ -71,7 +74,10 @@ void gamepadKeys(uint8_t keyState[256]) {
         const Sint16 stickX = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
         if (held(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || stickX < -STICK_DEAD_ZONE) keyState[DIK_LEFT] = 0x80;
         if (held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || stickX > STICK_DEAD_ZONE) keyState[DIK_RIGHT] = 0x80;
+        if (held(SDL_CONTROLLER_BUTTON_DPAD_UP)) keyState[DIK_UP] = 0x80;
+        if (held(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) keyState[DIK_DOWN] = 0x80;
         if (held(SDL_CONTROLLER_BUTTON_A)) keyState[DIK_SPACE] = 0x80;
+        if (held(SDL_CONTROLLER_BUTTON_Y)) keyState[DIK_F1] = 0x80;
         if (held(SDL_CONTROLLER_BUTTON_X) || held(SDL_CONTROLLER_BUTTON_LEFTSHOULDER) ||
             held(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER))
             keyState[DIK_A] = 0x80;

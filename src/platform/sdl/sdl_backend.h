@@ -43,7 +43,8 @@ void toggleFullscreen();
 void fitFullscreenToX11Screen(SDL_Window* made);
 
 // Adds what the gamepads hold to a key snapshot, as the keys they stand for: D-pad and left
-// stick the arrows, A the space bar, X and the shoulders the A key, Start Pause, Back V.
+// stick the arrows (up and down from the D-pad alone), A the space bar, X and the shoulders
+// the A key, Start Pause, Back V, Y F1 (the options screen).
 void gamepadKeys(uint8_t keyState[256]);
 // A pad's button went down (its event has just been taken off the queue): as keyWentDown,
 // for the key the button stands for.

@@ -94,7 +94,14 @@ void playSound(const char* path) {
     }
 }
 
-void setSoundVolume(int volume) { soundVolume = std::clamp(volume, 0, 100); }
+// A sound already read was scaled to the old level: each is read again as it is next played.
+// The device's queue holds its own copy of what plays now.
+void setSoundVolume(int volume) {
+    const int level = std::clamp(volume, 0, 100);
+    if (level == soundVolume) return;
+    soundVolume = level;
+    converted.clear();
+}
 
 void setSoundMuted(bool mute) {
     muted = mute;

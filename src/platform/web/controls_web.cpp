@@ -1,7 +1,8 @@
 // The keys held through the page's other controls: the on-screen buttons of a touch screen
 // (the page keeps which are held) and gamepads, read through the Gamepad API with the
 // desktop's mapping: the d-pad or left stick for the arrows, south for Space, west or either
-// shoulder for A, Start for Pause, Back / Select for V.
+// shoulder for A, Start for Pause, Back / Select for V; the d-pad's up and down and north
+// (Y) move through and open the options screen.
 #include <emscripten.h>
 
 #include "input/key_codes.h"
@@ -10,10 +11,11 @@
 namespace {
 
 // One bit a key, in this order, for both the page's buttons and the pads.
-constexpr uint8_t CONTROL_KEYS[] = {DIK_LEFT, DIK_RIGHT, DIK_A, DIK_SPACE, DIK_PAUSE, DIK_V};
+constexpr uint8_t CONTROL_KEYS[] = {DIK_LEFT, DIK_RIGHT, DIK_A, DIK_SPACE, DIK_PAUSE, DIK_V, DIK_UP, DIK_DOWN, DIK_F1};
 
-// The standard mapping's buttons: 0 south, 2 west, 4 and 5 the shoulders, 8 Back, 9 Start,
-// 14 and 15 the d-pad's left and right; the stick's dead zone is a third of its travel.
+// The standard mapping's buttons: 0 south, 2 west, 3 north, 4 and 5 the shoulders, 8 Back,
+// 9 Start, 12 to 15 the d-pad's up, down, left and right; the stick's dead zone is a third of
+// its travel.
 EM_JS(int, heldByControls, (), {
     var bits = Module.onControls ? Module.onControls() : 0;
     var pads = navigator.getGamepads ? navigator.getGamepads() : [];
@@ -28,6 +30,9 @@ EM_JS(int, heldByControls, (), {
         if (pressed(0)) bits |= 8;
         if (pressed(9)) bits |= 16;
         if (pressed(8)) bits |= 32;
+        if (pressed(12)) bits |= 64;
+        if (pressed(13)) bits |= 128;
+        if (pressed(3)) bits |= 256;
     }
     return bits;
 });

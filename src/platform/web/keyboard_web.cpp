@@ -57,10 +57,11 @@ uint8_t held[256];
 uint8_t tapped[256];
 
 // The page keeps what the browser does with keys the game has no use for, and with the
-// shortcuts of Ctrl and the system key (reload, close the tab); F11 is the page's own.
+// shortcuts of Ctrl and the system key (reload, close the tab); F11 is the page's own. F1 is
+// the game's options screen, not the browser's help.
 bool keepFromBrowser(const EmscriptenKeyboardEvent& event, uint8_t code) {
     if (code == 0 || event.ctrlKey || event.metaKey) return false;
-    if (code >= 0x3B && code <= 0x44) return false;  // F1 .. F10
+    if (code > DIK_F1 && code <= 0x44) return false;  // F2 .. F10
     return code != 0x57 && code != 0x58;              // F11, F12
 }
 

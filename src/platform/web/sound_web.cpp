@@ -140,7 +140,14 @@ void playSound(const char* path) {
     }
 }
 
-void setSoundVolume(int volume) { soundVolume = volume < 0 ? 0 : (volume > 100 ? 100 : volume); }
+// A sound already decoded was scaled to the old level: each is decoded again as it is next
+// played (the page keeps the old buffers; a few small ones for each change the player makes).
+void setSoundVolume(int volume) {
+    const int level = volume < 0 ? 0 : (volume > 100 ? 100 : volume);
+    if (level == soundVolume) return;
+    soundVolume = level;
+    buffers.clear();
+}
 
 void setSoundMuted(bool mute) {
     muted = mute;

@@ -55,7 +55,15 @@ void playSound(const char* path) {
     stopSound();
 }
 
-void setSoundVolume(int volume) { soundVolume = volume < 0 ? 0 : (volume > 100 ? 100 : volume); }
+// A sound already read was scaled to the old level: each is read again as it is next played.
+// The player may still be reading the old bytes: it is stopped before they go.
+void setSoundVolume(int volume) {
+    const int level = volume < 0 ? 0 : (volume > 100 ? 100 : volume);
+    if (level == soundVolume) return;
+    soundVolume = level;
+    stopSound();
+    files.clear();
+}
 
 void setSoundMuted(bool mute) {
     muted = mute;

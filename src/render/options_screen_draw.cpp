@@ -1,0 +1,119 @@
+#include "render/options_screen_draw.h"
+
+#include <GL/gl.h>
+
+#include "render/bitmap_text.h"
+
+namespace {
+
+// A glyph is 12 units wide; a line of the page holds 66 of them.
+constexpr float GLYPH_W = 12.0f;
+
+struct KeyLine {
+    const char* keys;
+    const char* does;
+};
+
+// The font has no accented letters: the texts keep to plain ASCII, as the story does.
+constexpr KeyLine KEYBOARD_KEYS[] = {
+    {"Flechas", "mover"},
+    {"A + flecha", "impulso"},
+    {"Espacio", "disparar"},
+    {"1 a 9", "ir al nivel"},
+    {"V", "seguir tras el fin"},
+    {"P, Pausa", "pausa"},
+    {"M", "sonido"},
+#ifdef __EMSCRIPTEN__
+    {"F11", "pantalla completa"},
+#else
+    {"F11, Alt+Intro", "ventana o pantalla"},
+#endif
+    {"F1", "opciones"},
+    {"Escape", "salir"},
+};
+
+constexpr KeyLine PAD_BUTTONS[] = {
+    {"Cruceta, palanca", "mover"},
+    {"A", "disparar"},
+    {"X, LB, RB", "impulso"},
+    {"Start", "pausa"},
+    {"Back", "seguir"},
+    {"Y", "opciones"},
+};
+
+void text(float x, float y, float red, float green, float blue, const char* what) {
+    glColor3f(red, green, blue);  // the raster position takes the colour when it is set
+    glRasterPos2f(x, y);
+    printText("%s", what);
+}
+
+void quad(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3) {
+    glVertex2f(x0, y0);
+    glVertex2f(x1, y1);
+    glVertex2f(x2, y2);
+    glVertex2f(x3, y3);
+}
+
+void keyColumn(float x, float keysWidth, const char* heading, const KeyLine* lines, int count) {
+    text(x, 296.0f, 1.0f, 0.85f, 0.2f, heading);
+    float y = 268.0f;
+    for (int i = 0; i < count; ++i) {
+        text(x, y, 0.8f, 0.8f, 0.8f, lines[i].keys);
+        text(x + keysWidth, y, 0.8f, 0.8f, 0.8f, lines[i].does);
+        y -= 22.0f;
+    }
+}
+
+}  // namespace
+
+// Texturing, depth testing and blending off, and the frame's colour kept: the scene relies on
+// the state it left in the previous frame.
+void drawOptionsScreen(const OptionsScreenLine* lines, int count) {
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glColor3f(0.0f, 0.0f, 0.12f);
+    glBegin(GL_QUADS);
+    quad(0.0f, 0.0f, 800.0f, 0.0f, 800.0f, 600.0f, 0.0f, 600.0f);
+    glEnd();
+
+    text(400.0f - 4 * GLYPH_W, 556.0f, 1.0f, 0.85f, 0.2f, "OPCIONES");
+    float y = 510.0f;
+    for (int i = 0; i < count; ++i) {
+        const OptionsScreenLine& line = lines[i];
+        const float shade = line.selected ? 0.0f : 1.0f;
+        if (line.selected) text(36.0f, y, 1.0f, 1.0f, shade, ">");
+        text(60.0f, y, 1.0f, 1.0f, shade, line.label);
+        const std::string value = line.selected ? "< " + line.value + " >" : "  " + line.value;
+        text(336.0f, y, 1.0f, 1.0f, shade, value.c_str());
+        y -= 28.0f;
+    }
+
+    keyColumn(36.0f, 15 * GLYPH_W, "TECLADO", KEYBOARD_KEYS, sizeof KEYBOARD_KEYS / sizeof KEYBOARD_KEYS[0]);
+    keyColumn(456.0f, 17 * GLYPH_W, "MANDO", PAD_BUTTONS, sizeof PAD_BUTTONS / sizeof PAD_BUTTONS[0]);
+    text(36.0f, 20.0f, 1.0f, 0.85f, 0.2f, "Flechas: elegir y cambiar  Intro: cambiar  F1, Escape: volver");
+    glPopAttrib();
+}
+
+// A speaker (its box and its cone) and a red cross over it, 30 units square, drawn in quads
+// alone so that every platform's OpenGL draws it alike.
+void drawSoundOffMark() {
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    const float x = 758.0f;
+    const float y = 560.0f;
+    glBegin(GL_QUADS);
+    glColor3f(0.0f, 0.0f, 0.0f);  // a dark plate, so that the mark shows on any picture
+    quad(x - 3, y - 3, x + 33, y - 3, x + 33, y + 33, x - 3, y + 33);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    quad(x + 2, y + 10, x + 10, y + 10, x + 10, y + 20, x + 2, y + 20);
+    quad(x + 10, y + 10, x + 19, y + 2, x + 19, y + 28, x + 10, y + 20);
+    glColor3f(1.0f, 0.15f, 0.15f);
+    quad(x + 19, y + 8, x + 22, y + 8, x + 30, y + 22, x + 27, y + 22);
+    quad(x + 27, y + 8, x + 30, y + 8, x + 22, y + 22, x + 19, y + 22);
+    glEnd();
+    glPopAttrib();
+}

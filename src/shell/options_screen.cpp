@@ -1,0 +1,206 @@
+#include "shell/options_screen.h"
+
+#include <cstring>
+
+#include "input/key_codes.h"
+#include "platform/gl_window.h"
+#include "platform/sound_controls.h"
+#include "render/options_screen_draw.h"
+#include "shell/settings.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/display_controls.h"
+#endif
+
+OptionsScreen g_optionsScreen;
+
+// The browser's page keeps its own full screen, and the browser always waits for the
+// display's refresh: there the screen leaves both out.
+const OptionsRow OPTIONS_ROWS[] = {
+#ifndef __EMSCRIPTEN__
+    {"display", "Pantalla"},
+#endif
+    {"volume", "Volumen"},
+    {"mute", "Sonido"},
+    {"skip-intro", "Saltar la intro"},
+    {"pause-on-focus-loss", "Pausa al perder foco"},
+#ifndef __EMSCRIPTEN__
+    {"vsync", "Sincronia vertical"},
+#endif
+};
+const int OPTIONS_ROW_COUNT = sizeof OPTIONS_ROWS / sizeof OPTIONS_ROWS[0];
+
+namespace {
+
+constexpr int VOLUME_STEP = 10;
+
+bool down(const uint8_t keys[256], int code) { return (keys[code] & 0x80) != 0; }
+
+bool pressed(const uint8_t keys[256], int code) {
+    return down(keys, code) && !down(g_optionsScreen.keysBefore, code);
+}
+
+bool is(int row, const char* key) { return std::strcmp(OPTIONS_ROWS[row].key, key) == 0; }
+
+const char* onOff(bool on) { return on ? "on" : "off"; }
+const char* siNo(bool on) { return on ? "si" : "no"; }
+
+#ifndef __EMSCRIPTEN__
+constexpr DisplayMode DISPLAYS[] = {DisplayMode::Window, DisplayMode::Desktop, DisplayMode::ModeSwitch};
+
+const char* displayKey(DisplayMode mode) {
+    switch (mode) {
+    case DisplayMode::Window: return "window";
+    case DisplayMode::Desktop: return "fullscreen";
+    case DisplayMode::ModeSwitch: return "mode-switch";
+    }
+    return "window";
+}
+
+const char* displayLabel(DisplayMode mode) {
+    switch (mode) {
+    case DisplayMode::Window: return "ventana";
+    case DisplayMode::Desktop: return "pantalla completa";
+    case DisplayMode::ModeSwitch: return "cambio de modo";
+    }
+    return "ventana";
+}
+
+// Full screen in this run is the kind it started with: scaled, or the display switched.
+DisplayMode fullscreenKind() {
+    return g_options.display == DisplayMode::ModeSwitch ? DisplayMode::ModeSwitch : DisplayMode::Desktop;
+}
+
+DisplayMode displayShown() { return g_window->fullscreen ? fullscreenKind() : DisplayMode::Window; }
+
+DisplayMode displayChosen() { return g_optionsScreen.displayWaits ? g_optionsScreen.displayNext : displayShown(); }
+
+// What the run can show it shows at once, as Alt+Enter would; the rest waits for the next start.
+void chooseDisplay(DisplayMode next) {
+    const bool now = displaySwitchable() && (next == DisplayMode::Window || next == fullscreenKind());
+    if (now && (next != DisplayMode::Window) != g_window->fullscreen) toggleFullscreen();
+    g_optionsScreen.displayWaits = next != displayShown();
+    g_optionsScreen.displayNext = next;
+    settingChanged("display", displayKey(next));
+}
+
+void stepDisplay(int direction) {
+    constexpr int count = sizeof DISPLAYS / sizeof DISPLAYS[0];
+    int at = 0;
+    while (at < count && DISPLAYS[at] != displayChosen()) ++at;
+    chooseDisplay(DISPLAYS[((at + direction) % count + count) % count]);
+}
+#endif
+
+void setVolume(int volume) {
+    g_options.volume = volume;
+    setSoundVolume(volume);
+    settingChanged("volume", std::to_string(volume));
+}
+
+// Left and right stop at 0 and 100; Enter goes round. A volume between the steps (given
+// as an option) goes to the step beside it.
+void stepVolume(int direction, bool round) {
+    const int volume = g_options.volume;
+    const int stepsBelow = direction > 0 ? volume / VOLUME_STEP : (volume + VOLUME_STEP - 1) / VOLUME_STEP;
+    int next = (stepsBelow + direction) * VOLUME_STEP;
+    if (next > 100) next = round ? 0 : 100;
+    if (next < 0) next = 0;
+    if (next != volume) setVolume(next);
+}
+
+// Left, right and Enter all turn a switch over.
+void flip(int row) {
+    if (is(row, "mute")) {
+        const bool muted = !soundMuted();
+        g_options.mute = muted;
+        setSoundMuted(muted);
+        settingChanged("mute", onOff(muted));
+    } else if (is(row, "skip-intro")) {
+        g_options.skipIntro = !g_options.skipIntro;
+        settingChanged("skip-intro", onOff(g_options.skipIntro));
+    } else if (is(row, "pause-on-focus-loss")) {
+        g_options.pauseOnFocusLoss = !g_options.pauseOnFocusLoss;
+        settingChanged("pause-on-focus-loss", onOff(g_options.pauseOnFocusLoss));
+    } else if (is(row, "vsync")) {
+        g_options.vsync = !g_options.vsync;
+#ifndef __EMSCRIPTEN__
+        setVsync(g_options.vsync);
+#endif
+        settingChanged("vsync", onOff(g_options.vsync));
+    }
+}
+
+void change(int row, int direction, bool round) {
+    if (is(row, "volume")) {
+        stepVolume(direction, round);
+#ifndef __EMSCRIPTEN__
+    } else if (is(row, "display")) {
+        stepDisplay(direction);
+#endif
+    } else {
+        flip(row);
+    }
+}
+
+}  // namespace
+
+void openOptionsScreen(const uint8_t keys[256]) {
+    g_optionsScreen.open = true;
+    g_optionsScreen.escapeHeld = false;
+    g_optionsScreen.row = 0;
+    std::memcpy(g_optionsScreen.keysBefore, keys, sizeof g_optionsScreen.keysBefore);
+    stopSound();  // as the pause does
+}
+
+bool optionsScreenHolds() { return g_optionsScreen.open || g_optionsScreen.escapeHeld; }
+
+void optionsScreenKeys(const uint8_t keys[256]) {
+    OptionsScreen& screen = g_optionsScreen;
+    if (!screen.open) {
+        screen.escapeHeld = down(keys, DIK_ESCAPE);
+    } else if (pressed(keys, DIK_F1) || pressed(keys, DIK_ESCAPE)) {
+        screen.open = false;
+        screen.escapeHeld = down(keys, DIK_ESCAPE);
+    } else {
+        // Alt+Enter is the display's toggle, not a change here.
+        const bool alt = down(keys, DIK_LMENU) || down(keys, DIK_RMENU);
+        if (pressed(keys, DIK_UP)) screen.row = (screen.row + OPTIONS_ROW_COUNT - 1) % OPTIONS_ROW_COUNT;
+        if (pressed(keys, DIK_DOWN)) screen.row = (screen.row + 1) % OPTIONS_ROW_COUNT;
+        if (pressed(keys, DIK_LEFT)) change(screen.row, -1, false);
+        if (pressed(keys, DIK_RIGHT)) change(screen.row, 1, false);
+        if (pressed(keys, DIK_SPACE) || (!alt && (pressed(keys, DIK_RETURN) || pressed(keys, DIK_NUMPADENTER))))
+            change(screen.row, 1, true);
+    }
+    std::memcpy(screen.keysBefore, keys, sizeof screen.keysBefore);
+}
+
+bool optionsScreenKeysUp() {
+    for (uint8_t key : g_optionsScreen.keysBefore)
+        if (key & 0x80) return false;
+    return true;
+}
+
+std::string optionsRowValue(int row) {
+    if (row < 0 || row >= OPTIONS_ROW_COUNT) return {};
+    if (is(row, "volume")) return std::to_string(g_options.volume);
+    if (is(row, "mute")) return siNo(!soundMuted());
+    if (is(row, "skip-intro")) return siNo(g_options.skipIntro);
+    if (is(row, "pause-on-focus-loss")) return siNo(g_options.pauseOnFocusLoss);
+    if (is(row, "vsync")) return siNo(g_options.vsync);
+#ifndef __EMSCRIPTEN__
+    if (is(row, "display")) {
+        std::string value = displayLabel(displayChosen());
+        if (g_optionsScreen.displayWaits) value += " (al reiniciar)";
+        return value;
+    }
+#endif
+    return {};
+}
+
+void drawOptionsScreenIfOpen() {
+    if (!g_optionsScreen.open) return;
+    OptionsScreenLine lines[sizeof OPTIONS_ROWS / sizeof OPTIONS_ROWS[0]];
+    for (int row = 0; row < OPTIONS_ROW_COUNT; ++row)
+        lines[row] = {OPTIONS_ROWS[row].label, optionsRowValue(row), row == g_optionsScreen.row};
+    drawOptionsScreen(lines, OPTIONS_ROW_COUNT);
+}

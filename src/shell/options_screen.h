@@ -1,0 +1,46 @@
+// The options screen, on F1 (or a pad's Y) once the intro is over: the settings a player may
+// change in the game, and what each key and pad button does. While it is open the game stands
+// still as it does under P; each change takes effect at once and is written to the settings
+// file. Arrows move and change, Enter or Space changes, F1 or Escape closes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "shell/options.h"
+
+// One row: the settings file's key it changes, and its label on the screen.
+struct OptionsRow {
+    const char* key;
+    const char* label;
+};
+extern const OptionsRow OPTIONS_ROWS[];
+extern const int OPTIONS_ROW_COUNT;
+
+struct OptionsScreen {
+    bool open = false;
+    bool escapeHeld = false;  // closed with Escape: the game waits until it is up, or it would quit
+    int row = 0;
+    uint8_t keysBefore[256] = {};  // the last frame's keys: a key counts when it goes down
+    // A display chosen that this run cannot show (another kind of full screen, or none that
+    // the platform switches to): kept for the next start.
+    bool displayWaits = false;
+    DisplayMode displayNext = DisplayMode::Window;
+};
+extern OptionsScreen g_optionsScreen;
+
+// Opens the screen at its first row; keys is the snapshot that asked for it.
+void openOptionsScreen(const uint8_t keys[256]);
+// While the screen is open, or closed with Escape still down: the game stands still.
+bool optionsScreenHolds();
+// One frame's keys while the screen holds the game.
+void optionsScreenKeys(const uint8_t keys[256]);
+// No key was down at the last frame. A key tapped between two frames reads as down in one
+// frame only if a frame follows in which it reads as up: until then the loop may not rest.
+bool optionsScreenKeysUp();
+
+// What the row shows as its value, in the game's words.
+std::string optionsRowValue(int row);
+
+// The screen over the frame, while it is open.
+void drawOptionsScreenIfOpen();
