@@ -5,8 +5,9 @@ The game is copied alone into an empty folder and started there, so that neither
 working folder, its own folder nor ../share/trovenza holds Zelvorantes/, Mascaras/ and
 Niveles/:
 - without dialogs: one line on stderr naming the folders searched, exit status 1, at once;
-- with dialogs: one box (one window) waits; SIGTERM, and in another run SIGINT, end the
-  game and its box while it waits.
+  likewise when the three folders are there but Zelvorantes/ is empty;
+- with dialogs: one box (one window) waits; a terminate, an interrupt, a hang-up, a quit,
+  SIGUSR1 and a kill, each in a run of its own, end the game and its box while it waits.
 """
 import os
 import shutil
@@ -41,16 +42,26 @@ def inside(args):
         game = os.path.join(work, "trovenza")
         shutil.copy(os.path.abspath(args.game), game)
 
-        process = start(game, work, dialogs=False)
-        _, stderr = process.communicate(timeout=30)
-        lines = stderr.splitlines()
-        if process.returncode != 1:
-            raise Failure(f"without data and dialogs: exit status {process.returncode}, stderr {stderr!r}")
-        if len(lines) != 1 or not lines[0].startswith("trovenza: no folder holds") or work not in lines[0]:
-            raise Failure(f"without data and dialogs: expected one line naming {work}, got {lines!r}")
-        log(f"no dialogs: status 1, {lines[0]}")
+        for empty_pictures in (False, True):
+            if empty_pictures:  # the game's masks and levels, and no pictures
+                os.mkdir(os.path.join(work, "Zelvorantes"))
+                for name in ("Mascaras", "Niveles"):
+                    os.symlink(os.path.join(os.path.dirname(os.path.abspath(args.game)), name),
+                               os.path.join(work, name))
+            process = start(game, work, dialogs=False)
+            _, stderr = process.communicate(timeout=30)
+            lines = stderr.splitlines()
+            what = "empty Zelvorantes/" if empty_pictures else "without data"
+            if process.returncode != 1:
+                raise Failure(f"{what} and no dialogs: exit status {process.returncode}, stderr {stderr[:2000]!r}")
+            if len(lines) != 1 or not lines[0].startswith("trovenza: no folder holds") or work not in lines[0]:
+                raise Failure(f"{what} and no dialogs: expected one line naming {work}, got {lines[:5]!r}")
+            log(f"{what}, no dialogs: status 1, {lines[0]}")
+        os.rmdir(os.path.join(work, "Zelvorantes"))
+        for name in ("Mascaras", "Niveles"):
+            os.remove(os.path.join(work, name))
 
-        for sig in (signal.SIGTERM, signal.SIGINT):
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1, signal.SIGKILL):
             process = start(game, work, dialogs=True)
             deadline = time.monotonic() + 30
             while not windows():
