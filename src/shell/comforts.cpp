@@ -29,18 +29,21 @@ void setPaused(bool paused) {
     }
 }
 
-// A key counts when it goes down, so holding it toggles once.
-void readComfortKeys(const uint8_t keys[256]) {
-    const bool pauseKey = down(keys, DIK_P) || down(keys, DIK_PAUSE);
-    if (pauseKey && !g_pause.pauseKeyWasDown) setPaused(!g_pause.paused);
-    g_pause.pauseKeyWasDown = pauseKey;
-
+void readMuteKey(const uint8_t keys[256]) {
     const bool muteKey = down(keys, DIK_M);
     if (muteKey && !g_pause.muteKeyWasDown) {
         setSoundMuted(!soundMuted());
         muteChanged(soundMuted());  // kept for the next run
     }
     g_pause.muteKeyWasDown = muteKey;
+}
+
+// A key counts when it goes down, so holding it toggles once.
+void readComfortKeys(const uint8_t keys[256]) {
+    const bool pauseKey = down(keys, DIK_P) || down(keys, DIK_PAUSE);
+    if (pauseKey && !g_pause.pauseKeyWasDown) setPaused(!g_pause.paused);
+    g_pause.pauseKeyWasDown = pauseKey;
+    readMuteKey(keys);
 }
 
 }  // namespace
@@ -61,6 +64,12 @@ void applyStartOptions() {
 void pauseGame() { setPaused(true); }
 
 void comfortKeysAfterPoll() { readComfortKeys(g_input.keyState); }
+
+void comfortKeysDuringIntro() {
+    uint8_t keys[256];
+    readKeysNow(keys);
+    readMuteKey(keys);
+}
 
 bool pauseHoldsGame() {
     const bool focused = windowHasFocus();

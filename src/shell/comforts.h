@@ -26,6 +26,10 @@ void applyStartOptions();
 // Looks at P, Pause and M in the snapshot a game update has just polled.
 void comfortKeysAfterPoll();
 
+// Every frame of the intro, where no update polls: M alone, read as the pause reads the keys
+// (the intro has nothing to pause; the sound it mutes is the game's, which follows).
+void comfortKeysDuringIntro();
+
 // Every frame once the intro is over, before the game update: true while the game is paused,
 // and the update is then skipped. As no update polls meanwhile, the keys are read here.
 bool pauseHoldsGame();
