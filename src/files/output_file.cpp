@@ -107,10 +107,12 @@ std::FILE* createNew(const std::string& path, const Existing& existing, std::str
     }
     if (existing.exists) {
         // The owner first: a change of owner may clear bits that the mode then sets again.
-        if (existing.owner != ::geteuid() || existing.group != ::getegid()) {
-            if (::fchown(fd, existing.owner, existing.group) != 0) {
-                // Only the system's manager may give a file away: it stays the writer's.
-            }
+        // Only the system's manager may give a file away, and a user only to a group of
+        // theirs; otherwise the new file stays the writer's.
+        const uid_t owner = existing.owner == ::geteuid() ? static_cast<uid_t>(-1) : existing.owner;
+        const gid_t group = existing.group == ::getegid() ? static_cast<gid_t>(-1) : existing.group;
+        if ((owner != static_cast<uid_t>(-1) || group != static_cast<gid_t>(-1)) && ::fchown(fd, owner, group) != 0) {
+            errno = 0;  // not a failure of the write
         }
         ::fchmod(fd, existing.mode);
     }

@@ -299,7 +299,8 @@ TEST_F(FileReplacing, AFailureLeavesTheOldFileWhole) {
 }
 
 // A link is written through: the file it leads to is replaced in its own folder, with its
-// permissions, and the link stays a link. A read-only file is refused, whoever runs.
+// permissions (and its owner, when the system's manager writes another user's file), and
+// the link stays a link. A read-only file is refused, whoever runs.
 TEST_F(FileReplacing, LinksPermissionsAndReadOnlyFiles) {
     const std::string dotfiles = folder + "/dotfiles";
     mkdir(dotfiles.c_str(), 0700);
@@ -308,6 +309,7 @@ TEST_F(FileReplacing, LinksPermissionsAndReadOnlyFiles) {
         std::string link;  // where the link points; empty: no link
         mode_t mode;
         bool written;
+        uid_t owner = geteuid();
     } cases[] = {
         {"plain file", "", 0640, true},
         {"private file", "", 0600, true},
@@ -315,12 +317,14 @@ TEST_F(FileReplacing, LinksPermissionsAndReadOnlyFiles) {
         {"relative link", "dotfiles/trovenza.conf", 0604, true},
         {"read-only file", "", 0444, false},
         {"link to a read-only file", dotfiles + "/trovenza.conf", 0400, false},
+        {"another user's file", "", 0644, true, geteuid() == 0 ? 65534u : geteuid()},
     };
     for (const auto& c : cases) {
         unlink(path.c_str());
         const std::string file = c.link.empty() ? path : dotfiles + "/trovenza.conf";
         writeText(file, "old\n");
         chmod(file.c_str(), c.mode);
+        ASSERT_EQ(chown(file.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
         if (!c.link.empty()) {
             ASSERT_EQ(symlink(c.link.c_str(), path.c_str()), 0) << c.what;
         }
@@ -335,6 +339,7 @@ TEST_F(FileReplacing, LinksPermissionsAndReadOnlyFiles) {
         EXPECT_EQ(S_ISLNK(status.st_mode), !c.link.empty()) << c.what;
         ASSERT_EQ(stat(file.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, c.mode) << c.what;
+        EXPECT_EQ(status.st_uid, c.owner) << c.what;
         EXPECT_EQ(folderEntries(dotfiles).size(), c.link.empty() ? 0u : 1u) << c.what << ": nothing left beside it";
         unlink(file.c_str());
     }
