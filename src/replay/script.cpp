@@ -177,7 +177,9 @@ bool ScriptReader::fail(const std::string& why) {
 }
 
 // One line without its newline; false at the end of the input. A line that grows past the
-// limit stops there, and tooLong_ says so.
+// limit stops there, and tooLong_ says so; but a run of NUL bytes that goes on to the end of
+// the input, however long, is what a crash leaves after the last write: it ends the line
+// there, unterminated, as a tail cut short.
 bool ScriptReader::readLine(std::string& line, bool& terminated) {
     line.clear();
     terminated = false;
@@ -187,6 +189,11 @@ bool ScriptReader::readLine(std::string& line, bool& terminated) {
             return true;
         }
         if (line.size() == MAX_SCRIPT_LINE_BYTES) {
+            if (c == '\0' && line.back() == '\0') {
+                while ((c = readByte(in_)) == '\0') {
+                }
+                if (c == EOF) return true;
+            }
             tooLong_ = true;
             return true;
         }
