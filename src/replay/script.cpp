@@ -90,6 +90,17 @@ int readByte(std::FILE* in) {
 #endif
 }
 
+// Whether nothing but NUL bytes is left in the input; reads it to its end, a block at a time.
+bool onlyNulBytesLeft(std::FILE* in) {
+    char block[65536];
+    for (size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) {
+        for (size_t i = 0; i < got; ++i) {
+            if (block[i] != '\0') return false;
+        }
+    }
+    return !std::ferror(in);
+}
+
 }  // namespace
 
 int32_t scriptKeyCode(const std::string& name) {
@@ -177,9 +188,9 @@ bool ScriptReader::fail(const std::string& why) {
 }
 
 // One line without its newline; false at the end of the input. A line that grows past the
-// limit stops there, and tooLong_ says so; but a run of NUL bytes that goes on to the end of
-// the input, however long, is what a crash leaves after the last write: it ends the line
-// there, unterminated, as a tail cut short.
+// limit stops there, and tooLong_ says so; but in a recording, a run of NUL bytes that goes
+// on to the end of the input, however long, is what a crash leaves after the last write: it
+// ends the line there, unterminated, as a tail cut short.
 bool ScriptReader::readLine(std::string& line, bool& terminated) {
     line.clear();
     terminated = false;
@@ -189,11 +200,7 @@ bool ScriptReader::readLine(std::string& line, bool& terminated) {
             return true;
         }
         if (line.size() == MAX_SCRIPT_LINE_BYTES) {
-            if (c == '\0' && line.back() == '\0') {
-                while ((c = readByte(in_)) == '\0') {
-                }
-                if (c == EOF) return true;
-            }
+            if (recording_ && c == '\0' && line.back() == '\0' && onlyNulBytesLeft(in_)) return true;
             tooLong_ = true;
             return true;
         }
