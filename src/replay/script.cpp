@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "game/level.h"
 #include "game/world.h"
 #include "input/key_codes.h"
@@ -91,7 +95,19 @@ int readByte(std::FILE* in) {
 }
 
 // Whether nothing but NUL bytes is left in the input; reads it to its end, a block at a time.
+// The rest of a sparse file that holds no data at all (a hole to its end) is all NUL bytes
+// without a read.
 bool onlyNulBytesLeft(std::FILE* in) {
+#ifdef SEEK_DATA
+    const int fd = fileno(in);
+    const off_t streamAt = ftello(in);
+    const off_t fdAt = lseek(fd, 0, SEEK_CUR);
+    if (streamAt >= 0 && fdAt >= 0) {
+        const bool holeToTheEnd = lseek(fd, streamAt, SEEK_DATA) < 0 && errno == ENXIO;
+        lseek(fd, fdAt, SEEK_SET);
+        if (holeToTheEnd) return true;
+    }
+#endif
     char block[65536];
     for (size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) {
         for (size_t i = 0; i < got; ++i) {
