@@ -21,6 +21,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_sdl  # noqa: E402
 from e2e_sdl import Failure, log, run  # noqa: E402
 
+BOX_WAIT_S = 20
+BOX_ATTEMPTS = 3
+
 
 def start(game, folder, dialogs):
     env = e2e_sdl.game_env({"SDL_AUDIODRIVER": "dummy"})
@@ -35,6 +38,29 @@ def windows():
     """The top-level windows on the screen, by id (SDL's box is found by xwininfo only)."""
     found = run(["xwininfo", "-root", "-children"], check=False)
     return [line.split()[0] for line in found.stdout.splitlines() if line.strip().startswith("0x")]
+
+
+def with_its_box(game, work):
+    """The game started with dialogs, once its box is on the screen. Under AddressSanitizer
+    the box's process, forked while another thread of the game allocates, can hang before it
+    shows anything (the sanitizer's allocator lock is copied held): such a start is ended
+    and made again, a few times at most."""
+    for attempt in range(BOX_ATTEMPTS):
+        process = start(game, work, dialogs=True)
+        deadline = time.monotonic() + BOX_WAIT_S
+        while not windows():
+            if process.poll() is not None:
+                raise Failure(f"the game ended ({process.returncode}) before showing its box")
+            if time.monotonic() > deadline:
+                break
+            time.sleep(0.2)
+        else:
+            return process
+        process.kill()  # its box's process ends with it
+        process.wait()
+        process.stderr.close()
+        log(f"  no box within {BOX_WAIT_S} s (start {attempt + 1}); started again")
+    raise Failure(f"no box appeared in {BOX_ATTEMPTS} starts")
 
 
 def inside(args):
@@ -62,14 +88,7 @@ def inside(args):
             os.remove(os.path.join(work, name))
 
         for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1, signal.SIGKILL):
-            process = start(game, work, dialogs=True)
-            deadline = time.monotonic() + 30
-            while not windows():
-                if process.poll() is not None:
-                    raise Failure(f"the game ended ({process.returncode}) before showing its box")
-                if time.monotonic() > deadline:
-                    raise Failure("no box appeared")
-                time.sleep(0.2)
+            process = with_its_box(game, work)
             time.sleep(0.5)
             if len(windows()) != 1:
                 raise Failure(f"expected one box, found windows {windows()}")
@@ -93,7 +112,7 @@ def inside(args):
 
 
 def main():
-    return e2e_sdl.script_main(__file__, inside, options=(), timeout=120)
+    return e2e_sdl.script_main(__file__, inside, options=(), timeout=280)
 
 
 if __name__ == "__main__":
