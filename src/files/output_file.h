@@ -1,8 +1,11 @@
 // Files the program writes are never written in place. The bytes go to a new file beside the
 // target, which is flushed to the disk and then renamed over the target: a run that fails, is
 // refused or is killed before that leaves the target as it was, and after it the target is
-// the new file. Only a regular file, or a name that holds nothing yet, can be a target: a
-// FIFO, a folder or a device is refused before anything is made.
+// the new file, with the old one's permissions. Only a regular file that may be written, or a
+// name that holds nothing yet, can be a target: a FIFO, a folder, a device or a read-only file
+// is refused before anything is made. A name that is a link is written through: the file it
+// leads to is replaced in its own folder and the link stays. The new files a killed run left
+// beside a target are removed by the next run that writes it.
 #pragma once
 
 #include <cstdio>
@@ -16,8 +19,8 @@ struct PendingFile {
     bool renamed = false;  // the target is now this file; later writes still reach it
 };
 
-// Makes the new file beside target. False with the reason (the system's text, or "not a
-// regular file") when target cannot be replaced.
+// Makes the new file beside the file target names. False with the reason (the system's text,
+// "not a regular file" or "the file is read-only") when it cannot be replaced.
 bool beginReplacing(const std::string& target, PendingFile& pending, std::string& reason);
 
 // Flushes what was written to the disk and renames the file over its target; the file stays
@@ -37,6 +40,10 @@ bool writeFileReplacing(const std::string& path, const std::string& bytes, std::
 // Whether path could be replaced, found out by making and removing a file beside it. False
 // with the reason, as beginReplacing gives it.
 bool canReplace(const std::string& path, std::string& reason);
+
+// The name with its links followed to the file they lead to, which need not exist yet; empty
+// with the reason for a link that cannot be read or a loop of links.
+std::string followLinks(const std::string& path, std::string& reason);
 
 // Whether two names reach the same file: the same name, another way to it, a link to it.
 bool namesSameFile(const std::string& a, const std::string& b);

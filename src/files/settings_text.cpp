@@ -2,6 +2,8 @@
 
 namespace {
 
+const std::string BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool isKeyChar(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; }
@@ -38,13 +40,22 @@ bool readEntry(const std::string& line, SettingsEntry& entry) {
 SettingsText parseSettingsText(const std::string& text) {
     SettingsText settings;
     size_t start = 0;
+    if (text.compare(0, BYTE_ORDER_MARK.size(), BYTE_ORDER_MARK) == 0) {  // some editors begin with it
+        settings.byteOrderMark = BYTE_ORDER_MARK;
+        start = BYTE_ORDER_MARK.size();
+    }
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
+        const bool ended = end != std::string::npos;
+        if (!ended) end = text.size();
         std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();  // written on Windows
+        // "\r\n" from Windows; a last line without an end is given the one before it.
+        bool crlf = ended && !line.empty() && line.back() == '\r';
+        if (crlf) line.pop_back();
+        if (!ended && !settings.crlf.empty()) crlf = settings.crlf.back();
         start = end + 1;
         settings.lines.push_back(line);
+        settings.crlf.push_back(crlf);
         const size_t number = settings.lines.size();
 
         const std::string content = trimmed(line, 0, line.size());
@@ -68,13 +79,25 @@ bool setSetting(SettingsText& settings, const std::string& key, const std::strin
         settings.lines[entry->line - 1] = key + " = " + value;
         return true;
     }
+    settings.crlf.push_back(!settings.crlf.empty() && settings.crlf.back());
     settings.lines.push_back(key + " = " + value);
     settings.entries.push_back({settings.lines.size(), key, value});
     return true;
 }
 
 std::string settingsTextToString(const SettingsText& settings) {
-    std::string text;
-    for (const std::string& line : settings.lines) text += line + "\n";
+    std::string text = settings.byteOrderMark;
+    for (size_t i = 0; i < settings.lines.size(); ++i) {
+        text += settings.lines[i];
+        text += i < settings.crlf.size() && settings.crlf[i] ? "\r\n" : "\n";
+    }
     return text;
+}
+
+SettingsChange changeSettingsText(std::string& text, const std::string& key, const std::string& value) {
+    SettingsText settings = parseSettingsText(text);
+    if (settings.entries.empty() && !settings.badLines.empty()) return SettingsChange::NotSettings;
+    if (!setSetting(settings, key, value)) return SettingsChange::Unchanged;
+    text = settingsTextToString(settings);
+    return SettingsChange::Changed;
 }

@@ -1,6 +1,7 @@
 // The player's settings file as text: "key = value" lines and "#" comment lines. The lines
 // are kept as read, so that changing one setting rewrites that line alone and leaves the
-// player's comments, blank lines and keys this version does not know where they were.
+// player's comments, blank lines and keys this version does not know where they were, with
+// their line ends ("\r\n" from a Windows editor stays so) and a byte order mark before them.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +18,9 @@ struct SettingsEntry {
 };
 
 struct SettingsText {
+    std::string byteOrderMark;           // UTF-8's, when the text began with one; not part of a line
     std::vector<std::string> lines;      // as read, without their line ends
+    std::vector<bool> crlf;              // per line: it ended with "\r\n"
     std::vector<SettingsEntry> entries;  // the "key = value" lines, in order
     std::vector<size_t> badLines;        // 1-based: neither blank, a comment nor key = value
 };
@@ -27,8 +30,20 @@ struct SettingsText {
 SettingsText parseSettingsText(const std::string& text);
 
 // Sets key to value: the last line that sets key is rewritten as "key = value", or such a
-// line is added at the end. False when the key already holds that value (nothing changed).
+// line is added at the end, ended as the line before it. False when the key already holds
+// that value (nothing changed).
 bool setSetting(SettingsText& settings, const std::string& key, const std::string& value);
 
-// The lines again, each ended by "\n".
+// The text again: the byte order mark if there was one, then the lines, each with its end
+// (a last line that had none is given one).
 std::string settingsTextToString(const SettingsText& settings);
+
+enum class SettingsChange {
+    Changed,      // text now holds key = value
+    Unchanged,    // it held it already
+    NotSettings,  // none of its lines is a setting, a comment or blank: not a settings file
+};
+
+// Sets key to value in a whole settings file's text, every other line kept byte for byte. A
+// text that is not a settings file at all (a link to another kind of file) is left as it is.
+SettingsChange changeSettingsText(std::string& text, const std::string& key, const std::string& value);

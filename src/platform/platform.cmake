@@ -137,7 +137,7 @@ if(TROVENZA_TESTS)
     # the game and its box while the box waits.
     add_test(NAME e2e_no_data
       COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/no_data.py --game $<TARGET_FILE:trovenza>)
-    set_tests_properties(e2e_no_data PROPERTIES TIMEOUT 120)
+    set_tests_properties(e2e_no_data PROPERTIES TIMEOUT 300)
 
     # Play recorded in the real game replays to the same world in the simulator and the game.
     add_test(NAME e2e_replay

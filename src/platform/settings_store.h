@@ -1,6 +1,6 @@
 // Where the player's settings are kept between runs: a file on the desktop (under the user's
 // configuration folder), the page's local storage in the browser. The text is the settings
-// file's; reading and writing it whole is all a platform does.
+// file's; reading it whole and changing one setting in it is all a platform does.
 #pragma once
 
 #include <string>
@@ -14,5 +14,9 @@ enum class SettingsLoad {
 // where names the place in messages (the file's path), also when nothing is there yet.
 SettingsLoad loadSettings(std::string& text, std::string& where, std::string& reason);
 
-// Replaces what is kept with text, whole or not at all. False with reason set on failure.
-bool saveSettings(const std::string& text, std::string& reason);
+// Sets one key in what is kept (changeSettingsText of files/settings_text.h). What is kept is
+// read again now, not taken from the start, and the read, the change and the write hold a
+// lock that another run's change waits for: two games (two tabs) each keep their own change.
+// What is kept is written whole or not at all; a read-only file, or one that holds no
+// settings, is left as it is. False with reason set when nothing could be written.
+bool saveSetting(const std::string& key, const std::string& value, std::string& reason);

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "game/level.h"
 #include "game/world.h"
 #include "input/key_codes.h"
@@ -88,6 +92,29 @@ int readByte(std::FILE* in) {
 #else
     return getc_unlocked(in);
 #endif
+}
+
+// Whether nothing but NUL bytes is left in the input; reads it to its end, a block at a time.
+// The rest of a sparse file that holds no data at all (a hole to its end) is all NUL bytes
+// without a read.
+bool onlyNulBytesLeft(std::FILE* in) {
+#ifdef SEEK_DATA
+    const int fd = fileno(in);
+    const off_t streamAt = ftello(in);
+    const off_t fdAt = lseek(fd, 0, SEEK_CUR);
+    if (streamAt >= 0 && fdAt >= 0) {
+        const bool holeToTheEnd = lseek(fd, streamAt, SEEK_DATA) < 0 && errno == ENXIO;
+        lseek(fd, fdAt, SEEK_SET);
+        if (holeToTheEnd) return true;
+    }
+#endif
+    char block[65536];
+    for (size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) {
+        for (size_t i = 0; i < got; ++i) {
+            if (block[i] != '\0') return false;
+        }
+    }
+    return !std::ferror(in);
 }
 
 }  // namespace
@@ -177,7 +204,9 @@ bool ScriptReader::fail(const std::string& why) {
 }
 
 // One line without its newline; false at the end of the input. A line that grows past the
-// limit stops there, and tooLong_ says so.
+// limit stops there, and tooLong_ says so; but in a recording, a run of NUL bytes that goes
+// on to the end of the input, however long, is what a crash leaves after the last write: it
+// ends the line there, unterminated, as a tail cut short.
 bool ScriptReader::readLine(std::string& line, bool& terminated) {
     line.clear();
     terminated = false;
@@ -187,6 +216,7 @@ bool ScriptReader::readLine(std::string& line, bool& terminated) {
             return true;
         }
         if (line.size() == MAX_SCRIPT_LINE_BYTES) {
+            if (recording_ && c == '\0' && line.back() == '\0' && onlyNulBytesLeft(in_)) return true;
             tooLong_ = true;
             return true;
         }

@@ -44,17 +44,20 @@ void latchComfortKeys(const uint8_t keys[256]) {
 }
 
 // A key counts when it goes down, so holding it toggles once.
-void readComfortKeys(const uint8_t keys[256]) {
-    const bool pauseKey = down(keys, DIK_P) || down(keys, DIK_PAUSE);
-    if (pauseKey && !g_pause.pauseKeyWasDown) setPaused(!g_pause.paused);
-    g_pause.pauseKeyWasDown = pauseKey;
-
+void readMuteKey(const uint8_t keys[256]) {
     const bool muteKey = down(keys, DIK_M);
     if (muteKey && !g_pause.muteKeyWasDown) {
         setSoundMuted(!soundMuted());
         muteChanged(soundMuted());  // kept for the next run
     }
     g_pause.muteKeyWasDown = muteKey;
+}
+
+void readComfortKeys(const uint8_t keys[256]) {
+    const bool pauseKey = down(keys, DIK_P) || down(keys, DIK_PAUSE);
+    if (pauseKey && !g_pause.pauseKeyWasDown) setPaused(!g_pause.paused);
+    g_pause.pauseKeyWasDown = pauseKey;
+    readMuteKey(keys);
 
     const bool optionsKey = down(keys, DIK_F1);
     if (optionsKey && !g_pause.optionsKeyWasDown) openOptionsScreen(keys);
@@ -79,6 +82,12 @@ void applyStartOptions() {
 void pauseGame() { setPaused(true); }
 
 void comfortKeysAfterPoll() { readComfortKeys(g_input.keyState); }
+
+void comfortKeysDuringIntro() {
+    uint8_t keys[256];
+    readKeysNow(keys);
+    readMuteKey(keys);
+}
 
 bool pauseHoldsGame() {
     const bool focused = windowHasFocus();

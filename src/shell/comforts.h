@@ -32,6 +32,10 @@ void applyStartOptions();
 // Looks at P, Pause, M and F1 in the snapshot a game update has just polled.
 void comfortKeysAfterPoll();
 
+// Every frame of the intro, where no update polls: M alone, read as the pause reads the keys
+// (the intro has nothing to pause; the sound it mutes is the game's, which follows).
+void comfortKeysDuringIntro();
+
 // Every frame once the intro is over, before the game update: true while the game is paused
 // or the options screen is open, and the update is then skipped. As no update polls
 // meanwhile, the keys are read here.

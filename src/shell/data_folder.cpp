@@ -1,6 +1,7 @@
 #include "shell/data_folder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <system_error>
 
@@ -9,15 +10,39 @@
 
 namespace fs = std::filesystem;
 
-// A folder with only some of them (the source tree's assets/ has only the levels) is not
-// where the game can run from.
-bool holdsGameData(const fs::path& folder) {
+namespace {
+
+bool holdsDataFolders(const fs::path& folder) {
     std::error_code error;
     for (const char* name : {"Zelvorantes", "Mascaras", "Niveles"}) {
         if (!fs::is_directory(folder / name, error)) return false;
     }
     return true;
 }
+
+// At least one picture file (.BMP, in any case) in the folder.
+bool holdsPictures(const fs::path& folder) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        std::string extension = entry->path().extension().u8string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::error_code ignored;
+        if (extension == ".bmp" && entry->is_regular_file(ignored)) return true;
+    }
+    return false;
+}
+
+bool holdsAllPictureFolders(const fs::path& folder) {
+    return holdsPictures(folder / "Zelvorantes") && holdsPictures(folder / "Mascaras");
+}
+
+}  // namespace
+
+// A folder with only some of them (the source tree's assets/ has only the levels) is not
+// where the game can run from; nor is one whose picture folders hold no pictures (a copy
+// cut short), where the game would report each of its 87 pictures missing.
+bool holdsGameData(const fs::path& folder) { return holdsDataFolders(folder) && holdsAllPictureFolders(folder); }
 
 fs::path findDataFolder(const std::vector<fs::path>& folders) {
     for (const fs::path& folder : folders) {
@@ -36,6 +61,7 @@ std::string noDataFolderLine(const std::vector<fs::path>& folders) {
         if (folder.empty() || std::find(named.begin(), named.end(), name) != named.end()) continue;
         named.push_back(name);
         line += separator + folder.lexically_normal().u8string();
+        if (holdsDataFolders(folder) && !holdsAllPictureFolders(folder)) line += " (its Zelvorantes/ or Mascaras/ holds no pictures)";
         separator = ", ";
     }
     return line + "\n";

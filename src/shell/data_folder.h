@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-// True when the folder holds all three of the game's data folders.
+// True when the folder holds all three of the game's data folders, with pictures in
+// Zelvorantes/ and Mascaras/.
 bool holdsGameData(const std::filesystem::path& folder);
 
 // The first of the folders that holds the game's data; an empty path when none does.
 std::filesystem::path findDataFolder(const std::vector<std::filesystem::path>& folders);
 
-// The line shown when no folder holds the data, naming those searched.
+// The line shown when no folder holds the data, naming those searched (and saying of one
+// with the three folders that it has no pictures).
 std::string noDataFolderLine(const std::vector<std::filesystem::path>& folders);
 
 // Looks in the working directory, the program's own folder and the installed data folder

@@ -24,6 +24,7 @@ bool beginGame(int& exitCode) {
         return false;
     }
     if (!enterDataFolder()) {
+        abandonRecordings();  // the recording begun above leaves nothing behind
         exitCode = SETUP_FAILED_EXIT_CODE;
         return false;
     }

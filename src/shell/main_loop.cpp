@@ -32,9 +32,9 @@ static void keepStartTicksNear(uint32_t now) {
 }
 
 static void drawFrame() {
-    // The intro runs for its first 22 seconds without the game: no update, no input read.
-    // The ticks since the loop's start are taken modulo 2^32, so a wrap of the tick count
-    // (after 49.7 days of uptime) does not hold the gate shut.
+    // The intro runs for its first 22 seconds without the game: no update, and of the keys
+    // only M is read. The ticks since the loop's start are taken modulo 2^32, so a wrap of
+    // the tick count (after 49.7 days of uptime) does not hold the gate shut.
     const uint32_t now = tickCount();
     const float elapsed = static_cast<float>(now - loopStartTick);
     if (elapsed >= INTRO_DURATION_MS) {
@@ -42,6 +42,8 @@ static void drawFrame() {
         if (!pauseHoldsGame()) updateGame();
         // Escape has just released the window and its context: nothing left to draw on.
         if (g_window->renderContext == nullptr) return;
+    } else {
+        comfortKeysDuringIntro();
     }
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

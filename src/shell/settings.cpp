@@ -1,5 +1,6 @@
 #include "shell/settings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "files/settings_text.h"
@@ -15,15 +16,16 @@ struct KeptSettings {
     bool kept = false;
     std::string where;
     SettingsText text;
-    bool sizeWaiting = false;
+    std::string waitingSize;  // the window's size, once it has settled; empty when none waits
     uint32_t sizeChangedAt = 0;
     bool failedOnce = false;  // a failing disk is reported once, not at every change
 };
 KeptSettings settings;
 
-void save() {
+// One key at a time, into the file as it is now: another game's changes since the start stay.
+void save(const std::string& key, const std::string& value) {
     std::string reason;
-    if (saveSettings(settingsTextToString(settings.text), reason)) return;
+    if (saveSetting(key, value, reason)) return;
     if (!settings.failedOnce) {
         std::fprintf(stderr, "trovenza: settings %s not written: %s\n", settings.where.c_str(), reason.c_str());
     }
@@ -32,7 +34,18 @@ void save() {
 
 void change(const char* key, const std::string& value) {
     if (!settings.kept) return;
-    if (setSetting(settings.text, key, value)) save();
+    if (setSetting(settings.text, key, value)) save(key, value);
+}
+
+// The sides the next start accepts (--window-size): a window the player or the system made
+// smaller or larger than that is kept as the nearest size it accepts.
+constexpr int MIN_WINDOW_SIDE = 200;
+constexpr int MAX_WINDOW_SIDE = 16384;
+
+int acceptedSide(int side) { return std::clamp(side, MIN_WINDOW_SIDE, MAX_WINDOW_SIDE); }
+
+std::string windowSizeText(int width, int height) {
+    return std::to_string(acceptedSide(width)) + "x" + std::to_string(acceptedSide(height));
 }
 
 }  // namespace
@@ -57,15 +70,16 @@ void settingChanged(const char* key, const std::string& value) { change(key, val
 
 void windowSizeChanged(int width, int height) {
     if (!settings.kept) return;
-    if (setSetting(settings.text, "window-size", std::to_string(width) + "x" + std::to_string(height))) {
-        settings.sizeWaiting = true;
+    const std::string size = windowSizeText(width, height);
+    if (setSetting(settings.text, "window-size", size)) {
+        settings.waitingSize = size;
         settings.sizeChangedAt = tickCount();
     }
 }
 
 void saveSettledSettings(bool atExit) {
-    if (!settings.sizeWaiting) return;
+    if (settings.waitingSize.empty()) return;
     if (!atExit && tickCount() - settings.sizeChangedAt < WINDOW_SIZE_SETTLES_MS) return;
-    settings.sizeWaiting = false;
-    save();
+    save("window-size", settings.waitingSize);
+    settings.waitingSize.clear();
 }

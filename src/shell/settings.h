@@ -1,6 +1,7 @@
 // The player's settings kept between runs. They are read with the options (shell/options.cpp);
 // here the changes the player makes in play (M, the display toggle, the window's size) are
-// written back, one line each, the rest of the file as it was.
+// written back, one line each, into the file as it is at that moment: the rest of it, and
+// what another game changed since, stay as they are.
 #pragma once
 
 #include <string>
@@ -16,7 +17,8 @@ void displayChanged(bool fullscreen);
 // as the file holds it; written at once.
 void settingChanged(const char* key, const std::string& value);
 // The window resized by the player: written once the size has held for half a second, so
-// that dragging its edge is one write.
+// that dragging its edge is one write; a size the next start would refuse is kept as the
+// nearest one it accepts.
 void windowSizeChanged(int width, int height);
 
 // Once a frame and at exit (atExit: whatever waits is written now).

@@ -5,8 +5,9 @@ The game is copied alone into an empty folder and started there, so that neither
 working folder, its own folder nor ../share/trovenza holds Zelvorantes/, Mascaras/ and
 Niveles/:
 - without dialogs: one line on stderr naming the folders searched, exit status 1, at once;
-- with dialogs: one box (one window) waits; SIGTERM, and in another run SIGINT, end the
-  game and its box while it waits.
+  likewise when the three folders are there but Zelvorantes/ is empty;
+- with dialogs: one box (one window) waits; a terminate, an interrupt, a hang-up, a quit,
+  SIGUSR1 and a kill, each in a run of its own, end the game and its box while it waits.
 """
 import os
 import shutil
@@ -19,6 +20,9 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_sdl  # noqa: E402
 from e2e_sdl import Failure, log, run  # noqa: E402
+
+BOX_WAIT_S = 20
+BOX_ATTEMPTS = 3
 
 
 def start(game, folder, dialogs):
@@ -36,29 +40,55 @@ def windows():
     return [line.split()[0] for line in found.stdout.splitlines() if line.strip().startswith("0x")]
 
 
+def with_its_box(game, work):
+    """The game started with dialogs, once its box is on the screen. Under AddressSanitizer
+    the box's process, forked while another thread of the game allocates, can hang before it
+    shows anything (the sanitizer's allocator lock is copied held): such a start is ended
+    and made again, a few times at most."""
+    for attempt in range(BOX_ATTEMPTS):
+        process = start(game, work, dialogs=True)
+        deadline = time.monotonic() + BOX_WAIT_S
+        while not windows():
+            if process.poll() is not None:
+                raise Failure(f"the game ended ({process.returncode}) before showing its box")
+            if time.monotonic() > deadline:
+                break
+            time.sleep(0.2)
+        else:
+            return process
+        process.kill()  # its box's process ends with it
+        process.wait()
+        process.stderr.close()
+        log(f"  no box within {BOX_WAIT_S} s (start {attempt + 1}); started again")
+    raise Failure(f"no box appeared in {BOX_ATTEMPTS} starts")
+
+
 def inside(args):
     with tempfile.TemporaryDirectory(prefix="trovenza_no_data_") as work:
         game = os.path.join(work, "trovenza")
         shutil.copy(os.path.abspath(args.game), game)
 
-        process = start(game, work, dialogs=False)
-        _, stderr = process.communicate(timeout=30)
-        lines = stderr.splitlines()
-        if process.returncode != 1:
-            raise Failure(f"without data and dialogs: exit status {process.returncode}, stderr {stderr!r}")
-        if len(lines) != 1 or not lines[0].startswith("trovenza: no folder holds") or work not in lines[0]:
-            raise Failure(f"without data and dialogs: expected one line naming {work}, got {lines!r}")
-        log(f"no dialogs: status 1, {lines[0]}")
+        for empty_pictures in (False, True):
+            if empty_pictures:  # the game's masks and levels, and no pictures
+                os.mkdir(os.path.join(work, "Zelvorantes"))
+                for name in ("Mascaras", "Niveles"):
+                    os.symlink(os.path.join(os.path.dirname(os.path.abspath(args.game)), name),
+                               os.path.join(work, name))
+            process = start(game, work, dialogs=False)
+            _, stderr = process.communicate(timeout=30)
+            lines = stderr.splitlines()
+            what = "empty Zelvorantes/" if empty_pictures else "without data"
+            if process.returncode != 1:
+                raise Failure(f"{what} and no dialogs: exit status {process.returncode}, stderr {stderr[:2000]!r}")
+            if len(lines) != 1 or not lines[0].startswith("trovenza: no folder holds") or work not in lines[0]:
+                raise Failure(f"{what} and no dialogs: expected one line naming {work}, got {lines[:5]!r}")
+            log(f"{what}, no dialogs: status 1, {lines[0]}")
+        os.rmdir(os.path.join(work, "Zelvorantes"))
+        for name in ("Mascaras", "Niveles"):
+            os.remove(os.path.join(work, name))
 
-        for sig in (signal.SIGTERM, signal.SIGINT):
-            process = start(game, work, dialogs=True)
-            deadline = time.monotonic() + 30
-            while not windows():
-                if process.poll() is not None:
-                    raise Failure(f"the game ended ({process.returncode}) before showing its box")
-                if time.monotonic() > deadline:
-                    raise Failure("no box appeared")
-                time.sleep(0.2)
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1, signal.SIGKILL):
+            process = with_its_box(game, work)
             time.sleep(0.5)
             if len(windows()) != 1:
                 raise Failure(f"expected one box, found windows {windows()}")
@@ -82,7 +112,7 @@ def inside(args):
 
 
 def main():
-    return e2e_sdl.script_main(__file__, inside, options=(), timeout=120)
+    return e2e_sdl.script_main(__file__, inside, options=(), timeout=280)
 
 
 if __name__ == "__main__":

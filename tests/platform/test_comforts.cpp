@@ -142,6 +142,26 @@ TEST_F(Comforts, MuteKeyToggles) {
     EXPECT_FALSE(soundMuted());
 }
 
+// In the intro no update runs, but M still mutes and unmutes, once per press.
+TEST_F(Comforts, MuteKeyWorksDuringTheIntro) {
+    const std::vector<std::vector<int>> held = {{}, {DIK_M}, {DIK_M}, {}, {DIK_M, DIK_SPACE}, {}, {DIK_M}, {DIK_P}};
+    fake.everyPass = [&](int pass) {
+        if (pass >= static_cast<int>(held.size())) {
+            postQuit(0);
+            return;
+        }
+        setFakeTickCount(1000 + 16 * pass);
+        uint8_t state[256] = {};
+        for (int code : held[pass]) state[code] = 0x80;
+        g_input.setKeyState(state);
+    };
+    mainLoop();
+    EXPECT_TRUE(soundMuted()) << "three presses";
+    EXPECT_FALSE(g_pause.paused) << "P waits for the end of the intro";
+    EXPECT_EQ(fake.frames.size(), held.size());
+    EXPECT_TRUE(player.playerShots.empty()) << "no update ran";
+}
+
 // Paused, a frame first waits for a message (none comes here: each wait runs out), unless one
 // has been handled since the last frame; minimised, the wait stays under the 60 ms clamp so
 // that the game's time runs true; in play there is no wait at all.

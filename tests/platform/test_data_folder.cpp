@@ -22,8 +22,14 @@ protected:
         for (const char* name : {"work", "program", "installed"}) fs::create_directories(root / name);
     }
     void TearDown() override { fs::remove_all(root); }
-    void give(const char* folder, std::vector<const char*> dataFolders) {
-        for (const char* data : dataFolders) fs::create_directories(root / folder / data);
+    // Each data folder named; Zelvorantes and Mascaras with a picture, unless named "empty ...".
+    void give(const char* folder, std::vector<std::string> dataFolders) {
+        for (std::string data : dataFolders) {
+            const bool empty = data.rfind("empty ", 0) == 0;
+            if (empty) data = data.substr(6);
+            fs::create_directories(root / folder / data);
+            if (!empty && data != "Niveles") std::ofstream(root / folder / data / "Fondo.BMP") << "BM";
+        }
     }
     fs::path at(const char* folder) const { return root / folder; }
     fs::path root;
@@ -31,7 +37,7 @@ protected:
 
 TEST_F(DataFolder, OnlyAFolderWithAllThreeIsTrusted) {
     const struct {
-        std::vector<const char*> work, program, installed;
+        std::vector<std::string> work, program, installed;
         const char* expected;  // nullptr: none
     } cases[] = {
         {{"Zelvorantes", "Mascaras", "Niveles"}, {"Zelvorantes", "Mascaras", "Niveles"}, {}, "work"},
@@ -39,6 +45,9 @@ TEST_F(DataFolder, OnlyAFolderWithAllThreeIsTrusted) {
         {{"Zelvorantes", "Mascaras"}, {"Niveles"}, {"Zelvorantes", "Mascaras", "Niveles"}, "installed"},
         {{"Zelvorantes"}, {"Mascaras"}, {"Niveles"}, nullptr},
         {{}, {}, {}, nullptr},
+        // Present but without pictures: a copy cut short is passed over like a missing folder.
+        {{"empty Zelvorantes", "Mascaras", "Niveles"}, {}, {"Zelvorantes", "Mascaras", "Niveles"}, "installed"},
+        {{"Zelvorantes", "empty Mascaras", "Niveles"}, {"empty Zelvorantes", "empty Mascaras", "Niveles"}, {}, nullptr},
     };
     for (const auto& c : cases) {
         for (const char* name : {"work", "program", "installed"}) {
@@ -69,7 +78,9 @@ TEST_F(DataFolder, NoneFoundIsOneStderrLineNamingTheFoldersSearched) {
     EXPECT_NE(line.find((root / "share" / "trovenza").string()), std::string::npos) << line;
 
     // Run from a folder without the data, the game says so once (the box's stderr line is
-    // that line) and gives up, rather than report every file missing.
+    // that line) and gives up, rather than report every file missing: also when its data
+    // folders are there but its pictures are not.
+    give("work", {"empty Zelvorantes", "Mascaras", "Niveles"});
     const fs::path previous = fs::current_path();
     fs::current_path(at("work"));
     testing::internal::CaptureStderr();
@@ -81,6 +92,8 @@ TEST_F(DataFolder, NoneFoundIsOneStderrLineNamingTheFoldersSearched) {
     EXPECT_EQ(after, at("work"));
     EXPECT_EQ(written.rfind("trovenza: no folder holds", 0), 0u) << written;
     EXPECT_NE(written.find("no folder holds Zelvorantes/, Mascaras/ and Niveles/"), std::string::npos) << written;
+    EXPECT_NE(written.find(at("work").string() + " (its Zelvorantes/ or Mascaras/ holds no pictures)"), std::string::npos)
+        << written;
     EXPECT_EQ(written.find('\n'), written.size() - 1) << written;
 }
 

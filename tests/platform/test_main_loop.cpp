@@ -203,6 +203,7 @@ TEST_F(MainLoop, RunThatCannotSetUpExitsWithOne) {
                                        ("trovenza_main_loop_" + std::to_string(::getpid()));
     for (const char* name : {"Zelvorantes", "Mascaras", "Niveles"}) std::filesystem::create_directories(data / name);
     std::ofstream(data / "Niveles" / "nivel1.txt") << "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+    for (const char* pictures : {"Zelvorantes", "Mascaras"}) std::ofstream(data / pictures / "Fondo.BMP") << "BM";
     std::filesystem::current_path(data);
     for (const Case& c : cases) {
         resetFakePlatform();

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -118,6 +119,33 @@ TEST(SettingsText, ChangesKeepCommentsAndUnknownKeys) {
     EXPECT_EQ(settingsTextToString(parseSettingsText("")), "");
 }
 
+// A whole file's text changed by one key: a byte order mark and each line's end are given
+// back as they were, an added line ends as the one before it, and a text with no settings
+// line at all (another kind of file reached through a link) is not touched.
+TEST(SettingsText, OneKeyChangedInAWholeFile) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        std::string text;
+        SettingsChange change;
+        std::string after;  // after mute = on
+    } cases[] = {
+        {bom + "mute = off\r\nvolume = 40\r\n", SettingsChange::Changed, bom + "mute = on\r\nvolume = 40\r\n"},
+        {bom + "# mine\r\nvolume = 40", SettingsChange::Changed, bom + "# mine\r\nvolume = 40\r\nmute = on\r\n"},
+        {"volume = 40\nvsync = on\r\n", SettingsChange::Changed, "volume = 40\nvsync = on\r\nmute = on\r\n"},
+        {"# only a comment\n\n", SettingsChange::Changed, "# only a comment\n\nmute = on\n"},
+        {"", SettingsChange::Changed, "mute = on\n"},
+        {bom + "mute = on\r\n", SettingsChange::Unchanged, bom + "mute = on\r\n"},
+        {"root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/:/bin/sh\n", SettingsChange::NotSettings,
+         "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/:/bin/sh\n"},
+        {std::string("\0\0\0\0", 4), SettingsChange::NotSettings, std::string("\0\0\0\0", 4)},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(changeSettingsText(text, "mute", "on"), c.change) << c.text;
+        EXPECT_EQ(text, c.after) << c.text;
+    }
+}
+
 // Defaults, then the file, then TROVENZA_OPTIONS, then the command line.
 TEST(Settings, EachLaterSourceWins) {
     const struct {
@@ -134,6 +162,7 @@ TEST(Settings, EachLaterSourceWins) {
         {"volume = 30\nmute = on\n", "--volume=50 --mute=off", {"--volume=70"}, 70, false, DisplayMode::Desktop},
         {"mute = off\ndisplay = mode-switch\n", nullptr, {"--mute", "--window"}, 100, true, DisplayMode::Window},
         {"volume = 30\nvolume = 20\n", nullptr, {}, 20, false, DisplayMode::Desktop},  // the last line counts
+        {"\xEF\xBB\xBFvolume = 30\r\nmute = on\r\n", nullptr, {}, 30, true, DisplayMode::Desktop},  // a Windows editor's
         {"volume = 30\nmute = on\n", "--no-config", {}, 100, false, DisplayMode::Desktop},
         {"volume = 30\nmute = on\n", nullptr, {"--no-config", "--volume=60"}, 60, false, DisplayMode::Desktop},
     };
@@ -267,4 +296,75 @@ TEST_F(FileReplacing, AFailureLeavesTheOldFileWhole) {
         std::sort(entries.begin(), entries.end());
         EXPECT_EQ(entries, (std::vector<std::string>{"fifo", "in-the-way", "trovenza.conf"})) << c.what;
     }
+}
+
+// A link is written through: the file it leads to is replaced in its own folder, with its
+// permissions (and its owner, when the system's manager writes another user's file), and
+// the link stays a link. A read-only file is refused, whoever runs.
+TEST_F(FileReplacing, LinksPermissionsAndReadOnlyFiles) {
+    const std::string dotfiles = folder + "/dotfiles";
+    mkdir(dotfiles.c_str(), 0700);
+    const struct {
+        const char* what;
+        std::string link;  // where the link points; empty: no link
+        mode_t mode;
+        bool written;
+        uid_t owner = geteuid();
+    } cases[] = {
+        {"plain file", "", 0640, true},
+        {"private file", "", 0600, true},
+        {"absolute link", dotfiles + "/trovenza.conf", 0644, true},
+        {"relative link", "dotfiles/trovenza.conf", 0604, true},
+        {"read-only file", "", 0444, false},
+        {"link to a read-only file", dotfiles + "/trovenza.conf", 0400, false},
+        {"another user's file", "", 0644, true, geteuid() == 0 ? 65534u : geteuid()},
+    };
+    for (const auto& c : cases) {
+        unlink(path.c_str());
+        const std::string file = c.link.empty() ? path : dotfiles + "/trovenza.conf";
+        writeText(file, "old\n");
+        chmod(file.c_str(), c.mode);
+        ASSERT_EQ(chown(file.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+        if (!c.link.empty()) {
+            ASSERT_EQ(symlink(c.link.c_str(), path.c_str()), 0) << c.what;
+        }
+        std::string reason;
+        EXPECT_EQ(writeFileReplacing(path, "new\n", reason), c.written) << c.what << ": " << reason;
+        if (!c.written) {
+            EXPECT_EQ(reason, "the file is read-only") << c.what;
+        }
+        EXPECT_EQ(fileText(file), c.written ? "new\n" : "old\n") << c.what;
+        struct stat status;
+        ASSERT_EQ(lstat(path.c_str(), &status), 0);
+        EXPECT_EQ(S_ISLNK(status.st_mode), !c.link.empty()) << c.what;
+        ASSERT_EQ(stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.mode) << c.what;
+        EXPECT_EQ(status.st_uid, c.owner) << c.what;
+        EXPECT_EQ(folderEntries(dotfiles).size(), c.link.empty() ? 0u : 1u) << c.what << ": nothing left beside it";
+        unlink(file.c_str());
+    }
+    rmdir(dotfiles.c_str());
+}
+
+// The new files of runs killed while they wrote are removed by the next write; a live run's
+// file, and names that are not such files, stay.
+TEST_F(FileReplacing, ADeadRunsNewFilesAreRemoved) {
+    const pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    ASSERT_GT(dead, 0);
+    waitpid(dead, nullptr, 0);
+    const std::string gone = std::to_string(dead);
+    const std::string alive = std::to_string(getppid());
+    const std::vector<std::string> left = {"trovenza.conf.tmp" + gone, "trovenza.conf.tmp" + gone + "-3"};
+    const std::vector<std::string> kept = {"trovenza.conf.tmp" + alive, "trovenza.conf.tmp" + gone + "x",
+                                           "trovenza.conf.tmp", "other.conf.tmp" + gone, "trovenza.conf"};
+    for (const std::string& name : left) writeText(folder + "/" + name, std::string(60 * 1024, 'x'));
+    for (const std::string& name : kept) writeText(folder + "/" + name, "mine\n");
+    std::string reason;
+    ASSERT_TRUE(writeFileReplacing(path, "new\n", reason)) << reason;
+    std::vector<std::string> entries = folderEntries(folder);
+    std::vector<std::string> expected = kept;
+    std::sort(entries.begin(), entries.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries, expected);
 }

@@ -141,6 +141,12 @@ TEST(ScriptReaderTest, LastLinesEndLinesAndHeaders) {
         {HEAD + "16\n16 LEFT\n16.", 2, "", "its last line, 5, is cut short and left out; played as far as it goes, 2 updates"},
         {HEAD + "16\n16 LEFT\n16 RIG\n", 2, "", "its last line, 5, is cut short"},
         {HEAD + "16\n16 LEFT\n# end 2 upd", 2, "", "its last line, 5, is cut short"},
+        // What a crash leaves: the file's last blocks filled with NUL bytes, however many.
+        {HEAD + "16\n16 LEFT\n" + std::string(1024, '\0'), 2, "", "its last line, 5, is cut short and left out"},
+        {HEAD + "16\n16 LEFT\n" + std::string(8192, '\0'), 2, "", "its last line, 5, is cut short and left out"},
+        {HEAD + "16\n16 LE" + std::string(MAX_SCRIPT_LINE_BYTES * 3, '\0'), 1, "", "its last line, 4, is cut short"},
+        {HEAD + "16\n" + std::string(8192, '\0') + "\n16\n", 1, "line 4: longer than 4096 bytes", ""},
+        {"16\n" + std::string(8192, '\0'), 1, "line 2: longer than 4096 bytes", ""},  // not a recording
         {HEAD + "16\n16 RIG\n16\n", 1, "line 4: unknown key", ""},
         {HEAD + "16\n16 LEFT\n# end 3 updates\n", 2, "line 5: the end line counts 3 updates, the recording holds 2", ""},
         {HEAD + "16\n# end 1 updates\n16\n", 1, "line 5: an update after the end line", ""},

@@ -6,4 +6,4 @@ SettingsLoad loadSettings(std::string&, std::string& where, std::string&) {
     return SettingsLoad::Missing;
 }
 
-bool saveSettings(const std::string&, std::string&) { return true; }
+bool saveSetting(const std::string&, const std::string&, std::string&) { return true; }

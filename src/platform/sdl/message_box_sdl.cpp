@@ -1,6 +1,8 @@
 // The dialog of a message box on SDL, with the icon its style asks for.
 #include <SDL.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -45,6 +47,18 @@ void endDuringBox(int signalNumber) {
     std::raise(signalNumber);
 }
 
+// A signal that cannot be caught (SIGKILL), or one whose default ends the game (SIGHUP,
+// SIGQUIT, SIGUSR1...), ends it without a word to the box's process: that process is made
+// to end with the game instead, from its first moment.
+volatile bool boxStarting = false;
+pid_t boxOwner = 0;
+
+void endWithTheGame() {
+    if (!boxStarting) return;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != boxOwner) ::_exit(1);  // the game has already ended
+}
+
 }  // namespace
 
 // Where no dialog can be shown, SDL says so and the line on stderr is all there is.
@@ -52,7 +66,11 @@ void showDialog(void* owner, const char* text, const char* caption, unsigned sty
     std::snprintf(childrenFile, sizeof childrenFile, "/proc/self/task/%d/children", static_cast<int>(::gettid()));
     void (*const previousTerm)(int) = std::signal(SIGTERM, endDuringBox);
     void (*const previousInt)(int) = std::signal(SIGINT, endDuringBox);
+    static const bool watched = ::pthread_atfork(nullptr, nullptr, endWithTheGame) == 0;
+    boxOwner = ::getpid();
+    boxStarting = watched;
     SDL_ShowSimpleMessageBox(boxFlags(style), caption, text, static_cast<SDL_Window*>(owner));
+    boxStarting = false;
     if (previousTerm != SIG_ERR) std::signal(SIGTERM, previousTerm);
     if (previousInt != SIG_ERR) std::signal(SIGINT, previousInt);
 }

@@ -1,6 +1,9 @@
 // The settings file on Linux and other desktops: $XDG_CONFIG_HOME/trovenza/trovenza.conf,
 // ~/.config/trovenza/trovenza.conf when that variable is unset (or not an absolute path).
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -35,17 +38,12 @@ bool makeFolders(const std::string& folder, std::string& reason) {
     }
 }
 
-}  // namespace
-
-SettingsLoad loadSettings(std::string& text, std::string& where, std::string& reason) {
-    const std::string folder = configFolder();
-    where = folder.empty() ? "(no HOME)" : folder + "/trovenza.conf";
-    if (folder.empty()) return SettingsLoad::Missing;
+SettingsLoad readSettingsFile(const std::string& path, std::string& text, std::string& reason) {
     struct stat status;
-    if (stat(where.c_str(), &status) != 0 && errno == ENOENT) return SettingsLoad::Missing;
+    if (stat(path.c_str(), &status) != 0 && errno == ENOENT) return SettingsLoad::Missing;
     std::vector<unsigned char> bytes;
     const char* why = nullptr;
-    if (!readDataFile(where.c_str(), bytes, MAX_SETTINGS_BYTES, &why)) {
+    if (!readDataFile(path.c_str(), bytes, MAX_SETTINGS_BYTES, &why)) {
         reason = why != nullptr ? why : "cannot be read";
         return SettingsLoad::Failed;
     }
@@ -53,12 +51,54 @@ SettingsLoad loadSettings(std::string& text, std::string& where, std::string& re
     return SettingsLoad::Loaded;
 }
 
-bool saveSettings(const std::string& text, std::string& reason) {
+// Held on the settings' folder while one run reads, changes and writes the file; another
+// run's change waits for it (it is held for no more than that). The folder, not the file:
+// the file is replaced by each write. On a file system without locks the change is made
+// without it.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);  // and with it the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+SettingsLoad loadSettings(std::string& text, std::string& where, std::string& reason) {
+    const std::string folder = configFolder();
+    where = folder.empty() ? "(no HOME)" : folder + "/trovenza.conf";
+    if (folder.empty()) return SettingsLoad::Missing;
+    return readSettingsFile(where, text, reason);
+}
+
+bool saveSetting(const std::string& key, const std::string& value, std::string& reason) {
     const std::string folder = configFolder();
     if (folder.empty()) {
         reason = "neither XDG_CONFIG_HOME nor HOME is set";
         return false;
     }
     if (!makeFolders(folder, reason)) return false;
-    return writeFileReplacing(folder + "/trovenza.conf", text, reason);
+    const std::string path = folder + "/trovenza.conf";
+    const FolderLock lock(folder);
+    std::string text;
+    if (readSettingsFile(path, text, reason) == SettingsLoad::Failed) return false;
+    switch (changeSettingsText(text, key, value)) {
+    case SettingsChange::Unchanged:
+        return true;
+    case SettingsChange::NotSettings:
+        reason = "none of its lines is a setting; left as it is";
+        return false;
+    case SettingsChange::Changed:
+        break;
+    }
+    return writeFileReplacing(path, text, reason);
 }

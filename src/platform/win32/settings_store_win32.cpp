@@ -1,5 +1,6 @@
 // The settings file on Windows: %APPDATA%\Trovenza\trovenza.conf, reached through the wide
-// calls so that a user name outside the ANSI code page still works.
+// calls so that a user name outside the ANSI code page still works. A file with the
+// read-only attribute is left as it is (files/output_file.cpp refuses it).
 #include <windows.h>
 
 #include <direct.h>
@@ -30,16 +31,7 @@ std::string utf8(const std::wstring& wide) {
     return text;
 }
 
-}  // namespace
-
-SettingsLoad loadSettings(std::string& text, std::string& where, std::string& reason) {
-    const std::wstring folder = settingsFolder();
-    if (folder.empty()) {
-        where = "(no APPDATA)";
-        return SettingsLoad::Missing;
-    }
-    const std::wstring path = folder + L"\\trovenza.conf";
-    where = utf8(path);
+SettingsLoad readSettingsFile(const std::wstring& path, std::string& text, std::string& reason) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
@@ -66,12 +58,63 @@ SettingsLoad loadSettings(std::string& text, std::string& where, std::string& re
     return SettingsLoad::Loaded;
 }
 
-bool saveSettings(const std::string& text, std::string& reason) {
+// Held by one game of the user's session while it reads, changes and writes the file;
+// another game's change waits for it. A game that ends while holding it gives it up (the
+// next one finds it abandoned, and takes it). Waited for five seconds at most: the change
+// is then made without it.
+class SettingsLock {
+public:
+    SettingsLock() : mutex_(CreateMutexW(nullptr, FALSE, L"Local\\trovenza-settings")) {
+        constexpr DWORD WAIT_MS = 5000;
+        if (mutex_ != nullptr) {
+            const DWORD waited = WaitForSingleObject(mutex_, WAIT_MS);
+            held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+        }
+    }
+    ~SettingsLock() {
+        if (held_) ReleaseMutex(mutex_);
+        if (mutex_ != nullptr) CloseHandle(mutex_);
+    }
+    SettingsLock(const SettingsLock&) = delete;
+    SettingsLock& operator=(const SettingsLock&) = delete;
+
+private:
+    HANDLE mutex_;
+    bool held_ = false;
+};
+
+}  // namespace
+
+SettingsLoad loadSettings(std::string& text, std::string& where, std::string& reason) {
+    const std::wstring folder = settingsFolder();
+    if (folder.empty()) {
+        where = "(no APPDATA)";
+        return SettingsLoad::Missing;
+    }
+    const std::wstring path = folder + L"\\trovenza.conf";
+    where = utf8(path);
+    return readSettingsFile(path, text, reason);
+}
+
+bool saveSetting(const std::string& key, const std::string& value, std::string& reason) {
     const std::wstring folder = settingsFolder();
     if (folder.empty()) {
         reason = "APPDATA is not set";
         return false;
     }
     _wmkdir(folder.c_str());  // an existing folder is fine; any other failure shows below
-    return writeFileReplacing(utf8(folder + L"\\trovenza.conf"), text, reason);
+    const std::wstring path = folder + L"\\trovenza.conf";
+    const SettingsLock lock;
+    std::string text;
+    if (readSettingsFile(path, text, reason) == SettingsLoad::Failed) return false;
+    switch (changeSettingsText(text, key, value)) {
+    case SettingsChange::Unchanged:
+        return true;
+    case SettingsChange::NotSettings:
+        reason = "none of its lines is a setting; left as it is";
+        return false;
+    case SettingsChange::Changed:
+        break;
+    }
+    return writeFileReplacing(utf8(path), text, reason);
 }
