@@ -1,5 +1,6 @@
 // The keys held through the page's other controls: the on-screen buttons of a touch screen
-// (the page keeps which are held) and gamepads, read through the Gamepad API with the
+// (the page keeps which are held: besides the keys of play, M for the sound and F1 for the
+// options) and gamepads, read through the Gamepad API with the
 // desktop's mapping: the d-pad or left stick for the arrows, south for Space, west or either
 // shoulder for A, Start for Pause, Back / Select for V.
 #include <emscripten.h>
@@ -9,8 +10,9 @@
 
 namespace {
 
+constexpr uint8_t OPTIONS_KEY = 0x3B;  // F1, which opens the options screen
 // One bit a key, in this order, for both the page's buttons and the pads.
-constexpr uint8_t CONTROL_KEYS[] = {DIK_LEFT, DIK_RIGHT, DIK_A, DIK_SPACE, DIK_PAUSE, DIK_V};
+constexpr uint8_t CONTROL_KEYS[] = {DIK_LEFT, DIK_RIGHT, DIK_A, DIK_SPACE, DIK_PAUSE, DIK_V, DIK_M, OPTIONS_KEY};
 
 // The standard mapping's buttons: 0 south, 2 west, 4 and 5 the shoulders, 8 Back, 9 Start,
 // 14 and 15 the d-pad's left and right; the stick's dead zone is a third of its travel.
