@@ -172,24 +172,26 @@ def play_faults(browser, out_dir):
         fails.append("the game's title shows %r, not 'FPS: n'" % window_title)
 
     # The end (P first: a paused game reads no Escape), and another game.
-    for key, frame in (("KeyP", PLAY + 42), ("Escape", PLAY + 46)):
-        browser.key(key, True)
-        run_to(browser, frame)
-        browser.key(key, False)
-        run_to(browser, frame + 2)
+    browser.key("KeyP", True)
+    run_to(browser, PLAY + 42)
+    browser.key("KeyP", False)
+    run_to(browser, PLAY + 44)
+    browser.key("Escape", True)
+    browser.wait_for("steppedClock.runTo(%d) || !document.getElementById('end').hidden" % (PLAY + 46), 60)
+    browser.key("Escape", False)
     if not browser.wait_for("!document.getElementById('end').hidden", 10):
         return fails + ["Escape did not end the game"]
     end = browser.text("#end")
     log("  the end: %r" % end)
     since = browser.mark()
     centre_click(browser, "#again")
+    browser.eval("steppedClock.runTo(steppedClock.frames() + 5)")
     if first_frame_after(browser, since) is None:
         return fails + ["'play again' started no game within 60 s"]
     if not browser.eval("window.samePage === true") or \
             browser.wait_event(lambda m, p: m == "Page.loadEventFired", 0, samePage) is not None:
         fails.append("'play again' loaded the page again")
-    at = browser.eval("steppedClock.frames()")
-    run_to(browser, at + 5)
+    run_to(browser, browser.eval("steppedClock.frames()") + 5)
     fails += ["play again: " + f for f in intro_check("ready", canvas_shot(browser, "page-again", out_dir))]
     return fails
 
