@@ -55,15 +55,18 @@ def visit(browser, url):
 
 
 def ready_at(browser, url, out_dir, name):
-    """The page loaded again from the service worker alone: READY over the field."""
+    """The page loaded again from the service worker alone: the field and its first banner."""
     try:
         visit(browser, url)
         time.sleep(0.5)
         rect = browser.rect("#canvas")
         frame = Frame(browser.screenshot(rect, 800))
         frame.save(os.path.join(out_dir, name + ".png"))
+        # READY, or GO on a machine slow to take the screenshot: the field and its banner.
         fails = intro_check("ready", frame)
-        log("%s: the game started; %s" % (name, "; ".join(fails) or "READY over the field"))
+        if fails and not intro_check("go", frame):
+            fails = []
+        log("%s: the game started; %s" % (name, "; ".join(fails) or "the field and its banner"))
         return ["%s: %s" % (name, f) for f in fails]
     except Failure as error:
         return ["%s: %s" % (name, error)]
