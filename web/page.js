@@ -46,7 +46,7 @@
         ['●', 'disparar'],
         ['P', 'pausa'],
         ['V', 'tras el fin de la partida: seguir'],
-        ['♫ ⛶ ⚙', 'sonido, pantalla completa, opciones'],
+        ['♫ □ ⚙', 'sonido, pantalla completa, opciones'],
       ],
     },
     en: {
@@ -79,7 +79,7 @@
         ['●', 'fire'],
         ['P', 'pause'],
         ['V', 'after game over: play on'],
-        ['♫ ⛶ ⚙', 'sound, full screen, options'],
+        ['♫ □ ⚙', 'sound, full screen, options'],
       ],
     },
   };
