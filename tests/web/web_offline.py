@@ -10,9 +10,9 @@ Two copies of the build are served from one site, at /a/ and /b/.
 - Then /b/ is visited, and its service worker takes over its own copy: each copy keeps a
   cache of its own.
 - Installable: Page.getInstallabilityErrors reports nothing.
-- Offline: the server is stopped (the browser's offline switch would leave the service
-  worker's own requests alone), and each copy is loaded again: the game starts and shows the
-  field at READY.
+- Offline: the browser's own cache is emptied and the server stopped (the browser's offline
+  switch would leave the service worker's own requests alone), and each copy is loaded
+  again: the game starts and shows the field at READY.
 
 usage: web_offline.py BUILD_DIR OUT_DIR
 """
@@ -127,6 +127,9 @@ def main():
         failures += ["not installable: %s %s" % (e.get("errorId"), e.get("errorArguments", [])) for e in errors]
         failures += ["server: " + f for f in server.failed]
 
+        # Only the service worker's caches are left: the browser's own cache of the files
+        # would play them without it.
+        browser.call("Network.clearBrowserCache")
         server.close()
         server = None
         for copy in ("a", "b"):
