@@ -1,6 +1,7 @@
-// The page around the game: the options from the address, the download with its progress,
-// the start on the first click, tap or key press (browsers allow sound only after one), full
-// screen, the touch buttons, the messages and the end.
+// The page around the game: its words in the browser's language, the start screen with the
+// keys and the settings, the download with its progress, the start on the first click, tap or
+// key press (browsers allow sound only after one), full screen, the touch buttons, the
+// messages, the end, and another game in the same page.
 'use strict';
 
 (function () {
@@ -11,7 +12,193 @@
   // A touch screen gets its buttons and is asked to tap.
   const touch = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
 
-  // "?skip-intro&mute&volume=50" is the command line "--skip-intro --mute --volume=50".
+  // --- the page's words: Spanish for a browser that asks for it, English otherwise ---------
+
+  const WORDS = {
+    es: {
+      click: 'haz clic o pulsa una tecla para empezar',
+      tap: 'toca para empezar',
+      end: 'Fin',
+      again: 'jugar otra vez',
+      fullScreen: 'pantalla completa',
+      skipIntro: 'saltar la introducción',
+      volume: 'volumen',
+      sound: 'sonido',
+      options: 'opciones',
+      left: 'izquierda', right: 'derecha', boost: 'acelerar', fire: 'disparar', pause: 'pausa',
+      playOn: 'seguir jugando',
+      notLoaded: 'No se pudo cargar el juego: ',
+      keys: [
+        ['← →', 'moverse e inclinarse'],
+        ['A', 'con una flecha: el doble de rápido'],
+        ['Espacio', 'disparar (un disparo por pulsación)'],
+        ['1 .. 9', 'saltar a la formación de ese nivel'],
+        ['V', 'tras el fin de la partida: seguir desde donde estaba'],
+        ['P / Pausa', 'pausa, acabada la introducción'],
+        ['M', 'sonido sí / no'],
+        ['F1', 'opciones'],
+        ['F11 / Alt+Intro', 'pantalla completa'],
+        ['Escape', 'terminar, acabada la introducción'],
+      ],
+      touchKeys: [
+        ['◀ ▶', 'moverse e inclinarse'],
+        ['A', 'con una flecha: el doble de rápido'],
+        ['●', 'disparar'],
+        ['P', 'pausa'],
+        ['V', 'tras el fin de la partida: seguir'],
+        ['♫ □ ⚙', 'sonido, pantalla completa, opciones'],
+      ],
+    },
+    en: {
+      click: 'click or press a key to start',
+      tap: 'tap to start',
+      end: 'The end',
+      again: 'play again',
+      fullScreen: 'full screen',
+      skipIntro: 'skip the intro',
+      volume: 'volume',
+      sound: 'sound',
+      options: 'options',
+      left: 'left', right: 'right', boost: 'boost', fire: 'fire', pause: 'pause', playOn: 'play on',
+      notLoaded: 'The game could not be loaded: ',
+      keys: [
+        ['← →', 'move and lean'],
+        ['A', 'with an arrow: twice as fast'],
+        ['Space', 'fire (one shot per press)'],
+        ['1 .. 9', "jump to that level's formation"],
+        ['V', 'after game over: play on from where it stood'],
+        ['P / Pause', 'pause, once the intro is over'],
+        ['M', 'sound off and on'],
+        ['F1', 'options'],
+        ['F11 / Alt+Enter', 'full screen'],
+        ['Escape', 'end the game, once the intro is over'],
+      ],
+      touchKeys: [
+        ['◀ ▶', 'move and lean'],
+        ['A', 'with an arrow: twice as fast'],
+        ['●', 'fire'],
+        ['P', 'pause'],
+        ['V', 'after game over: play on'],
+        ['♫ □ ⚙', 'sound, full screen, options'],
+      ],
+    },
+  };
+  const language = (navigator.languages && navigator.languages[0]) || navigator.language || 'en';
+  const lang = language.toLowerCase().startsWith('es') ? 'es' : 'en';
+  const words = WORDS[lang];
+
+  function showWords() {
+    document.documentElement.lang = lang;
+    element('prompt').textContent = touch ? words.tap : words.click;
+    for (const node of document.querySelectorAll('[data-text]')) node.textContent = words[node.dataset.text];
+    for (const node of document.querySelectorAll('[data-label]')) {
+      node.setAttribute('aria-label', words[node.dataset.label]);
+      node.title = words[node.dataset.label];
+    }
+    element('fullscreen').title = lang === 'es' ? 'F11 o Alt+Intro' : 'F11 or Alt+Enter';
+    const table = element('keys');
+    for (const [keys, what] of touch ? words.touchKeys : words.keys) {
+      const row = table.insertRow();
+      row.insertCell().textContent = keys;
+      row.insertCell().textContent = what;
+    }
+  }
+  showWords();
+
+  // --- the settings: the settings file's text, kept where the game keeps it -----------------
+
+  const SETTINGS_KEY = 'trovenza.conf';
+
+  function storedSettings() {
+    try {
+      return window.localStorage.getItem(SETTINGS_KEY) || '';
+    } catch (e) {
+      return '';
+    }
+  }
+
+  // A "key = value" line as the game reads it; null for a blank line, a comment or another line.
+  function settingsEntry(line) {
+    line = line.replace(/\r$/, '');
+    if (/[\x00-\x08\x0a-\x1f\x7f]/.test(line)) return null;
+    const content = line.replace(/^[ \t]+|[ \t]+$/g, '');
+    const equals = content.indexOf('=');
+    if (content === '' || content[0] === '#' || equals < 0) return null;
+    const key = content.slice(0, equals).replace(/[ \t]+$/, '');
+    if (!/^[a-z0-9-]+$/.test(key)) return null;
+    return {key: key, value: content.slice(equals + 1).replace(/^[ \t]+/, '')};
+  }
+
+  function lines(text) {
+    const all = text.replace(/^\uFEFF/, '').split('\n');
+    if (all[all.length - 1] === '') all.pop();
+    return all;
+  }
+
+  // The value of the last line that sets key, as the game takes it; undefined without one.
+  function setting(text, key) {
+    let value;
+    for (const line of lines(text)) {
+      const entry = settingsEntry(line);
+      if (entry && entry.key === key) value = entry.value;
+    }
+    return value;
+  }
+
+  // As the game changes a setting: the last line that sets key is rewritten, or a line is
+  // added at the end; every other byte stays as it was.
+  function withSetting(text, key, value) {
+    const bom = text.startsWith('\uFEFF') ? '\uFEFF' : '';
+    const all = lines(text);
+    for (let i = all.length - 1; i >= 0; --i) {
+      const entry = settingsEntry(all[i]);
+      if (!entry || entry.key !== key) continue;
+      if (entry.value === value) return text;
+      all[i] = key + ' = ' + value + (all[i].endsWith('\r') ? '\r' : '');
+      return bom + all.join('\n') + (text === '' || text.endsWith('\n') ? '\n' : '');
+    }
+    return text + (text === '' || text.endsWith('\n') ? '' : '\n') + key + ' = ' + value + '\n';
+  }
+
+  // Read again before each change: the game, or another tab, may have changed another line.
+  function keepSetting(key, value) {
+    try {
+      const text = storedSettings();
+      const changed = withSetting(text, key, value);
+      if (changed !== text) window.localStorage.setItem(SETTINGS_KEY, changed);
+    } catch (e) {
+      console.warn('trovenza: the setting ' + key + ' is not kept: ' + e);
+    }
+  }
+
+  const isOn = (value) => ['on', 'yes', 'true', '1'].includes(value);
+
+  function showSettings() {
+    const text = storedSettings();
+    const volume = Number(setting(text, 'volume'));
+    element('set-skip-intro').checked = isOn(setting(text, 'skip-intro'));
+    element('set-volume').value = /^\d+$/.test(setting(text, 'volume') || '') && volume <= 100 ? volume : 100;
+    element('volume-value').textContent = element('set-volume').value;
+    element('set-sound').checked = !isOn(setting(text, 'mute'));
+    element('set-fullscreen').checked = ['fullscreen', 'mode-switch'].includes(setting(text, 'display'));
+  }
+  showSettings();
+
+  const onOff = (on) => (on ? 'on' : 'off');
+  element('set-skip-intro').addEventListener('change', (event) => keepSetting('skip-intro', onOff(event.target.checked)));
+  element('set-sound').addEventListener('change', (event) => keepSetting('mute', onOff(!event.target.checked)));
+  element('set-fullscreen').addEventListener('change',
+      (event) => keepSetting('display', event.target.checked ? 'fullscreen' : 'window'));
+  element('set-volume').addEventListener('input', (event) => {
+    element('volume-value').textContent = event.target.value;
+  });
+  element('set-volume').addEventListener('change', (event) => keepSetting('volume', event.target.value));
+  element('settings').addEventListener('submit', (event) => event.preventDefault());
+
+  // --- the start -----------------------------------------------------------------------------
+
+  // "?skip-intro&mute&volume=50" is the command line "--skip-intro --mute --volume=50"; it
+  // goes over the settings, as a command line does.
   function commandLine(search) {
     const words = [];
     for (const [name, value] of new URLSearchParams(search)) {
@@ -20,26 +207,36 @@
     return words;
   }
 
-  let optionsRead = false;
-  let playable = false;
+  let ready = false;      // the program is loaded and waits for its main
   let startAsked = false;
   let started = false;
 
+  // main reads the settings and the command line now, with what the start screen chose.
   function startGame() {
     if (started) return;
     started = true;
     start.hidden = true;
-    element('canvas').focus();
-    Module._webStart();
+    if (element('set-fullscreen').checked && !document.fullscreenElement) toggleFullscreen();
+    Module.callMain(commandLine(window.location.search));
+  }
+
+  // A key press on the start screen starts the game, except those that move through its
+  // settings and change them (Enter starts from there too).
+  function startKey(event) {
+    if (isFullscreenKey(event)) return false;
+    if (['Tab', 'ShiftLeft', 'ShiftRight', 'ControlLeft', 'ControlRight', 'AltLeft', 'AltRight',
+         'MetaLeft', 'MetaRight'].includes(event.code)) return false;
+    return !(event.target.closest && event.target.closest('#settings')) || event.code === 'Enter';
   }
 
   // The first click, tap or key press starts the game, once the program is ready for it.
   function askToStart(event) {
-    if (started || (optionsRead && !playable)) return;
-    if (event.type === 'keydown' && isFullscreenKey(event)) return;
+    if (started || !element('end').hidden) return;
+    if (event.type === 'keydown' && !startKey(event)) return;
+    if (event.type === 'click' && event.target.closest && event.target.closest('#settings')) return;
     event.preventDefault();
     startAsked = true;
-    if (optionsRead && playable) startGame();
+    if (ready) startGame();
   }
 
   function isFullscreenKey(event) {
@@ -84,12 +281,13 @@
   document.addEventListener('touchstart', resumeSound, {capture: true, passive: true});
   start.addEventListener('click', askToStart);
   element('fullscreen').addEventListener('click', toggleFullscreen);
-  element('again').addEventListener('click', () => window.location.reload());
+  element('again').addEventListener('click', playAgain);
 
   // --- the touch buttons: each held by any number of fingers, all usable at once -----------
 
-  // The keys they stand for, in the order of the program's bits (controls_web.cpp).
-  const CONTROL_BITS = {left: 1, right: 2, boost: 4, fire: 8, pause: 16, playOn: 32};
+  // The keys they stand for, in the order of the program's bits (controls_web.cpp): the
+  // sound button is M, the options button F1.
+  const CONTROL_BITS = {left: 1, right: 2, boost: 4, fire: 8, pause: 16, playOn: 32, sound: 64, options: 128};
   const fingers = new Map();  // button -> the pointers holding it
   let touchBits = 0;
 
@@ -102,8 +300,7 @@
 
   if (touch) {
     document.body.classList.add('touch');
-    element('prompt').textContent = 'toca para empezar';
-    for (const button of document.querySelectorAll('.pad button')) {
+    for (const button of document.querySelectorAll('.pad button[data-key]')) {
       fingers.set(button, new Set());
       const press = (event) => {
         event.preventDefault();
@@ -118,8 +315,11 @@
       };
       button.addEventListener('pointerdown', press);
       for (const kind of ['pointerup', 'pointercancel', 'pointerleave']) button.addEventListener(kind, release);
+    }
+    for (const button of document.querySelectorAll('.pad button')) {
       button.addEventListener('contextmenu', (event) => event.preventDefault());
     }
+    document.querySelector('.pad [data-action=fullscreen]').addEventListener('click', toggleFullscreen);
     for (const pad of document.querySelectorAll('.pad')) pad.hidden = false;
   }
 
@@ -163,72 +363,107 @@
     return new Response(blob.stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
   }
 
+  let wasmBinary = null;
+  let unpacked = null;
+
   async function load() {
     const [code, wasm, data] = await Promise.all(
         ['trovenza.js', 'trovenza.wasm', 'trovenza.data.gz'].map(download));
-    Module.wasmBinary = await wasm.arrayBuffer();
-    const unpacked = await inflate(data);
-    Module.getPreloadedPackage = () => unpacked;
+    wasmBinary = await wasm.arrayBuffer();
+    unpacked = await inflate(data);
     const script = document.createElement('script');
     script.text = await code.text();
     document.body.appendChild(script);
     progress.hidden = true;
   }
 
-  window.Module = {
-    canvas: element('canvas'),
-    arguments: commandLine(window.location.search),
-    print: (text) => {
-      said.push(text);
-      console.log(text);
-    },
-    printErr: (text) => {
-      said.push(text);
-      console.warn(text);
-    },
-    onRuntimeInitialized: () => {
-      said.length = 0;
-    },
-    setStatus: (text) => {
-      element('status').textContent = text;
-    },
-    onOptionsRead: (canPlay) => {
-      optionsRead = true;
-      playable = canPlay;
-      if (!canPlay) {
-        start.hidden = true;
-        messages.textContent = said.join('\n');
-        return;
-      }
-      element('status').textContent = '';
-      if (startAsked) startGame();
-    },
-    onFirstFrame: () => {
-      console.log('trovenza: first frame');
-    },
-    onMessage: (caption, text) => {
-      messages.textContent = caption + ': ' + text;
-    },
-    onControls: () => touchBits,
-    // The game is over (Escape after the intro): a page cannot close itself. A run that ended
-    // otherwise (a recording refused) says why under "Fin".
-    onGameEnded: (exitCode) => {
-      if (exitCode !== 0 && said.length > 0) messages.textContent = said.join('\n');
-      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-      element('canvas').hidden = true;
-      element('end').hidden = false;
-      element('again').focus();
-    },
-  };
+  // One instance of the program for each game, on the page's canvas of the moment; its main
+  // waits for the start.
+  function makeProgram() {
+    window.Module = {
+      canvas: element('canvas'),
+      noInitialRun: true,
+      wasmBinary: wasmBinary,
+      getPreloadedPackage: () => unpacked,
+      print: (text) => {
+        said.push(text);
+        console.log(text);
+      },
+      printErr: (text) => {
+        said.push(text);
+        console.warn(text);
+      },
+      onRuntimeInitialized: () => {
+        said.length = 0;
+        ready = true;
+        if (startAsked) setTimeout(startGame);
+      },
+      setStatus: (text) => {
+        element('status').textContent = text;
+      },
+      onOptionsRead: (canPlay) => {
+        if (!canPlay) {
+          start.hidden = true;
+          messages.textContent = said.join('\n');
+          return;
+        }
+        element('status').textContent = '';
+        element('canvas').focus();
+        Module._webStart();
+      },
+      onFirstFrame: () => {
+        console.log('trovenza: first frame');
+      },
+      onMessage: (caption, text) => {
+        messages.textContent = caption + ': ' + text;
+      },
+      // The game's window title ("FPS: 24") beside the full-screen button; the tab keeps
+      // the game's name.
+      onTitle: (text) => {
+        element('window-title').textContent = text;
+      },
+      onControls: () => touchBits,
+      // The game is over (Escape after the intro): a page cannot close itself. A run that
+      // ended otherwise (a recording refused) says why under the end's title.
+      onGameEnded: (exitCode) => {
+        if (exitCode !== 0 && said.length > 0) messages.textContent = said.join('\n');
+        if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+        element('canvas').hidden = true;
+        element('window-title').textContent = '';
+        element('end').hidden = false;
+        element('again').focus();
+      },
+    };
+    createTrovenza(Module);
+  }
+
+  // Another game in this page, with the same address and the settings as they are kept now:
+  // the last game's sound is closed and its canvas, whose context it gave up, replaced.
+  function playAgain() {
+    const audio = Module.trovenzaAudio;
+    if (audio && audio.context) audio.context.close().catch(() => {});
+    const old = element('canvas');
+    const canvas = old.cloneNode(false);
+    canvas.hidden = false;
+    old.replaceWith(canvas);
+    messages.textContent = '';
+    element('end').hidden = true;
+    showSettings();
+    ready = false;
+    started = false;
+    startAsked = true;
+    makeProgram();
+  }
 
   // Offline after the first visit: the service worker keeps every file of the build. It is
   // registered once the page has its files, so that it finds them in the browser's cache.
   load().then(() => {
+    makeProgram();
     if ('serviceWorker' in navigator && window.isSecureContext) {
       navigator.serviceWorker.register('sw.js').catch(() => {});
     }
   }, (error) => {
-    element('status').textContent = 'The game could not be loaded: ' + error.message;
+    element('status').textContent = words.notLoaded + error.message;
     console.error('trovenza: ' + error.message);
   });
 })();

@@ -1,9 +1,12 @@
 // Keeps every file of the build, so that the game plays offline after the first visit. The
-// cache is named after the build (the project's version and a digest of its files): a new
-// build fills a cache of its own and the old ones are removed once it takes over.
+// cache is named after the worker's scope (the folder the game is served from: two copies on
+// one site keep a cache each) and the build (the project's version and a digest of its
+// files): a new build fills a cache of its own, and its scope's old ones are removed once it
+// takes over. Another scope's caches are never touched.
 'use strict';
 
-const CACHE = 'trovenza-@BUILD@';
+const SCOPE_CACHES = 'trovenza ' + self.registration.scope + ' ';
+const CACHE = SCOPE_CACHES + '@BUILD@';
 const FILES = @FILES@;
 
 // Each file is asked of the server again ("no-cache"), which answers "not modified" for the
@@ -16,7 +19,7 @@ self.addEventListener('install', (event) => {
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
-      .then((names) => Promise.all(names.filter((name) => name.startsWith('trovenza-') && name !== CACHE)
+      .then((names) => Promise.all(names.filter((name) => name.startsWith(SCOPE_CACHES) && name !== CACHE)
           .map((name) => caches.delete(name))))
       .then(() => self.clients.claim()));
 });

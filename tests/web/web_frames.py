@@ -91,8 +91,9 @@ def start_page(browser, server, query=""):
     browser.navigate(server.url + query)
     if not browser.wait_for("!!window.Module && !!Module.calledRun", 60):
         raise Failure("the program did not load within 60 s")
-    # Only the canvas is compared: the page's button over it is taken away.
-    browser.eval("document.getElementById('fullscreen').style.display = 'none'")
+    # Only the canvas is compared: the page's corner over it (the game's title and the
+    # full-screen button) is taken away.
+    browser.eval("document.getElementById('bar').style.display = 'none'")
     browser.eval("document.getElementById('start').click()")
     rect = browser.rect("#canvas")
     if rect is None or round(rect["width"]) != 800 or round(rect["height"]) != 600:

@@ -1,20 +1,25 @@
 #!/usr/bin/env python3
 """The browser version's download, its offline play and its manifest, in headless Chromium.
 
-- The first visit (a new profile: nothing cached), at 10 Mbit/s (DevTools throttling), from
-  a server that does not compress: the bytes the page received, counted from the DevTools
-  network events, and the time from the address to the first frame, printed; all the bytes
-  the server sent for the visit, the service worker's keeping of the files included, under
-  MAX_BYTES. The page shows its progress bar while it loads.
-- Offline: once the service worker has kept the files, the network is cut
-  (Network.emulateNetworkConditions), the page is loaded again, and the game starts and
-  shows the field at READY.
+Two copies of the build are served from one site, at /a/ and /b/.
+- The first visit to /a/ (a new profile: nothing cached), at 10 Mbit/s (DevTools throttling),
+  from a server that does not compress: the bytes the page received, counted from the
+  DevTools network events, and the time from the address to the first frame, printed; all
+  the bytes the server sent for the visit, the service worker's keeping of the files
+  included, under MAX_BYTES. The page shows its progress bar while it loads.
+- Then /b/ is visited, and its service worker takes over its own copy: each copy keeps a
+  cache of its own.
 - Installable: Page.getInstallabilityErrors reports nothing.
+- Offline: the browser's own cache is emptied and the server stopped (the browser's offline
+  switch would leave the service worker's own requests alone), and each copy is loaded
+  again: the game starts and shows the field at READY.
 
 usage: web_offline.py BUILD_DIR OUT_DIR
 """
 import os
+import shutil
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -49,13 +54,34 @@ def visit(browser, url):
     return shown - asked, browser.downloads(since)
 
 
+def ready_at(browser, url, out_dir, name):
+    """The page loaded again from the service worker alone: the field and its first banner."""
+    try:
+        visit(browser, url)
+        time.sleep(0.5)
+        rect = browser.rect("#canvas")
+        frame = Frame(browser.screenshot(rect, 800))
+        frame.save(os.path.join(out_dir, name + ".png"))
+        # READY, or GO on a machine slow to take the screenshot: the field and its banner.
+        fails = intro_check("ready", frame)
+        if fails and not intro_check("go", frame):
+            fails = []
+        log("%s: the game started; %s" % (name, "; ".join(fails) or "the field and its banner"))
+        return ["%s: %s" % (name, f) for f in fails]
+    except Failure as error:
+        return ["%s: %s" % (name, error)]
+
+
 def main():
     build_dir, out_dir = sys.argv[1:3]
     os.makedirs(out_dir, exist_ok=True)
-    server, browser = Server(build_dir), Browser(1024, 768)
+    site = tempfile.mkdtemp(prefix="trovenza-site-")
+    for copy in ("a", "b"):
+        os.symlink(os.path.abspath(build_dir), os.path.join(site, copy))
+    server, browser = Server(site), Browser(1024, 768)
     failures = []
     try:
-        url = server.url + "?skip-intro&mute"
+        urls = {copy: server.url + copy + "/?skip-intro&mute" for copy in ("a", "b")}
         # The progress bar is looked at as the page loads: its value grows to its maximum.
         browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": """
             window.progressSeen = [];
@@ -68,7 +94,7 @@ def main():
         # At 10 Mbit/s; a new profile has nothing cached and no service worker yet.
         browser.call("Network.emulateNetworkConditions", {
             "offline": False, "latency": 20, "downloadThroughput": 10e6 / 8, "uploadThroughput": 10e6 / 8})
-        seconds, sizes = visit(browser, url)
+        seconds, sizes = visit(browser, urls["a"])
         total = sum(sizes.values())
         log("first visit: %d bytes (%s); first frame %.1f s after the address at 10 Mbit/s"
             % (total, ", ".join("%s %d" % (u.rsplit("/", 1)[-1] or "/", n) for u, n in sorted(sizes.items())),
@@ -77,38 +103,43 @@ def main():
         if not seen or not any(0 < value < bar_max for value, bar_max in seen):
             failures.append("no progress shown while loading: %r" % seen[:5])
 
-        # Offline: the service worker has kept the files once it is active.
+        # The service worker has kept the files once it is active.
         browser.call("Network.emulateNetworkConditions", {
             "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
         if not browser.eval("navigator.serviceWorker.ready.then(() => true)", timeout=60):
-            failures.append("no service worker became active")
+            failures.append("/a/: no service worker became active")
         sent = server.sent
         log("the server sent %d bytes for the first visit, the service worker's included" % sent)
         if sent > MAX_BYTES:
             failures.append("the first visit took %d bytes from the server, over %d" % (sent, MAX_BYTES))
-        browser.call("Network.emulateNetworkConditions", {
-            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
-        try:
-            visit(browser, url)
-            time.sleep(0.5)
-            rect = browser.rect("#canvas")
-            frame = Frame(browser.screenshot(rect, 800))
-            frame.save(os.path.join(out_dir, "offline.png"))
-            fails = intro_check("ready", frame)
-            log("offline: the game started; %s" % ("; ".join(fails) or "READY over the field"))
-            failures += ["offline: " + f for f in fails]
-        except Failure as error:
-            failures.append("offline: %s" % error)
-        browser.call("Network.emulateNetworkConditions", {
-            "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+
+        # The second copy, whose worker takes over its own scope.
+        visit(browser, urls["b"])
+        if not browser.eval("navigator.serviceWorker.ready.then((r) => r.active.state == 'activated' ||"
+                            " new Promise((done) => r.active.addEventListener('statechange', () => done(true))))",
+                            timeout=60):
+            failures.append("/b/: no service worker became active")
+        caches = browser.eval("caches.keys()")
+        log("caches: %s" % caches)
 
         errors = browser.call("Page.getInstallabilityErrors").get("installabilityErrors", [])
         log("installability: %s" % ("no errors" if not errors else errors))
         failures += ["not installable: %s %s" % (e.get("errorId"), e.get("errorArguments", [])) for e in errors]
-        failures += browser.problems(allow=("ERR_INTERNET_DISCONNECTED",)) + ["server: " + f for f in server.failed]
+        failures += ["server: " + f for f in server.failed]
+
+        # Only the service worker's caches are left: the browser's own cache of the files
+        # would play them without it.
+        browser.call("Network.clearBrowserCache")
+        server.close()
+        server = None
+        for copy in ("a", "b"):
+            failures += ready_at(browser, urls[copy], out_dir, "offline-" + copy)
+        failures += browser.problems(allow=("ERR_CONNECTION_REFUSED",))
     finally:
         browser.close()
-        server.close()
+        if server:
+            server.close()
+        shutil.rmtree(site, ignore_errors=True)
     report(failures)
 
 

@@ -3,7 +3,8 @@
 
 - The canvas fills the window keeping the game's 4:3, at window sizes of three shapes.
 - `?skip-intro&mute`: the first frame is the READY banner over the field and GO follows, as
-  `--skip-intro --mute` start the desktop game; the title carries the frame rate.
+  `--skip-intro --mute` start the desktop game; the game's title, beside the full-screen
+  button, carries the frame rate, and the tab keeps the game's name.
 - An unknown option or a bad value: the option parser's message, naming it, is shown in the
   page and the console, and the game does not start.
 
@@ -107,9 +108,9 @@ def check_full_screen(browser):
 def start(browser):
     """Clicks the start line; the event index from which the game's lines follow."""
     since = browser.mark()
-    rect = browser.rect("#start") or browser.rect("#canvas")
+    rect = browser.rect("#prompt") or browser.rect("#canvas")
     if rect is None:
-        raise Failure("neither #start nor the canvas is shown")
+        raise Failure("neither the start line nor the canvas is shown")
     browser.click(rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2)
     return since
 
@@ -167,11 +168,14 @@ def check_skip_intro(browser, url, out_dir):
     f.save(os.path.join(out_dir, "skip-intro-game.png"))
     failures += ["?skip-intro: game: " + f for f in intro_check("game", f)]
     failures += check_full_screen(browser)
-    title = browser.wait_for("/^FPS: \\d+$/.test(document.title) && document.title", 3)
+    title = browser.wait_for("(() => { const t = document.getElementById('window-title').textContent;"
+                             " return /^FPS: \\d+$/.test(t) && t; })()", 3)
     if not title:
-        failures.append("?skip-intro: the title is %r, not 'FPS: N'" % browser.eval("document.title"))
+        failures.append("?skip-intro: the game's title is %r, not 'FPS: N'" % browser.text("#window-title"))
     else:
-        log("  title: %s" % title)
+        log("  the game's title: %s" % title)
+    if browser.eval("document.title") != "Trovenza":
+        failures.append("?skip-intro: the tab reads %r" % browser.eval("document.title"))
     return failures
 
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""The web build played in headless Chromium, from the start page to "Fin".
+"""The web build played in headless Chromium, from the start page to the end and again.
 
 One page load, in order: the start line, the keys and the full-screen button are shown; a
 click starts the game; the intro's moments are caught on screen (the title, "PRESENTA" on
 black, the story, READY and GO over the field) with Escape ignored during the intro; then in
 play a held Right arrow moves the penguin, Space fires a bolt, the title carries the frame
-rate and no message is shown; Escape ends the game with "Fin" and a button that loads the
-page again. Nothing may be thrown, logged as an error or fail to load on the way.
+rate beside the full-screen button (the tab keeps the game's name) and no message is shown;
+Escape ends the game with "The end" (the browser's language here is English) and a button
+that starts a new game in the same page, its intro on screen. Nothing may be thrown, logged
+as an error or fail to load on the way.
 
 The intro runs on the game's clock, which starts at the click or a little after it (no later
 than the first frame), so each moment is screenshot from the earliest time it can be on
@@ -238,7 +240,7 @@ def main():
         page.frame()  # the first screenshot of the canvas is slow: not one that is timed
 
         since = browser.mark()
-        rect = browser.rect("#start") or browser.rect("#canvas")
+        rect = browser.rect("#prompt") or browser.rect("#canvas")
         clicked = time.monotonic()
         browser.click(rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2)
         found = browser.wait_event(lambda m, p: m == "Runtime.consoleAPICalled" and any(
@@ -265,11 +267,13 @@ def main():
         failures += check_fires(page)
 
         rates = []
+        if browser.eval("document.title") != "Trovenza":
+            failures.append("the tab reads %r, not the game's name" % browser.eval("document.title"))
         for sample in range(3):
-            title = browser.eval("document.title")
+            title = browser.text("#window-title")
             match = re.fullmatch(r"FPS: (\d+)", title or "")
             if not match:
-                failures.append("the page's title is %r, not 'FPS: N'" % title)
+                failures.append("the game's title is %r, not 'FPS: N'" % title)
                 break
             rates.append(int(match.group(1)))
             time.sleep(1.1)
@@ -282,23 +286,29 @@ def main():
 
         browser.press("Escape", 0.2)
         if not browser.wait_for("(() => { const e = document.querySelector('#end');"
-                                " return !!e && e.offsetParent !== null && e.innerText.includes('Fin'); })()", 10):
-            failures.append("Escape after the intro did not show 'Fin'")
+                                " return !!e && e.offsetParent !== null && e.innerText.includes('The end'); })()", 10):
+            failures.append("Escape after the intro did not show 'The end'")
         elif browser.rect("#again") is None:
-            failures.append("no #again button with 'Fin'")
+            failures.append("no #again button with 'The end'")
         else:
             page.page_shot("page-end")
-            log("Escape: 'Fin' shown with %r" % browser.text("#again"))
+            log("Escape: 'The end' shown with %r" % browser.text("#again"))
             rect = browser.rect("#again")
             loads = browser.mark()
+            browser.eval("window.samePage = true")
             browser.click(rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2)
-            if browser.wait_event(lambda m, p: m == "Page.loadEventFired", 30, loads) is None:
-                failures.append("#again did not load the page again")
-            elif not browser.wait_for("!!document.querySelector('#start') &&"
-                                      " document.querySelector('#start').offsetParent !== null", 10):
-                failures.append("the page loaded again without its start line")
+            again = browser.wait_event(lambda m, p: m == "Runtime.consoleAPICalled" and any(
+                "trovenza: first frame" in str(a.get("value")) for a in p["args"]), 60, loads)
+            if again is None:
+                failures.append("#again started no game within 60 s")
+            elif browser.wait_event(lambda m, p: m == "Page.loadEventFired", 0, loads) is not None or \
+                    not browser.eval("window.samePage === true"):
+                failures.append("#again loaded the page again")
             else:
-                log("#again: the page is loaded again, at its start line")
+                time.sleep(1.0)
+                fails = intro_check("title", page.frame("again-title"))
+                log("#again: a new game in the same page, at its intro: %s" % ("; ".join(fails) or "ok"))
+                failures += ["again: " + f for f in fails]
 
         failures += browser.problems() + ["server: " + f for f in server.failed]
     finally:

@@ -26,8 +26,9 @@ if(TROVENZA_WEB_TESTS AND NOT TROVENZA_SANITIZED)
   # timed tests alone too.
   # web_frames: the frames pixel for pixel against tests/web/frames/; web_touch: the touch
   # buttons on phone-sized screens; web_offline: the first visit's bytes, offline play and
-  # the manifest; web_options_screen: the options screen on F1.
-  foreach(name web_play web_options web_frames web_touch web_offline web_options_screen)
+  # the manifest; web_options_screen: the options screen on F1; web_page: the start screen's
+  # keys and settings, the page's language, a hidden page and another game in the same page.
+  foreach(name web_play web_options web_frames web_touch web_offline web_options_screen web_page)
     add_test(NAME ${name}
       COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/${name}.py ${TROVENZA_WEB_DIR} ${web_tests_out})
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
@@ -36,6 +37,6 @@ if(TROVENZA_WEB_TESTS AND NOT TROVENZA_SANITIZED)
   add_test(NAME web_bench
     COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/web_bench.py ${TROVENZA_WEB_DIR})
   set_tests_properties(web_bench PROPERTIES LABELS bench RUN_SERIAL TRUE)
-  set_tests_properties(web_sim web_play web_options web_frames web_touch web_offline web_options_screen web_bench PROPERTIES
+  set_tests_properties(web_sim web_play web_options web_frames web_touch web_offline web_options_screen web_page web_bench PROPERTIES
     FIXTURES_REQUIRED web TIMEOUT 300)
 endif()

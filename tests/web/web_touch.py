@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The browser version on a phone-sized touch screen, in headless Chromium.
 
-At 412 x 915 and 915 x 412 with touch emulated: the page asks "toca para empezar", shows its
-buttons beside or below the canvas (never over it, all inside the screen), and a tap starts
-the game. On the stepped clock (stepped_clock.js), with `?skip-intro&mute`, from the first
+At 412 x 915 and 915 x 412 with touch emulated: the page asks "tap to start" (the browser's
+language is English), shows its buttons beside or below the canvas (never over it, all
+inside the screen), the sound, full screen and options buttons among them; in landscape ◀
+and ▶ side by side low in the margin, under a thumb; in portrait the buttons reach down to
+the bottom of the screen. A tap starts the game. On the stepped clock (stepped_clock.js), with `?skip-intro&mute`, from the first
 frame of play and each from the same frame of a fresh start, touches sent with
 Input.dispatchTouchEvent:
 
@@ -11,7 +13,10 @@ Input.dispatchTouchEvent:
   - the fire button tapped: a bolt rises;
   - both held at once, two fingers: both;
   - a gamepad (a stand-in for navigator.getGamepads) with its stick pushed right and its south
-    button down: both, as the desktop maps them.
+    button down: both, as the desktop maps them;
+  - the sound button tapped: the game turns the sound on and keeps it so in the settings; the
+    full screen button tapped: the page goes full screen and back; the options button held:
+    the game's keys hold F1.
 
 usage: web_touch.py BUILD_DIR OUT_DIR
 """
@@ -67,7 +72,7 @@ class Phone:
         browser.navigate(self.server.url + "?skip-intro&mute")
         if not browser.wait_for("!!window.Module && !!Module.calledRun", 60):
             raise Failure("the game did not load within 60 s")
-        start = browser.rect("#start")
+        start = browser.rect("#prompt")
         touch(browser, "touchStart", [(0, centre(start))])
         touch(browser, "touchEnd", [])
         if not browser.wait_for("document.getElementById('start').hidden", 10):
@@ -82,7 +87,7 @@ class Phone:
 def layout_faults(browser, width, height):
     fails = []
     prompt = browser.text("#prompt")
-    if prompt != "toca para empezar":
+    if prompt != "tap to start":
         fails.append("the start line says %r" % prompt)
     canvas = browser.rect("#canvas")
     buttons = browser.eval("""[...document.querySelectorAll('.pad button')].map(b => {
@@ -95,6 +100,52 @@ def layout_faults(browser, width, height):
         if x < canvas["x"] + canvas["width"] and canvas["x"] < x + w and \
                 y < canvas["y"] + canvas["height"] and canvas["y"] < y + h:
             fails.append("the %s button covers the canvas" % key)
+    at = {key: (x, y, w, h) for key, x, y, w, h in buttons}
+    for key in ("sound", "options", None):
+        if key not in at and key:
+            fails.append("no %s button" % key)
+    if browser.rect(".pad [data-action=fullscreen]") is None:
+        fails.append("no full screen button")
+    if "left" in at and "right" in at:
+        (lx, ly, lw, lh), (rx, ry, rw, rh) = at["left"], at["right"]
+        if width > height:
+            if abs(ly - ry) > 2 or rx < lx + lw:
+                fails.append("◀ at (%.0f, %.0f) and ▶ at (%.0f, %.0f) are not side by side" % (lx, ly, rx, ry))
+            if ly + lh < height / 2 or rx + rw > width / 3:
+                fails.append("◀ ▶ (%.0f, %.0f to %.0f, %.0f) are out of the left thumb's reach"
+                             % (lx, ly, rx + rw, ry + rh))
+        else:
+            lowest = max(y + h for _, _, y, _, h in buttons)
+            if height - lowest > 60:
+                fails.append("%.0f px are left empty under the buttons" % (height - lowest))
+    return fails
+
+
+def extra_button_faults(browser, phone):
+    """The sound, full screen and options buttons in play, tapped as a player taps them."""
+    fails = []
+    phone.start()
+    sound = centre(browser.rect(".pad [data-key=sound]"))
+    touch(browser, "touchStart", [(0, sound)])
+    run_to(browser, PLAY + 4)
+    touch(browser, "touchEnd", [])
+    run_to(browser, PLAY + 6)
+    # Started with ?mute: the tap turns the sound on.
+    kept = browser.eval("localStorage.getItem('trovenza.conf')") or ""
+    if "mute = off" not in kept:
+        fails.append("the sound button: the settings hold %r, no 'mute = off'" % kept)
+    for full in (True, False):
+        touch(browser, "touchStart", [(0, centre(browser.rect(".pad [data-action=fullscreen]")))])
+        touch(browser, "touchEnd", [])
+        if not browser.wait_for("%s!!document.fullscreenElement" % ("" if full else "!"), 5):
+            fails.append("the full screen button did not %s full screen" % ("enter" if full else "leave"))
+    options = centre(browser.rect(".pad [data-key=options]"))
+    touch(browser, "touchStart", [(0, options)])
+    held = browser.eval("Module.onControls()")
+    touch(browser, "touchEnd", [])
+    if held != 128:
+        fails.append("the options button held: the controls hold %r, not F1's bit 128" % held)
+    browser.eval("localStorage.clear()")
     return fails
 
 
@@ -136,6 +187,7 @@ def check_screen(browser, server, width, height, out_dir):
             fails.append("%s: the penguin moved (%s to %s)" % (name, went[0], went[1]))
         if ("fire" in keys) != (bolts >= 15):
             fails.append("%s: %d bolt pixels" % (name, bolts))
+    fails += extra_button_faults(browser, phone)
     fails += browser.problems()
     return ["%s: %s" % (screen, f) for f in fails]
 

@@ -1,5 +1,6 @@
 // The keys held through the page's other controls: the on-screen buttons of a touch screen
-// (the page keeps which are held) and gamepads, read through the Gamepad API with the
+// (the page keeps which are held: besides the keys of play, M for the sound and F1 for the
+// options) and gamepads, read through the Gamepad API with the
 // desktop's mapping: the d-pad or left stick for the arrows, south for Space, west or either
 // shoulder for A, Start for Pause, Back / Select for V; the d-pad's up and down and north
 // (Y) move through and open the options screen.
@@ -10,8 +11,9 @@
 
 namespace {
 
+constexpr uint8_t OPTIONS_KEY = 0x3B;  // F1, which opens the options screen
 // One bit a key, in this order, for both the page's buttons and the pads.
-constexpr uint8_t CONTROL_KEYS[] = {DIK_LEFT, DIK_RIGHT, DIK_A, DIK_SPACE, DIK_PAUSE, DIK_V, DIK_UP, DIK_DOWN, DIK_F1};
+constexpr uint8_t CONTROL_KEYS[] = {DIK_LEFT, DIK_RIGHT, DIK_A, DIK_SPACE, DIK_PAUSE, DIK_V, DIK_M, OPTIONS_KEY, DIK_UP, DIK_DOWN};
 
 // The standard mapping's buttons: 0 south, 2 west, 3 north, 4 and 5 the shoulders, 8 Back,
 // 9 Start, 12 to 15 the d-pad's up, down, left and right; the stick's dead zone is a third of
@@ -30,9 +32,9 @@ EM_JS(int, heldByControls, (), {
         if (pressed(0)) bits |= 8;
         if (pressed(9)) bits |= 16;
         if (pressed(8)) bits |= 32;
-        if (pressed(12)) bits |= 64;
-        if (pressed(13)) bits |= 128;
-        if (pressed(3)) bits |= 256;
+        if (pressed(3)) bits |= 128;
+        if (pressed(12)) bits |= 256;
+        if (pressed(13)) bits |= 512;
     }
     return bits;
 });

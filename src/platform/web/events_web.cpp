@@ -48,8 +48,6 @@ void startFocusEvents() {
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, focusChanged);
 }
 
-EM_JS(void, setDocumentTitle, (const char* title), { document.title = UTF8ToString(title); });
-
 void setWindowTitle(void* window, const char* title) {
-    if (window != nullptr) setDocumentTitle(title);
+    if (window != nullptr) pageTitle(title);
 }

@@ -1,5 +1,6 @@
-// The page's hooks (web/index.html sets them on Module before the program loads).
+// The page's hooks (web/page.js sets them on Module before the program loads).
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include "platform/web/web_page.h"
 
@@ -11,10 +12,28 @@ EM_JS(void, pageFirstFrame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
 
-EM_JS(void, pageGameEnded, (int exitCode), {
-    if (Module.onGameEnded) Module.onGameEnded(exitCode);
-});
-
 EM_JS(void, pageMessage, (const char* caption, const char* text), {
     if (Module.onMessage) Module.onMessage(UTF8ToString(caption), UTF8ToString(text));
 });
+
+EM_JS(void, pageTitle, (const char* text), {
+    if (Module.onTitle) {
+        Module.onTitle(UTF8ToString(text));
+    } else {
+        document.title = UTF8ToString(text);
+    }
+});
+
+namespace {
+
+EM_JS(void, tellGameEnded, (int exitCode), {
+    if (Module.onGameEnded) Module.onGameEnded(exitCode);
+});
+
+}  // namespace
+
+// The page may start another game in the same page: this one leaves no handler behind.
+void pageGameEnded(int exitCode) {
+    emscripten_html5_remove_all_event_listeners();
+    tellGameEnded(exitCode);
+}

@@ -11,6 +11,7 @@ namespace {
 
 const char SETTINGS_KEY[] = "trovenza.conf";
 
+// Read again at each call: another tab may have changed it since.
 // The stored text's size in UTF-8 bytes with its ending zero; 0 when nothing is stored, -1
 // when the storage cannot be reached.
 EM_JS(int, storedSettingsSize, (const char* key), {
@@ -30,9 +31,11 @@ EM_JS(void, copyStoredSettings, (const char* key, char* buffer, int size), {
     }
 });
 
-EM_JS(int, storeSettings, (const char* key, const char* text), {
+// The text is taken by its length: a NUL byte in it is a byte like the others.
+EM_JS(int, storeSettings, (const char* key, const char* text, int size), {
     try {
-        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+        var bytes = HEAPU8.slice(text, text + size);
+        window.localStorage.setItem(UTF8ToString(key), new TextDecoder().decode(bytes));
         return 1;
     } catch (e) {
         return 0;
@@ -55,12 +58,21 @@ SettingsLoad loadSettings(std::string& text, std::string& where, std::string& re
     }
     std::vector<char> buffer(static_cast<size_t>(size), '\0');
     copyStoredSettings(SETTINGS_KEY, buffer.data(), size);
-    text = buffer.data();
+    text.assign(buffer.data(), static_cast<size_t>(size) - 1);  // NUL bytes in it kept
     return SettingsLoad::Loaded;
 }
 
-bool saveSettings(const std::string& text, std::string& reason) {
-    if (storeSettings(SETTINGS_KEY, text.c_str()) != 0) return true;
+// The page's storage is read again here, so another tab's change made since stays; a page's
+// script runs alone, so nothing comes between the read and the write.
+bool saveSetting(const std::string& key, const std::string& value, std::string& reason) {
+    std::string text, where;
+    if (loadSettings(text, where, reason) == SettingsLoad::Failed) return false;
+    switch (changeSettingsText(text, key, value)) {
+    case SettingsChange::Unchanged: return true;
+    case SettingsChange::NotSettings: reason = "none of its lines is a setting; left as it is"; return false;
+    case SettingsChange::Changed: break;
+    }
+    if (storeSettings(SETTINGS_KEY, text.data(), static_cast<int>(text.size())) != 0) return true;
     reason = "the page's storage refused it";
     return false;
 }

@@ -72,7 +72,13 @@ foreach(demo ${trovenza_web_demos})
   get_filename_component(name ${demo} NAME)
   list(APPEND trovenza_web_data "SHELL:--preload-file ${demo}@/demos/${name}")
 endforeach()
+# A function that makes a fresh instance of the program, each on its own memory: the page
+# makes one per game ("play again" needs no reload) and calls main at the player's start, so
+# that the settings chosen on its start screen are the ones read.
 target_link_options(trovenza PRIVATE
+  -sMODULARIZE=1
+  -sEXPORT_NAME=createTrovenza
+  -sEXPORTED_RUNTIME_METHODS=callMain
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   ${trovenza_web_data})

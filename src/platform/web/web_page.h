@@ -1,4 +1,4 @@
-// What the web platform layer asks of the page around it (web/index.html), and shares
+// What the web platform layer asks of the page around it (web/page.js), and shares
 // between its own parts.
 #pragma once
 
@@ -10,6 +10,7 @@ void pageOptionsRead(bool playable);  // the command line has been read: whether
 void pageFirstFrame();                // the first frame has been drawn
 void pageGameEnded(int exitCode);     // the loop has stopped: show the end of the game
 void pageMessage(const char* caption, const char* text);  // a message box's words
+void pageTitle(const char* text);     // the window's title ("FPS: 24"); the tab keeps the game's name
 }
 
 // The keyboard: the keys held, as the browser's key events last told.
