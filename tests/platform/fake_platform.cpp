@@ -1,5 +1,6 @@
 #include "fake_platform.h"
 
+#include "files/settings_text.h"
 #include "game/world.h"
 #include "input/input_devices.h"
 #include "platform/display_controls.h"
@@ -131,7 +132,9 @@ SettingsLoad loadSettings(std::string&, std::string& where, std::string&) {
     where = "(nowhere)";
     return SettingsLoad::Missing;
 }
-bool saveSettings(const std::string& text, std::string&) {
-    fake.savedSettings.push_back(text);
+// Each change is made to the text the last one left, as a real store re-reads its file.
+bool saveSetting(const std::string& key, const std::string& value, std::string&) {
+    std::string text = fake.savedSettings.empty() ? "" : fake.savedSettings.back();
+    if (changeSettingsText(text, key, value) == SettingsChange::Changed) fake.savedSettings.push_back(text);
     return true;
 }
