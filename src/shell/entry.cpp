@@ -7,7 +7,7 @@
 #include "shell/data_folder.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
-#include "shell/recording.h"
+#include "shell/record_writers.h"
 #include "shell/settings.h"
 
 // Window settings: nothing changes them at run time.

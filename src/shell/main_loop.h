@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
+#include "game/world.h"  // MAX_FRAME_DT_MS, the rules' clamp of the time step
+
 constexpr float INTRO_DURATION_MS = 22000.0f;
-constexpr float MAX_FRAME_DT_MS = 60.0f;
 
 extern uint32_t loopStartTick;  // tick count right after the window was created
 

@@ -13,7 +13,7 @@ import sys
 # seams declared in platform/*.h and call into the shell.
 BACKEND = ["shell", "render", "replay", "game", "input", "files", "platform"]
 MAY_INCLUDE = {
-    "sim": ["shell", "replay", "game", "input", "files", "platform", "platform/null"],
+    "sim": ["replay", "game", "input", "files", "platform", "platform/null"],
     "platform/sdl": BACKEND,
     "platform/win32": BACKEND,
     "platform/web": BACKEND,
@@ -21,7 +21,7 @@ MAY_INCLUDE = {
     "shell": ["render", "replay", "game", "input", "files", "platform"],
     "render": ["game", "input", "files", "platform"],
     "replay": ["game", "input", "files", "platform"],
-    "game": ["input", "files", "platform"],
+    "game": ["input", "files"],
     "input": ["platform"],
     "files": ["platform"],
     "platform": [],
