@@ -1,8 +1,6 @@
 #include "game/world.h"
 
-#include "game/collision.h"
 #include "game/formation.h"
-#include "game/player.h"
 
 // player and enemyShots are defined in shell/globals.cpp, after g_input, so that they are
 // constructed in the order the program relies on.
@@ -41,12 +39,4 @@ void resetWorldToProgramStart() {
     formationDescending = false;
     descentSoFar = 0.0f;
     resetFireGenerator();
-}
-
-float stepWorld(float dt) {
-    dt = clampedTimeStep(dt);
-    updatePlayer(dt);
-    updateFormation(dt);
-    detectCollisions();
-    return dt;
 }

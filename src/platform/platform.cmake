@@ -37,7 +37,7 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/platform/sdl/gamepad_sdl.cpp
     src/platform/sdl/sound_sdl.cpp
     src/platform/sdl/settings_store_sdl.cpp
-    src/shell/message_box.cpp
+    src/platform/message_box.cpp
     src/platform/sdl/message_box_sdl.cpp
   )
   find_package(X11 REQUIRED)
@@ -65,7 +65,6 @@ if(TROVENZA_TESTS)
     tests/platform/test_options.cpp
     tests/platform/test_comforts.cpp
     tests/platform/test_wav_volume.cpp
-    src/platform/wav_volume.cpp
     tests/platform/test_recording.cpp
     tests/platform/test_settings.cpp
   )

@@ -9,6 +9,7 @@
 #include "render/game_scene.h"
 #include "render/sprites.h"
 
+int32_t introStartTick = 0;
 int32_t introElapsed = 0;
 
 // The runs of spaces inside the lines belong to the story.

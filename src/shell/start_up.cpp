@@ -10,8 +10,6 @@
 #include "shell/main_loop.h"
 #include "shell/startup_times.h"
 
-int32_t introStartTick = 0;
-
 void initGL() {
     // The projection comes from the window's resize, blending is set per sprite and the
     // intro changes the clear colour: only these two are fixed here.

@@ -120,6 +120,7 @@ bool GLWindow::swapBuffers() {
 
 void GLWindow::resize(int, int) {}
 
+int32_t introStartTick = 0;
 void drawScene() { fake.frames.push_back({tickCount(), player.playerX}); }
 void startReadingPictures() {}
 void loadTextures() { fake.texturesLoaded = true; }
