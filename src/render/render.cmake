@@ -13,6 +13,7 @@ add_library(trovenza_render STATIC
   src/render/game_scene.cpp
   src/render/intro.cpp
   src/render/bitmap_text.cpp
+  src/render/frame.cpp
 )
 target_link_libraries(trovenza_render PUBLIC trovenza_files trovenza_game OpenGL::GL)
 

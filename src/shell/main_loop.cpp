@@ -1,13 +1,12 @@
 #include "shell/main_loop.h"
 
-#include <GL/gl.h>
-
 #include <cstdio>
 
 #include "game/world.h"
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
 #include "platform/platform.h"
+#include "render/frame.h"
 #include "render/intro.h"
 #include "shell/comforts.h"
 #include "shell/record_writers.h"
@@ -43,8 +42,7 @@ static void drawFrame() {
         if (g_window->renderContext == nullptr) return;
     }
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
+    clearFrame();
     drawScene();
     drawPauseText();
     g_window->swapBuffers();

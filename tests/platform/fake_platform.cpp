@@ -123,6 +123,9 @@ void GLWindow::resize(int, int) {}
 int32_t introStartTick = 0;
 void drawScene() { fake.frames.push_back({tickCount(), player.playerX}); }
 void startReadingPictures() {}
+void initGL() {}
+void clearFrame() {}
+void drawPausedText() {}
 void loadTextures() { fake.texturesLoaded = true; }
 void buildFont() {}
 void printText(const char*, ...) {}

@@ -35,6 +35,7 @@ add_executable(trovenza
   src/platform/gl_window.cpp
   src/platform/message_box.cpp
   src/render/bitmap_text.cpp
+  src/render/frame.cpp
   src/render/textures.cpp
   src/render/sprites.cpp
   src/render/game_scene.cpp
