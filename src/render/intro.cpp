@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/platform.h"
+#include "platform/clock.h"
 #include "render/bitmap_text.h"
 #include "render/game_scene.h"
 #include "render/intro_times.h"

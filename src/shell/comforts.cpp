@@ -2,7 +2,9 @@
 
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/keys_now.h"
+#include "platform/window_state.h"
 #include "platform/sound_controls.h"
 #include "render/frame.h"
 #include "render/intro.h"

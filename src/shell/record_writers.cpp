@@ -13,7 +13,7 @@
 #include "game/sound.h"
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
 #include "replay/script.h"
 #include "replay/sha256.h"
 #include "replay/world_json.h"

@@ -10,7 +10,7 @@
 #include "files/data_file.h"
 #include "files/message_value.h"
 #include "input/input_devices.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
 #include "replay/script.h"
 #include "replay/sha256.h"
 #include "shell/comforts.h"

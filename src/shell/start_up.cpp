@@ -1,7 +1,7 @@
 #include "game/level.h"
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
 #include "render/bitmap_text.h"
 #include "render/frame.h"
 #include "render/intro.h"

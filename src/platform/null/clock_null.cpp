@@ -1,5 +1,5 @@
 #include "platform/null/fake_clock.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
 
 static uint32_t fakeTicks = 0;
 static uint32_t fakeTimer = 0;
