@@ -9,12 +9,12 @@
 
 #include "files/data_file.h"
 #include "files/message_value.h"
+#include "game/world.h"
 #include "input/input_devices.h"
 #include "platform/clock.h"
 #include "replay/script.h"
 #include "replay/sha256.h"
 #include "shell/comforts.h"
-#include "shell/main_loop.h"
 #include "shell/options.h"
 
 namespace {
