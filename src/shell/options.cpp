@@ -26,7 +26,7 @@ const char* versionText() { return "Trovenza " TROVENZA_VERSION; }
 
 namespace {
 
-// The getopt array made from the table: each option's code is 256 and its row's index.
+// The getopt array made from the table: each option's code is 256 plus its row's index.
 constexpr int FIRST_CODE = 256;
 
 std::vector<option> longOptions() {
