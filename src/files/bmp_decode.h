@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "files/bmp_guard.h"
-#include "platform/image.h"
+#include "files/image.h"
 
 // file: the whole file, size bytes, whose headers gave layout. Returns a record from malloc
 // (pixels first to free), or null when memory runs out.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/gl_window.h"
 
 uint32_t fireGeneratorState = 1;
 
@@ -16,7 +15,7 @@ void resetFireGenerator() { fireGeneratorState = 1; }
 // Both edge tests visit column by column, each column top to bottom, and count every cell
 // whatever its state: a formation whose right column is gone still turns at the same place.
 bool rightEdgeReached() {
-    const float edge = static_cast<float>(g_window->width - 10);
+    const float edge = static_cast<float>(FIELD_WIDTH - 10);
     for (int column = 0; column < ALIEN_COLUMNS; ++column)
         for (int row = 0; row < ALIEN_ROWS; ++row)
             if (alienGrid[row][column].x > edge) return true;

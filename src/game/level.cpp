@@ -6,8 +6,8 @@
 #include <string>
 
 #include "files/int_reader.h"
+#include "files/message_value.h"
 #include "game/world.h"
-#include "platform/gl_window.h"
 
 void loadLevel(const char* path) {
     IntReader reader(path);
@@ -18,10 +18,10 @@ void loadLevel(const char* path) {
         static std::set<std::string> reported;
         const std::string name = path ? path : "(none)";
         if (reported.insert(name).second)
-            std::fprintf(stderr, "trovenza: level %s not read: %s\n", name.c_str(), why);
+            std::fprintf(stderr, "trovenza: level %s not read: %s\n", messageValue(name).c_str(), why);
     }
     const float x0 = 100.0f;
-    const float y0 = static_cast<float>(g_window->height);
+    const float y0 = static_cast<float>(FIELD_HEIGHT);
     for (int row = 0; row < ALIEN_ROWS; ++row) {
         for (int column = 0; column < ALIEN_COLUMNS; ++column) {
             Alien& alien = alienGrid[row][column];

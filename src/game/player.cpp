@@ -5,7 +5,6 @@
 #include "game/level.h"
 #include "game/sound.h"
 #include "input/input_devices.h"
-#include "platform/gl_window.h"
 
 // Every product with dt is formed in double (the literals are doubles) and stored as float.
 
@@ -20,7 +19,7 @@ int32_t tiltFrame(float tilt) {
 }
 
 bool isPlayerShotGone(const Shot& shot) {
-    return static_cast<float>(g_window->height) < shot.y;
+    return static_cast<float>(FIELD_HEIGHT) < shot.y;
 }
 
 static void updatePlaying(float dt) {
@@ -47,7 +46,7 @@ static void updatePlaying(float dt) {
         player.playerX += 0.25 * dt;
         if (player.playerTilt < 80.0f) player.playerTilt += 2.0 * dt * 0.25;
     }
-    const float rightBound = static_cast<float>(g_window->width - 70);
+    const float rightBound = static_cast<float>(FIELD_WIDTH - 70);
     if (rightBound < player.playerX) player.playerX = rightBound;
     // The boosted moves come after the bounds, so a boost can carry the player up to one
     // step past a side until the next update pulls it back.

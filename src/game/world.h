@@ -51,6 +51,13 @@ struct Player {
     ShotList playerShots;
 };
 
+// The field the rules play on: the 800 x 600 units of the fixed view, whatever the size of
+// the window that shows it.
+constexpr int32_t FIELD_WIDTH = 800;
+constexpr int32_t FIELD_HEIGHT = 600;
+// A long stall (a slow frame, a blocked loop) moves the game by no more than 60 ms worth.
+constexpr float MAX_FRAME_DT_MS = 60.0f;
+
 constexpr int ALIEN_ROWS = 3;
 constexpr int ALIEN_COLUMNS = 6;
 constexpr int ALIEN_TYPES = 3;
@@ -78,6 +85,14 @@ extern const HitBox alienBoxes[ALIEN_TYPES];
 inline int alienType(const Alien& alien) {
     return (alien.sprite >= 0 && alien.sprite < ALIEN_TYPES) ? alien.sprite : 0;
 }
+
+// The time step an update runs with: dt, or MAX_FRAME_DT_MS when dt is longer.
+inline float clampedTimeStep(float dt) { return dt > MAX_FRAME_DT_MS ? MAX_FRAME_DT_MS : dt; }
+
+// One update of the rules with the keys of g_input's snapshot: the player, the formation and
+// the collisions, in that order, by dt clamped to MAX_FRAME_DT_MS. Returns the dt used. The
+// game's loop, its replay and the simulator all step the world through here.
+float stepWorld(float dt);
 
 // Puts every item back to its program-start value (zero, false, empty; level 1; fire ready)
 // and the fire generator back to its first draw. The game itself never calls it: it is for

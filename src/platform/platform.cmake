@@ -4,7 +4,7 @@ find_package(OpenGL REQUIRED)
 
 # --- The shell: entry, start-up, the main loop, the data folder ------------------------
 add_library(trovenza_shell STATIC ${TROVENZA_SHELL_SOURCES})
-target_link_libraries(trovenza_shell PUBLIC trovenza_replay trovenza_game OpenGL::GL)
+target_link_libraries(trovenza_shell PUBLIC trovenza_replay trovenza_game)
 
 # --- The picture ---------------------------------------------------------------------------
 set(TROVENZA_PICTURE_LIBS trovenza_render)
@@ -38,7 +38,7 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/platform/sdl/gamepad_sdl.cpp
     src/platform/sdl/sound_sdl.cpp
     src/platform/sdl/settings_store_sdl.cpp
-    src/shell/message_box.cpp
+    src/platform/message_box.cpp
     src/platform/sdl/message_box_sdl.cpp
   )
   find_package(X11 REQUIRED)
@@ -66,7 +66,6 @@ if(TROVENZA_TESTS)
     tests/platform/test_options.cpp
     tests/platform/test_comforts.cpp
     tests/platform/test_wav_volume.cpp
-    src/platform/wav_volume.cpp
     tests/platform/test_recording.cpp
     tests/platform/test_settings.cpp
   )

@@ -4,11 +4,13 @@
 
 #include <cmath>
 
-#include "platform/platform.h"
+#include "platform/clock.h"
 #include "render/bitmap_text.h"
 #include "render/game_scene.h"
+#include "render/intro_times.h"
 #include "render/sprites.h"
 
+int32_t introStartTick = 0;
 int32_t introElapsed = 0;
 
 // The runs of spaces inside the lines belong to the story.
@@ -43,9 +45,9 @@ static void drawBanner(const char* text, float red, float green, float blue) {
 void drawScene() {
     introElapsed = static_cast<int32_t>(tickCount() - static_cast<uint32_t>(introStartTick));
     const int32_t e = introElapsed;
-    if (e <= 3500) {
+    if (e <= INTRO_TITLE_END_MS) {
         drawTitleScreen();
-    } else if (e <= 6000) {
+    } else if (e <= INTRO_CARD_END_MS) {
         setGreyClearColour(std::sin(e * 0.001));  // negative all through: the card is on black
         // Texturing off, as for the banners: with it on, some drivers fill the letters with
         // the last picture bound instead of the white they are printed in.
@@ -53,7 +55,7 @@ void drawScene() {
         glRasterPos2f(350.0f, 300.0f);
         printText("PRESENTA");
         glEnable(GL_TEXTURE_2D);
-    } else if (e <= 15000) {
+    } else if (e <= INTRO_STORY_END_MS) {
         glDisable(GL_TEXTURE_2D);
         float y = 500.0f;
         for (const char* line : storyLines) {
@@ -62,12 +64,12 @@ void drawScene() {
             y -= 50.0f;
         }
         glEnable(GL_TEXTURE_2D);
-    } else if (e <= 18000) {
+    } else if (e <= INTRO_FLASHES_END_MS) {
         setGreyClearColour(std::cos(e * 0.005));
-    } else if (e <= 20000) {
+    } else if (e <= INTRO_READY_END_MS) {
         drawBanner("-=========READY=========-", 1.0f, 0.0f, 0.0f);
         drawGameScene();
-    } else if (e <= 22000) {
+    } else if (e <= INTRO_GO_END_MS) {
         drawBanner("-=========GOOOOOOOOOOO=========-", 0.0f, 1.0f, 0.0f);
         drawGameScene();
     } else {

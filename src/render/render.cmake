@@ -14,6 +14,7 @@ add_library(trovenza_render STATIC
   src/render/intro.cpp
   src/render/bitmap_text.cpp
   src/render/options_screen_draw.cpp
+  src/render/frame.cpp
 )
 target_link_libraries(trovenza_render PUBLIC trovenza_files trovenza_game OpenGL::GL)
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "game/world.h"
-#include "platform/image.h"
+#include "files/image.h"
 
 constexpr int TUX_FRAMES = 20;
 constexpr int SHIP_EXPLOSION_FRAMES = 7;

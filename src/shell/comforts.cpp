@@ -1,12 +1,12 @@
 #include "shell/comforts.h"
 
-#include <GL/gl.h>
-
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/keys_now.h"
+#include "platform/window_state.h"
 #include "platform/sound_controls.h"
-#include "render/bitmap_text.h"
+#include "render/frame.h"
 #include "render/intro.h"
 #include "render/options_screen_draw.h"
 #include "shell/main_loop.h"
@@ -127,18 +127,8 @@ void takeResumeTime(uint32_t& lastUpdateTime) {
     lastUpdateTime = g_pause.resumeTime;
 }
 
-// Texturing and depth testing off, and the colour and raster position of the frame kept:
-// the scene relies on the state it left in the previous frame.
 void drawPauseText() {
-    if (!g_pause.paused || g_optionsScreen.open) return;
-    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glRasterPos2f(370.0f, 293.0f);  // five letters of 12 units, centred
-    printText("PAUSA");
-    glPopAttrib();
+    if (g_pause.paused && !g_optionsScreen.open) drawPausedText();
 }
 
 void drawSoundOffMarkEarlyInPlay() {

@@ -5,10 +5,7 @@
 
 #include <cstdint>
 
-// --skip-intro moves both intro clocks back so that the first frame drawn, right after
-// start-up, is this far into the intro: its first "READY" frame. The game still starts
-// about 4 seconds later, after "GO".
-constexpr int32_t SKIP_TO_READY_MS = 18001;
+#include "render/intro_times.h"  // SKIP_TO_READY_MS, where --skip-intro starts the intro
 
 struct PauseState {
     bool paused = false;

@@ -1,13 +1,13 @@
 // The program's entry, shared by every platform: each platform's own main only calls runGame.
 #include "platform/gl_window.h"
 #include "platform/message_box.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
 #include "render/textures.h"
 #include "shell/comforts.h"
 #include "shell/data_folder.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
-#include "shell/recording.h"
+#include "shell/record_writers.h"
 #include "shell/settings.h"
 
 // Window settings: nothing changes them at run time.

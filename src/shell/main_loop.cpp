@@ -1,18 +1,18 @@
 #include "shell/main_loop.h"
 
-#include <GL/gl.h>
-
 #include <cstdio>
 
-#include "game/collision.h"
-#include "game/formation.h"
-#include "game/player.h"
+#include "game/world.h"
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/window_state.h"
+#include "render/frame.h"
 #include "render/intro.h"
 #include "shell/comforts.h"
-#include "shell/recording.h"
+#include "shell/record_writers.h"
+#include "shell/replay_reader.h"
 #include "shell/settings.h"
 
 float fpsFrameCount = 0.0f;
@@ -46,8 +46,7 @@ static void drawFrame() {
         comfortKeysDuringIntro();
     }
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
+    clearFrame();
     drawScene();
     drawComforts();
     g_window->swapBuffers();
@@ -89,11 +88,8 @@ static uint32_t lastUpdateTime = 0;
 
 void restartUpdateClock() { firstUpdate = true; }
 
-void updateGame() {
-    g_input.poll();
-    comfortKeysAfterPoll();
-    if (replayUpdates()) return;  // --play: the steps and keys come from the recording
-
+// The game's own time step: the timer's time since the last update.
+static float timerStep() {
     // The first update measures from itself, not from the start of the intro.
     if (firstUpdate) {
         lastUpdateTime = timerTime();
@@ -101,17 +97,33 @@ void updateGame() {
     }
     takeResumeTime(lastUpdateTime);
     const uint32_t now = timerTime();
-    float dt = static_cast<float>(now - lastUpdateTime);  // modulo 2^32: a timer wrap is harmless
+    const float dt = static_cast<float>(now - lastUpdateTime);  // modulo 2^32: a timer wrap is harmless
     lastUpdateTime = now;
-    // A long stall moves the game by no more than 60 ms worth.
-    if (dt > MAX_FRAME_DT_MS) dt = MAX_FRAME_DT_MS;
-    noteUpdate(dt);  // --record, --dump-world
+    return dt;
+}
 
-    updatePlayer(dt);
-    updateFormation(dt);
-    detectCollisions();
+// The updates of one frame come from one of two sources: the timer and the keyboard, one
+// update a frame; or, with --play, the recording, every update whose moment has come.
+static bool nextUpdate(bool frameStart, bool escapeHeld, float& dt) {
+    if (replaying()) return nextReplayStep(frameStart, escapeHeld, dt);
+    if (!frameStart) return false;
+    dt = timerStep();
+    return true;
+}
 
-    if (g_input.keyDown(DIK_ESCAPE)) g_window->kill();
+void updateGame() {
+    g_input.poll();
+    comfortKeysAfterPoll();
+    const bool escapeHeld = g_input.keyDown(DIK_ESCAPE);  // on the real keyboard
+    float dt = 0.0f;
+    for (bool frameStart = true; nextUpdate(frameStart, escapeHeld, dt); frameStart = false) {
+        dt = clampedTimeStep(dt);
+        noteUpdate(dt);  // --record, --dump-world
+        stepWorld(dt);
+        if (g_input.keyDown(DIK_ESCAPE)) break;
+    }
+    // Escape, or the end of the recording being played, ends the run.
+    if (g_input.keyDown(DIK_ESCAPE) || replayOver()) g_window->kill();
 }
 
 void updateFpsTitle() {

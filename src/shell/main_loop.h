@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-constexpr float INTRO_DURATION_MS = 22000.0f;
-constexpr float MAX_FRAME_DT_MS = 60.0f;
+#include "game/world.h"  // MAX_FRAME_DT_MS, the rules' clamp of the time step
+
+#include "render/intro_times.h"  // INTRO_DURATION_MS, the intro's gate
 
 extern uint32_t loopStartTick;  // tick count right after the window was created
 
@@ -23,7 +24,6 @@ bool beginGame(int& exitCode);
 int endGame(int loopExitCode);
 
 void startUp();
-void initGL();
 int mainLoop();
 
 // What one pass of the loop did.

@@ -1,4 +1,5 @@
-// The command line and the settings file. Every option is read here, once, into g_options;
+// The command line and the settings file. Every option is read here, once, into g_options,
+// through the one table of options (shell/option_table.h);
 // the code that needs one reads its field. Without options or settings the game behaves as it
 // always has, except where a field's comment says otherwise.
 #pragma once
@@ -56,10 +57,9 @@ constexpr int USAGE_EXIT_CODE = 2;
 OptionsOutcome parseOptions(int argc, char** argv, const char* environmentOptions, Options& options,
                             std::FILE* out, std::FILE* err);
 
-// The keys a settings file may hold: each is the option of the same name, "display" stands
-// for --fullscreen, --window or --mode-switch.
-extern const char* const SETTINGS_KEYS[];
-
+// The keys a settings file may hold are the table's (settingsKeys() in shell/option_table.h):
+// each is the option of the same name, "display" stands for --fullscreen, --window or
+// --mode-switch.
 // Applies the settings file's text (where names it in messages) to options through the same
 // parser as the command line. A line that is not "key = value", names an unknown key or holds
 // a bad value is one warning on err naming where and the line, and is skipped.

@@ -1,23 +1,13 @@
-#include <GL/gl.h>
-
 #include "game/level.h"
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
 #include "render/bitmap_text.h"
+#include "render/frame.h"
 #include "render/intro.h"
 #include "render/textures.h"
 #include "shell/main_loop.h"
 #include "shell/startup_times.h"
-
-int32_t introStartTick = 0;
-
-void initGL() {
-    // The projection comes from the window's resize, blending is set per sprite and the
-    // intro changes the clear colour: only these two are fixed here.
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glEnable(GL_TEXTURE_2D);
-}
 
 // Each step reports its own failures; start-up goes on with whatever it obtained.
 void startUp() {

@@ -1,5 +1,8 @@
 #include "fake_platform.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "files/settings_text.h"
 #include "game/world.h"
 #include "input/input_devices.h"
@@ -10,6 +13,7 @@
 #include "render/intro.h"
 #include "render/options_screen_draw.h"
 #include "render/textures.h"
+#include "shell/data_folder.h"
 #include "shell/main_loop.h"
 
 FakePlatform fake;
@@ -17,6 +21,15 @@ static GLWindow fakeWindow;
 static bool quitPosted = false;
 static int quitCode = 0;
 static int windowHandle = 0;  // something for the window handle to point at
+
+// The tests run the game where the build laid out its data, beside the test program: started
+// from any other folder, they move there first, as a player's game finds its data.
+static const bool inDataFolder = [] {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && !holdsGameData(std::filesystem::current_path(error))) std::filesystem::current_path(program.parent_path(), error);
+    return true;
+}();
 
 // A loop that never takes the quit request would hang the test run.
 constexpr int MAX_PASSES = 10000;
@@ -111,8 +124,12 @@ bool GLWindow::swapBuffers() {
 
 void GLWindow::resize(int, int) {}
 
+int32_t introStartTick = 0;
 void drawScene() { fake.frames.push_back({tickCount(), player.playerX}); }
 void startReadingPictures() {}
+void initGL() {}
+void clearFrame() {}
+void drawPausedText() {}
 void loadTextures() { fake.texturesLoaded = true; }
 void buildFont() {}
 void printText(const char*, ...) {}

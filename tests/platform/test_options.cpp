@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "files/message_value.h"
 #include "shell/options.h"
 
 namespace {
@@ -138,4 +139,57 @@ TEST(Options, EnvironmentUnderTheCommandLine) {
     EXPECT_TRUE(both.options.mute);
 
     EXPECT_EQ(parse({}, "--bogus").outcome, OptionsOutcome::ExitUsage);
+}
+
+// A huge value or path is cut in the middle of its message, which stays one short line that
+// still shows how the value begins and ends; a short one is shown whole.
+TEST(Options, LongValuesAreCutInMessages) {
+    const std::string huge(60000, '7');
+    std::string longPath = "/tmp";
+    while (longPath.size() < 5000) longPath += "/folder";
+    longPath += "/x.rec";
+    const struct {
+        std::vector<std::string> words;
+        std::string begins;
+    } cases[] = {
+        {{"--volume=" + huge}, "trovenza: bad value for --volume: '777"},
+        {{"--" + huge}, "trovenza: unknown option '--777"},
+        {{huge}, "trovenza: unexpected argument '777"},
+    };
+    for (const auto& c : cases) {
+        const Parsed parsed = parse(c.words);
+        EXPECT_EQ(parsed.outcome, OptionsOutcome::ExitUsage);
+        const std::string firstLine = parsed.err.substr(0, parsed.err.find('\n'));
+        EXPECT_EQ(firstLine.rfind(c.begins, 0), 0u) << firstLine.substr(0, 200);
+        EXPECT_LT(firstLine.size(), 300u);
+        EXPECT_NE(firstLine.find("..."), std::string::npos);
+    }
+
+    std::FILE* err = std::tmpfile();
+    Options options;
+    applySettingsText("volume = " + huge + "\nskip-intro = on\n", longPath, options, err);
+    const std::string warning = readAll(err);
+    EXPECT_EQ(warning.find('\n'), warning.size() - 1) << warning.substr(0, 200);
+    EXPECT_LT(warning.size(), 500u);
+    EXPECT_NE(warning.find("x.rec:1: bad value for --volume: '777"), std::string::npos) << warning;
+    EXPECT_TRUE(options.skipIntro);
+
+    EXPECT_NE(parse({"--volume=1234"}).err.find("'1234' (a whole number"), std::string::npos);
+}
+
+// Cut between characters: what is left of a long UTF-8 name is still UTF-8, wherever the cut
+// falls ("a" and "b" put both cuts inside a character).
+TEST(Options, MessageValueCutsBetweenCharacters) {
+    std::string name = "a";
+    for (int i = 0; i < 200; ++i) name += "\xc3\xa9";  // é
+    name += "b";
+    const std::string shown = messageValue(name);
+    EXPECT_LE(shown.size(), MESSAGE_VALUE_MAX_BYTES);
+    const size_t dots = shown.find("...");
+    ASSERT_NE(dots, std::string::npos);
+    EXPECT_EQ(shown.front(), 'a');
+    EXPECT_EQ(shown.back(), 'b');
+    EXPECT_EQ((dots - 1) % 2, 0u) << shown;                   // whole é before the cut
+    EXPECT_EQ((shown.size() - dots - 4) % 2, 0u) << shown;    // and after it
+    EXPECT_EQ(messageValue(std::string(MESSAGE_VALUE_MAX_BYTES, 'a')), std::string(MESSAGE_VALUE_MAX_BYTES, 'a'));
 }

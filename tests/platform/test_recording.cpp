@@ -350,4 +350,26 @@ TEST_F(Recording, ReplayGoesOnFromWhereItStood) {
     }
 }
 
+// However many steps of no time a recording holds, a frame is drawn at least every 100 ms of
+// the replay's clock (which moves 1 ms at each read here): the steps are spread over frames,
+// and all of them run.
+TEST_F(Recording, StepsOfNoTimeStillLetFramesBeDrawn) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "0 RIGHT\n";
+    writeFile(dir / "zero.rec", text);
+    g_options.playPath = (dir / "zero.rec").string();
+    g_options.dumpWorldPath = (dir / "zero.json").string();
+    setFakeTickCount(100000);
+    setFakeTimerTime(5000);
+    fake.everyPass = [](int) { setFakeTickCount(200000); };  // the intro is over
+    setFakeTimerAdvance(1);
+    const int exitCode = runGame();
+    setFakeTimerAdvance(0);
+    delete g_window;
+    g_window = nullptr;
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_GE(fake.frames.size(), 25u);
+    EXPECT_EQ(readFile(dir / "zero.json").rfind("{\"update\":3000,", 0), 0u);
+}
+
 }  // namespace

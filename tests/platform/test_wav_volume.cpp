@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/wav_volume.h"
+#include "files/wav_volume.h"
 
 namespace {
 

@@ -12,9 +12,8 @@
 #include "render/intro.h"
 #include "shell/main_loop.h"
 
-// The shell's clocks, which the intro reads; the shell itself is not linked here.
+// The shell's clock, which the intro reads; the shell itself is not linked here.
 uint32_t loopStartTick = 0;
-int32_t introStartTick = 0;
 
 std::ostream& operator<<(std::ostream& out, const Rgb& c) {
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";

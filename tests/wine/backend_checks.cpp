@@ -14,7 +14,7 @@
 #include "input/input_devices.h"
 #include "platform/font.h"
 #include "platform/gl_window.h"
-#include "platform/image.h"
+#include "files/image.h"
 #include "platform/platform.h"
 #include "shell/options.h"
 

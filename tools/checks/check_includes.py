@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""Checks that every #include "..." under src/ points down the rooms' order.
+"""Checks that every #include "..." under src/ points down the rooms' order, and that each
+CMake library holds the files of one room.
 
 Each room may include itself and the rooms it lists below; a room's README says the same in
-words. Run from anywhere: python3 tools/checks/check_includes.py [SRC_DIR]. Prints one line
-per wrong include and exits 1 when there is any.
+words. A library (add_library in CMakeLists.txt and the .cmake files) holds sources of one
+room only; a backend's library may add the code every backend shares (src/platform/*.cpp) and
+the program-wide objects (SHARED_OBJECTS). Run from anywhere:
+python3 tools/checks/check_includes.py [SRC_DIR]. Prints one line per wrong include or source
+and exits 1 when there is any.
 """
 import pathlib
 import re
@@ -13,7 +17,7 @@ import sys
 # seams declared in platform/*.h and call into the shell.
 BACKEND = ["shell", "render", "replay", "game", "input", "files", "platform"]
 MAY_INCLUDE = {
-    "sim": ["shell", "replay", "game", "input", "files", "platform", "platform/null"],
+    "sim": ["replay", "game", "input", "files", "platform", "platform/null"],
     "platform/sdl": BACKEND,
     "platform/win32": BACKEND,
     "platform/web": BACKEND,
@@ -21,12 +25,17 @@ MAY_INCLUDE = {
     "shell": ["render", "replay", "game", "input", "files", "platform"],
     "render": ["game", "input", "files", "platform"],
     "replay": ["game", "input", "files", "platform"],
-    "game": ["input", "files", "platform"],
+    "game": ["input", "files"],
     "input": ["platform"],
     "files": ["platform"],
     "platform": [],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+# Constructed in one file for their order (see src/shell/README.md), and carried by each
+# backend's library, which the game and the shell call into.
+SHARED_OBJECTS = {"shell/globals.cpp"}
+COMMAND = re.compile(r"\b(add_library|set)\s*\(([^)]*)\)", re.S)
+VARIABLE = re.compile(r"\$\{(\w+)\}")
 
 
 def room_of(path):
@@ -37,6 +46,40 @@ def room_of(path):
     if parts[0] == "platform" and len(parts) > 2:
         return "platform/" + parts[1]
     return parts[0]
+
+
+def library_rooms(root):
+    """One line for each library source outside its library's room."""
+    variables = {}
+    wrong = []
+    files = [root / "CMakeLists.txt"] + sorted(root.glob("src/**/*.cmake"))
+    for cmake in files:
+        folder = cmake.parent.relative_to(root).as_posix()
+        text = re.sub(r"#[^\n]*", "", cmake.read_text(encoding="utf-8"))
+        for command, body in COMMAND.findall(text):
+            words = body.split()
+            if not words:
+                continue
+
+            def expand(word):
+                if word == "${CMAKE_CURRENT_LIST_DIR}":
+                    return [folder]
+                match = VARIABLE.fullmatch(word)
+                if match:
+                    return variables.get(match.group(1), [])
+                return [VARIABLE.sub(lambda m: " ".join(variables.get(m.group(1), [m.group(0)])), word)]
+
+            values = [item for word in words[1:] for item in expand(word)]
+            if command == "set":
+                variables[words[0]] = values
+                continue
+            sources = [v for v in values if v.startswith("src/") and v.endswith((".cpp", ".c"))]
+            rooms = {room_of(v[len("src/"):]) for v in sources if v[len("src/"):] not in SHARED_OBJECTS}
+            backends = {room for room in rooms if room.startswith("platform/")}
+            if len(rooms) > 1 and not (len(backends) == 1 and rooms <= backends | {"platform"}):
+                wrong.append(f"{cmake.relative_to(root).as_posix()}: library {words[0]} holds files of "
+                             f"{', '.join(sorted(rooms))}: one room a library")
+    return wrong
 
 
 def main():
@@ -60,12 +103,14 @@ def main():
             other = room_of(target)
             if other != room and other not in MAY_INCLUDE[room]:
                 wrong.append(f"src/{relative}:{number}: {room} may not include {target} ({other})")
-    for line in wrong:
+    libraries = library_rooms(src.parent)
+    for line in wrong + libraries:
         print(line)
-    if wrong:
-        print(f"{len(wrong)} include(s) against the rooms' order; see each room's README")
+    if wrong or libraries:
+        print(f"{len(wrong)} include(s) against the rooms' order, {len(libraries)} librar(y/ies) across rooms;"
+              " see each room's README")
         return 1
-    print("includes point down: every room keeps to its order")
+    print("includes point down and every library keeps to its room")
     return 0
 
 

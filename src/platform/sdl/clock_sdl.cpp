@@ -5,7 +5,7 @@
 // its starting 0 by one, which a clock from boot does at the very first frame.
 #include <time.h>
 
-#include "platform/platform.h"
+#include "platform/clock.h"
 
 static uint32_t millisecondsSinceBoot() {
     timespec now{};

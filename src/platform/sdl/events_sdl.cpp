@@ -3,7 +3,8 @@
 #include <SDL.h>
 
 #include "platform/gl_window.h"
-#include "platform/platform.h"
+#include "platform/events.h"
+#include "platform/window_state.h"
 #include "platform/sdl/sdl_backend.h"
 
 static bool quitPosted = false;

@@ -1,6 +1,6 @@
 #include <SDL.h>
 
-#include "platform/platform.h"
+#include "platform/folder.h"
 
 std::string executableFolder() {
     char* base = SDL_GetBasePath();

@@ -6,7 +6,8 @@
 
 #include "input/input_devices.h"
 #include "platform/message_box.h"
-#include "platform/platform.h"
+#include "platform/keys_now.h"
+#include "platform/window_state.h"
 #include "platform/sdl/keyboard_sdl.h"
 #include "platform/sdl/sdl_backend.h"
 

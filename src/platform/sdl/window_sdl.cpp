@@ -9,7 +9,8 @@
 
 #include "platform/gl_window.h"
 #include "platform/message_box.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/events.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/window_icon_sdl.h"
 #include "render/frame_scaler.h"

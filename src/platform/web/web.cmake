@@ -33,8 +33,9 @@ add_executable(trovenza
   ${TROVENZA_SHELL_SOURCES}
   src/shell/globals.cpp
   src/platform/gl_window.cpp
-  src/shell/message_box.cpp
+  src/platform/message_box.cpp
   src/render/bitmap_text.cpp
+  src/render/frame.cpp
   src/render/textures.cpp
   src/render/sprites.cpp
   src/render/game_scene.cpp

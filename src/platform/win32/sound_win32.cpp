@@ -15,7 +15,7 @@
 #include "files/wav_guard.h"
 #include "game/sound.h"
 #include "platform/sound_controls.h"
-#include "platform/wav_volume.h"
+#include "files/wav_volume.h"
 
 namespace {
 

@@ -1,0 +1,15 @@
+// What the shell asks of OpenGL around the scene: the state fixed at start-up, the start of
+// each frame, and the pause's text.
+#pragma once
+
+// The projection comes from the window's resize, blending is set per sprite and the intro
+// changes the clear colour: only the white clear colour and texturing are fixed here.
+void initGL();
+
+// Clears the colour and depth buffers and resets the model-view matrix.
+void clearFrame();
+
+// "PAUSA" in white at the middle of the frame. Texturing and depth testing off, and the
+// colour and raster position of the frame kept: the scene relies on the state it left in the
+// previous frame.
+void drawPausedText();

@@ -1,0 +1,194 @@
+#include "shell/option_table.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "shell/options.h"
+
+namespace {
+
+// A whole decimal number from 0 to 100, nothing else.
+bool readVolume(const char* text, int& volume) {
+    if (text == nullptr || *text < '0' || *text > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < 0 || value > 100) return false;
+    volume = static_cast<int>(value);
+    return true;
+}
+
+// A switch with no value is on; with one, on or off in a few spellings.
+bool readSwitch(const char* text, bool& value) {
+    if (text == nullptr) {
+        value = true;
+        return true;
+    }
+    for (const char* on : {"on", "yes", "true", "1"}) {
+        if (std::strcmp(text, on) == 0) {
+            value = true;
+            return true;
+        }
+    }
+    for (const char* off : {"off", "no", "false", "0"}) {
+        if (std::strcmp(text, off) == 0) {
+            value = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+// WIDTHxHEIGHT, each a whole number from 200 to 16384.
+bool readWindowSize(const char* text, int& width, int& height) {
+    unsigned w = 0;
+    unsigned h = 0;
+    char x = 0;
+    int used = 0;
+    if (text == nullptr || *text < '0' || *text > '9') return false;
+    if (std::sscanf(text, "%5u%c%5u%n", &w, &x, &h, &used) != 3 || x != 'x' || text[used] != '\0') return false;
+    if (w < 200 || h < 200 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+// A file's name: anything but nothing.
+bool readPath(const char* text, std::string& path) {
+    if (text == nullptr || *text == '\0') return false;
+    path = text;
+    return true;
+}
+
+constexpr const char* DISPLAY = "Display (the last one given counts):";
+constexpr const char* PLAY = "Play:";
+constexpr const char* SOUND = "Sound:";
+constexpr const char* SETTINGS = "Settings:";
+constexpr const char* RECORDINGS = "Recordings:";
+constexpr const char* OTHER = "Other:";
+constexpr const char* ON_OR_OFF = "on or off";
+
+using A = OptionArgument;
+
+const char USAGE_HEAD[] =
+    "Usage: trovenza [OPTION]...\n"
+    "A small arcade shooter: a penguin against a marching formation of aliens.\n"
+    "\n";
+
+// Where the settings file and the rest are told: the manual page, or on Windows the README
+// beside the program.
+#ifdef _WIN32
+#define MANUAL_NAME "README.txt"
+#else
+#define MANUAL_NAME "trovenza(6)"
+#endif
+
+const char USAGE_TAIL[] =
+    "\n"
+    "--skip-intro, --pause-on-focus-loss, --mute and --vsync also take =on or =off.\n"
+    "Options may also be given in the environment variable TROVENZA_OPTIONS, and kept in the\n"
+    "settings file (see " MANUAL_NAME "); the command line wins over both, the variable over the\n"
+    "file. Exit status: 0 when the player quits, 1 when the window or its display could not\n"
+    "be set up (or the recording or the world could not be written), 2 for a bad option or a\n"
+    "recording that cannot be played. Files are written beside their names and renamed into\n"
+    "place: a run that fails replaces none.\n"
+#ifndef _WIN32
+    "The manual: man trovenza once installed; before that, from the source folder after\n"
+    "./run.sh, man -l build-game/dist/trovenza.6\n"
+#endif
+    "Keys: arrows move, A boosts, Space fires, 1-9 jump to a level, V plays on after game\n"
+    "over, P pauses, M mutes, F1 opens the options screen, Escape quits once the intro is\n"
+    "over. A gamepad plays too: D-pad or left stick to move, A fires, X or a shoulder boosts,\n"
+    "Start pauses, Back plays on, Y opens the options screen.\n";
+
+}  // namespace
+
+// In the order of --help.
+const OptionRow OPTION_TABLE[] = {
+    {"fullscreen", A::None, nullptr, DISPLAY,
+     "full screen at the desktop's resolution, the picture scaled to\n"
+     "fit with black bars (the default)",
+     "display", [](const char*, Options& o) { o.display = DisplayMode::Desktop; return true; }, nullptr},
+    {"window", A::None, nullptr, DISPLAY, "an 800 x 600 resizable window, the picture scaled to fit",
+     "display", [](const char*, Options& o) { o.display = DisplayMode::Window; return true; }, nullptr},
+    {"mode-switch", A::None, nullptr, DISPLAY,
+     "switch the display to 800 x 600, full screen; exits\n"
+     "with status 1 where the display refuses that mode",
+     "display", [](const char*, Options& o) { o.display = DisplayMode::ModeSwitch; return true; }, nullptr},
+    {"window-size", A::Required, "WxH", DISPLAY, "the window's size in --window (default 800x600)",
+     "window-size", [](const char* v, Options& o) { return readWindowSize(v, o.windowWidth, o.windowHeight); },
+     "WIDTHxHEIGHT, each from 200 to 16384"},
+    {"vsync", A::Optional, nullptr, DISPLAY,
+     "wait for the display's refresh at each frame (default off)\n"
+     "Alt+Enter or F11 toggles between window and full screen.",
+     "vsync", [](const char* v, Options& o) { return readSwitch(v, o.vsync); }, ON_OR_OFF},
+    {"skip-intro", A::Optional, nullptr, PLAY, "start at the READY banner instead of the 22-second intro",
+     "skip-intro", [](const char* v, Options& o) { return readSwitch(v, o.skipIntro); }, ON_OR_OFF},
+    {"pause-on-focus-loss", A::Optional, nullptr, PLAY, "pause when the window loses the focus (P or Pause resumes)",
+     "pause-on-focus-loss", [](const char* v, Options& o) { return readSwitch(v, o.pauseOnFocusLoss); }, ON_OR_OFF},
+    {"mute", A::Optional, nullptr, SOUND, "start with the sound off (M toggles it while playing)",
+     "mute", [](const char* v, Options& o) { return readSwitch(v, o.mute); }, ON_OR_OFF},
+    {"volume", A::Required, "N", SOUND, "sound volume from 0 to 100 (default 100)",
+     "volume", [](const char* v, Options& o) { return readVolume(v, o.volume); }, "a whole number from 0 to 100"},
+    {"no-config", A::None, nullptr, SETTINGS, "neither read nor write the settings file",
+     nullptr, [](const char*, Options& o) { o.noConfig = true; return true; }, nullptr},
+    {"record", A::Required, "FILE", RECORDINGS, "write every game update (time step and keys) to FILE",
+     nullptr, [](const char* v, Options& o) { return readPath(v, o.recordPath); }, nullptr},
+    {"play", A::Required, "FILE", RECORDINGS,
+     "play the updates of a recording instead of the keyboard; exits 0\n"
+     "at its end",
+     nullptr, [](const char* v, Options& o) { return readPath(v, o.playPath); }, nullptr},
+    {"fast", A::None, nullptr, RECORDINGS, "with --play: as fast as frames can be drawn, not in real time",
+     nullptr, [](const char*, Options& o) { o.fast = true; return true; }, nullptr},
+    {"dump-world", A::Required, "FILE", RECORDINGS, "at exit, write the world to FILE as one JSON line",
+     nullptr, [](const char* v, Options& o) { return readPath(v, o.dumpWorldPath); }, nullptr},
+    {"help", A::None, nullptr, OTHER, "show this help and exit", nullptr, nullptr, nullptr},
+    {"version", A::None, nullptr, OTHER, "show the version and exit", nullptr, nullptr, nullptr},
+};
+const int OPTION_COUNT = static_cast<int>(sizeof OPTION_TABLE / sizeof OPTION_TABLE[0]);
+
+const OptionRow* findOption(const std::string& name) {
+    for (const OptionRow& row : OPTION_TABLE)
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
+std::vector<std::string> settingsKeys() {
+    std::vector<std::string> keys;
+    for (const OptionRow& row : OPTION_TABLE) {
+        if (row.settingsKey == nullptr) continue;
+        bool known = false;
+        for (const std::string& key : keys) known = known || key == row.settingsKey;
+        if (!known) keys.emplace_back(row.settingsKey);
+    }
+    return keys;
+}
+
+// Each option on its own line, its text from the 24th column on (later when its name is
+// longer), under the heading of its section.
+std::string usageText() {
+    std::string text = USAGE_HEAD;
+    const char* heading = nullptr;
+    for (const OptionRow& row : OPTION_TABLE) {
+        if (heading == nullptr || std::strcmp(heading, row.heading) != 0) {
+            heading = row.heading;
+            text += std::string(heading) + "\n";
+        }
+        std::string shown = std::string("  --") + row.name;
+        if (row.valueName != nullptr) shown += std::string("=") + row.valueName;
+        shown.resize(std::max<size_t>(shown.size() + 2, 23), ' ');
+        text += shown;
+        for (const char* line = row.help; *line != '\0';) {
+            const char* end = std::strchr(line, '\n');
+            if (end == nullptr) end = line + std::strlen(line);
+            if (line != row.help) text += std::string(23, ' ');
+            text.append(line, end);
+            text += "\n";
+            line = *end == '\n' ? end + 1 : end;
+        }
+    }
+    return text + USAGE_TAIL;
+}
