@@ -224,9 +224,12 @@ def main():
     failures = []
     if ratio < min_ratio:
         failures.append("the game draws %.1f FPS, under %.2f of its floor's %.1f" % (fps["game"], min_ratio, fps["floor"]))
-    stalls = [("play", g) for g in (r["gap_ms"] for r in results["game"])] + \
-             [(name, longest) for name, (longest, _) in intro.items()]
-    for where, longest in stalls:
+    # A stop that spans phases of the intro is named once, with them.
+    stalls = [("play", [r["gap_ms"] for r in results["game"]])] + \
+             [("the intro's " + ", ".join(name for name, (g, _) in intro.items() if g == longest), [longest])
+              for longest in sorted(set(g for g, _ in intro.values()))]
+    for where, gaps in stalls:
+        longest = max(gaps)
         if longest > 1000 * STALL_S and longest > gap["floor"]:
             failures.append("the game stopped for %.1f s in %s; the floor's longest gap was %.1f s"
                             % (longest / 1000, where, gap["floor"] / 1000))
