@@ -223,7 +223,8 @@ def main():
 
     failures = []
     if ratio < min_ratio:
-        failures.append("the game draws %.1f FPS, under %.2f of its floor's %.1f" % (fps["game"], min_ratio, fps["floor"]))
+        failures.append("the game draws %.1f FPS, under %.2f of its floor's %.1f"
+                        % (fps["game"], min_ratio, fps["floor"]))
     # A stop that spans phases of the intro is named once, with them.
     stalls = [("play", [r["gap_ms"] for r in results["game"]])] + \
              [("the intro's " + ", ".join(name for name, (g, _) in intro.items() if g == longest), [longest])
