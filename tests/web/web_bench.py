@@ -1,48 +1,63 @@
 #!/usr/bin/env python3
-"""The browser version's frame rate against its floor, in one headless Chromium.
+"""The browser version's frame rate and stalls against its floor, as a player meets them.
 
-The floor (floor.html) is a plain WebGL page drawing the quads of a frame of the game at
-READY, batched into one buffer with a draw per texture and blend state. The game is played
-with `?skip-intro&mute`, and its frames are counted from its READY banner over the field on
-(the background, the formation, the penguin and the banner's letters). Each page is measured
-three times, alternating, and the best of each is kept. The rate is the frames drawn per
-second of processor time taken by the browser's processes (its page, its GPU process and
-the rest): on a machine busy with other work that is what an idle one would show, where the
-wall clock's rate (printed too) swings with the load. Unbounded by vsync, the browser queues
-frames faster than its software GPU draws them and both rates fall apart, so the frames are
-paced as the browser paces them.
+The floor (floor/) is a plain WebGL page drawing a frame of play with the game's own
+pictures, each sprite a multiplying mask and an added picture, its quads grouped by texture
+and blend state as a plain page would draw them. Both pages are shown in an 800 x 600 window,
+their canvases sized by the same rule (the game's page's), so each is drawn at the size it
+is shown; the frame rate is uncapped (no vsync, no frame limit), since a page held to the
+display's 60 Hz says only that it reaches 60.
 
-Prints both rates and their ratio; fails only when the game falls far below its floor
-(MIN_RATIO, default 0.5).
+Each repetition loads the floor and the game's play (`?skip-intro`, past READY and GO, no
+key held, with sound), each in a browser of its own, in alternating order, and counts their
+frames over SECONDS of wall clock: the frames a second, the processor time of all the
+browser's processes per frame (from /proc), and the longest gap between two frames. Then the
+game's full intro is played and the longest gap in each of its phases reported.
 
-usage: web_bench.py BUILD_DIR [MIN_RATIO]
+Prints the figures, the machine's load and the ratio game / floor of the median rates; fails
+only on a gross regression: a ratio under MIN_RATIO (default 0.5), or a gap in the game
+longer than STALL_S and longer than the floor's longest.
+
+usage: web_bench.py BUILD_DIR [REPS [SECONDS [MIN_RATIO]]]
 """
 import os
+import shutil
+import statistics
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Failure, Server, log, test_main  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-MEASURE_S = 2.0
-# Counts the frames the page draws, and the time its own script takes for them (the game's
-# code and its WebGL calls), without changing them.
-FRAME_COUNTER = """(() => {
-  window.frames = 0;
-  window.frameScript = 0;
-  const realFrame = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) => realFrame((t) => {
-    const start = performance.now();
-    callback(t);
-    window.frameScript += performance.now() - start;
-    window.frames += 1;
-  });
+WIDTH, HEIGHT = 800, 600
+UNCAPPED = ["--disable-gpu-vsync", "--disable-frame-rate-limit"]
+STALL_S = 3.0
+# Play starts 4 s after the first frame with ?skip-intro; the floor's first frames upload.
+SETTLE_S = {"game": 4.6, "floor": 1.5}
+# The intro's moments after its first frame, each with a margin, then play.
+PHASES = [("title", 0.4, 3.3), ("presenta", 3.8, 5.8), ("story", 6.3, 14.7), ("fade", 15.3, 17.7),
+          ("ready+go", 18.3, 21.7), ("play", 22.6, 27.6)]
+# A page that stops for many seconds stops answering too: the samples wait for it.
+ANSWER_S = 120
+
+# The time of each animation frame the page runs, and of the one that says it is the first.
+FRAME_STAMPS = r"""(() => {
+  const raf = window.requestAnimationFrame.bind(window);
+  window.__stamps = [];
+  window.requestAnimationFrame = (callback) => raf((t) => { window.__stamps.push(performance.now()); callback(t); });
+  const log = console.log.bind(console);
+  console.log = (...words) => {
+    if (window.__first === undefined && String(words[0]).includes('first frame'))
+      window.__first = window.__stamps[window.__stamps.length - 1];
+    return log(...words);
+  };
 })();"""
 
 
 def cpu_seconds(session):
-    """CPU time used so far by the processes of a session (the browser and its helpers)."""
+    """Processor time used so far by the processes of a session (the browser and its helpers)."""
     total = 0
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -57,67 +72,171 @@ def cpu_seconds(session):
     return total / os.sysconf("SC_CLK_TCK")
 
 
-def rate(browser):
-    """(frames a second, frames per second of the browser's processor time, milliseconds of
-    the page's script a frame) over MEASURE_S, counted in the page."""
-    session = browser.process.pid
-    sample = "[window.frames, window.frameScript]"
-    (frames, script), at, cpu = browser.eval(sample), time.monotonic(), cpu_seconds(session)
-    time.sleep(MEASURE_S)
-    (frames_after, script_after), now = browser.eval(sample), time.monotonic()
-    used, drawn = cpu_seconds(session) - cpu, max(1, frames_after - frames)
-    return drawn / (now - at), drawn / max(used, 0.01), (script_after - script) / drawn
+def load_average():
+    with open("/proc/loadavg") as f:
+        return float(f.read().split()[0])
 
 
-def floor_rate(browser, floor_server):
-    browser.navigate(floor_server.url + "floor.html")
-    time.sleep(0.5)  # past the textures' upload and the first frames
-    return rate(browser)
+def longest_gap(stamps, start=float("-inf"), end=float("inf")):
+    """The longest time between two frames that overlaps start..end, in ms."""
+    return max([b - a for a, b in zip(stamps, stamps[1:]) if b >= start and a < end] or [0.0])
 
 
-def game_rate(browser, server):
-    browser.navigate(server.url + "?skip-intro&mute")
-    if not browser.wait_for("!!window.Module && !!Module.calledRun", 60):
-        raise Failure("the game did not load within 60 s")
-    since = browser.mark()
-    browser.eval("document.getElementById('start').click()")
-    if browser.wait_event(lambda m, p: m == "Runtime.consoleAPICalled" and any(
-            "trovenza: first frame" in str(a.get("value")) for a in p["args"]), 60, since) is None:
-        raise Failure("no first frame within 60 s of the start")
-    time.sleep(0.3)
-    return rate(browser)  # READY, then GO: 4 s of the same quads, and letters
+def make_site(build_dir):
+    """A folder serving the game at game/ and the floor at floor/ with the game's pictures."""
+    site = tempfile.mkdtemp(prefix="trovenza-bench-")
+    os.symlink(os.path.abspath(build_dir), os.path.join(site, "game"))
+    floor = os.path.join(site, "floor")
+    os.mkdir(floor)
+    for name in ("index.html", "floor.js"):
+        os.symlink(os.path.join(HERE, "floor", name), os.path.join(floor, name))
+    for name in ("Zelvorantes", "Mascaras"):
+        pictures = os.path.join(os.path.abspath(build_dir), "wasm", name)
+        if not os.path.isdir(pictures):
+            raise Failure("no %s: build the web version first" % pictures)
+        os.symlink(pictures, os.path.join(floor, name))
+    return site
+
+
+class Page:
+    """A page in a browser of its own (uncapped, a second page in one browser can hang)."""
+
+    def __init__(self, server, kind, intro=False):
+        self.kind = kind
+        self.browser = Browser(WIDTH, HEIGHT, flags=UNCAPPED)
+        try:
+            self.first = self._open(server, intro)
+        except BaseException:
+            self.browser.close()
+            raise
+
+    def _open(self, server, intro):
+        browser = self.browser
+        browser.call("Emulation.setDeviceMetricsOverride",
+                     {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
+        # No scrollbar narrows the game's page (its keys' table lies below the canvas).
+        browser.call("Emulation.setScrollbarsHidden", {"hidden": True})
+        browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": FRAME_STAMPS})
+        since = browser.mark()
+        if self.kind == "floor":
+            browser.navigate(server.url + "floor/?mode=play&order=grouped")
+        else:
+            browser.navigate(server.url + "game/" + ("" if intro else "?skip-intro"))
+            if not browser.wait_for("!!window.Module && !!Module.calledRun", 60):
+                raise Failure("the game did not load within 60 s")
+            # A player's click: the sound's context runs, as it does for a player.
+            box = browser.rect("#start")
+            browser.click(box["x"] + box["width"] / 2, box["y"] + box["height"] / 2)
+        found = browser.wait_event(lambda m, p: m == "Runtime.consoleAPICalled" and any(
+            "first frame" in str(a.get("value")) for a in p["args"]), 90, since)
+        if found is None:
+            raise Failure("%s: no first frame within 90 s" % self.kind)
+        self.shown = browser.rect("#canvas")
+        return found[1]
+
+    def sample(self):
+        count, now = self.browser.eval("[window.__stamps.length, performance.now()]", timeout=ANSWER_S)
+        return count, now, cpu_seconds(self.browser.process.pid)
+
+    def measure(self, seconds):
+        """Frames a second, processor ms a frame and the longest gap (ms) over `seconds`."""
+        time.sleep(max(0.0, self.first + SETTLE_S[self.kind] - time.monotonic()))
+        load = load_average()
+        (n0, t0, cpu0) = self.sample()
+        time.sleep(seconds)
+        (n1, t1, cpu1) = self.sample()
+        # A stop still going at the end counts up to the end.
+        stamps = self.browser.eval("window.__stamps.slice(%d, %d)" % (max(0, n0 - 1), n1), timeout=ANSWER_S)
+        frames = max(1, n1 - n0)
+        return {"fps": (n1 - n0) * 1000.0 / (t1 - t0), "cpu_ms": 1000.0 * (cpu1 - cpu0) / frames,
+                "gap_ms": longest_gap(stamps + [t1]), "load": (load + load_average()) / 2}
+
+    def intro(self):
+        """The longest gap (ms) and the frames a second in each phase of the intro."""
+        time.sleep(max(0.0, self.first + PHASES[-1][2] + 0.3 - time.monotonic()))
+        stamps, first, now = self.browser.eval("[window.__stamps, window.__first, performance.now()]",
+                                               timeout=ANSWER_S)
+        stamps.append(now)
+        phases = {}
+        for name, a, b in PHASES:
+            start, end = first + 1000 * a, first + 1000 * b
+            count = sum(1 for t in stamps if start <= t < end)
+            phases[name] = (longest_gap(stamps, start, end), count / (b - a))
+        return phases
+
+    def close(self):
+        problems = self.browser.problems()
+        self.browser.close()
+        return problems
+
+
+def run(server, kind, measure, **options):
+    page = Page(server, kind, **options)
+    try:
+        result = measure(page)
+        shown = page.shown
+    finally:
+        problems = page.close()
+    if problems:
+        raise Failure("%s: %s" % (kind, "; ".join(problems)))
+    return result, shown
 
 
 def main():
     build_dir = sys.argv[1]
-    min_ratio = float(sys.argv[2]) if len(sys.argv) > 2 else 0.5
-    server, floor_server = Server(build_dir), Server(HERE)
-    browser = Browser(800, 600)
+    reps = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 5.0
+    min_ratio = float(sys.argv[4]) if len(sys.argv) > 4 else 0.5
+    site = make_site(build_dir)
+    server = Server(site)
+    results = {"floor": [], "game": []}
+    shown = {}
     try:
-        browser.call("Emulation.setDeviceMetricsOverride",
-                     {"width": 800, "height": 600, "deviceScaleFactor": 1, "mobile": False})
-        # Both canvases at 800 x 600, unscaled: no scrollbar narrows the game's page.
-        browser.call("Emulation.setScrollbarsHidden", {"hidden": True})
-        browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": FRAME_COUNTER})
-        floors, games = [], []
-        for _ in range(3):
-            floors.append(floor_rate(browser, floor_server))
-            games.append(game_rate(browser, server))
-        problems = browser.problems()
+        for rep in range(reps):
+            for kind in ("floor", "game") if rep % 2 == 0 else ("game", "floor"):
+                result, shown[kind] = run(server, kind, lambda page: page.measure(seconds))
+                results[kind].append(result)
+                log("%-5s run %d: %6.1f FPS, %5.1f ms CPU a frame, longest gap %5.0f ms, load %.1f"
+                    % (kind, rep + 1, result["fps"], result["cpu_ms"], result["gap_ms"], result["load"]))
+        load0 = load_average()
+        intro, _ = run(server, "game", lambda page: page.intro(), intro=True)
+        intro_load = (load0 + load_average()) / 2
     finally:
-        browser.close()
         server.close()
-        floor_server.close()
-    if problems:
-        raise Failure("; ".join(problems))
-    # Per processor second: the better of each page's runs.
-    game, floor = max(g[1] for g in games), max(f[1] for f in floors)
-    log("game %.0f FPS, floor %.0f FPS: game / floor %.2f (target 0.9); wall clock: game %s, floor %s FPS;"
-        " the page's script a frame: game %.1f ms, floor %.1f ms"
-        % (game, floor, game / floor, " ".join("%.0f" % g[0] for g in games),
-           " ".join("%.0f" % f[0] for f in floors), min(g[2] for g in games), min(f[2] for f in floors)))
-    if game < min_ratio * floor:
-        raise Failure("the game draws %.0f FPS, under %.2f of its floor's %.0f" % (game, min_ratio, floor))
+        shutil.rmtree(site, ignore_errors=True)
+
+    if shown["floor"] != shown["game"]:
+        raise Failure("the canvases are shown at different sizes: floor %s, game %s" % (shown["floor"], shown["game"]))
+    fps = {kind: statistics.median(r["fps"] for r in rs) for kind, rs in results.items()}
+    cpu = {kind: statistics.median(r["cpu_ms"] for r in rs) for kind, rs in results.items()}
+    gap = {kind: max(r["gap_ms"] for r in rs) for kind, rs in results.items()}
+    ratio = fps["game"] / fps["floor"]
+    log("canvas shown at %.0f x %.0f in both; uncapped; %d alternating runs of %.0f s each"
+        % (shown["game"]["width"], shown["game"]["height"], reps, seconds))
+    for kind in ("game", "floor"):
+        log("%-5s %6.1f FPS median (%s), %5.1f ms CPU a frame, longest gap %5.0f ms"
+            % (kind, fps[kind], " ".join("%.1f" % r["fps"] for r in results[kind]), cpu[kind], gap[kind]))
+    log("game / floor: %.2f of the frame rate, %.2f times the CPU a frame (targets: 0.9 and 1.2)"
+        % (ratio, cpu["game"] / cpu["floor"]))
+    log("the intro (load %.1f): %s" % (intro_load, ", ".join(
+        "%s %.0f FPS longest gap %.0f ms" % (name, rate, longest) for name, (longest, rate) in intro.items())))
+
+    failures = []
+    if ratio < min_ratio:
+        failures.append("the game draws %.1f FPS, under %.2f of its floor's %.1f"
+                        % (fps["game"], min_ratio, fps["floor"]))
+    # A stop that spans phases of the intro is named once, with them.
+    stalls = [("play", [r["gap_ms"] for r in results["game"]])] + \
+             [("the intro's " + ", ".join(name for name, (g, _) in intro.items() if g == longest), [longest])
+              for longest in sorted(set(g for g, _ in intro.values()))]
+    for where, gaps in stalls:
+        longest = max(gaps)
+        if longest > 1000 * STALL_S and longest > gap["floor"]:
+            failures.append("the game stopped for %.1f s in %s; the floor's longest gap was %.1f s"
+                            % (longest / 1000, where, gap["floor"] / 1000))
+    if failures:
+        raise Failure("; ".join(failures))
+
 
 if __name__ == "__main__":
     sys.exit(test_main(main))

@@ -33,10 +33,12 @@ if(TROVENZA_WEB_TESTS AND NOT TROVENZA_SANITIZED)
       COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/${name}.py ${TROVENZA_WEB_DIR} ${web_tests_out})
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endforeach()
-  # The frame rate against a plain WebGL page's (`ctest -L bench --verbose` prints both).
+  set_tests_properties(web_sim web_play web_options web_frames web_touch web_offline web_options_screen web_page
+    PROPERTIES FIXTURES_REQUIRED web TIMEOUT 300)
+  # The frame rate, processor time and stalls of play and the intro against a plain WebGL
+  # page drawing the same pictures, uncapped (`ctest -L bench --verbose` prints them): three
+  # alternating runs of each and a full intro, a few minutes on a busy machine.
   add_test(NAME web_bench
     COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/web_bench.py ${TROVENZA_WEB_DIR})
-  set_tests_properties(web_bench PROPERTIES LABELS bench RUN_SERIAL TRUE)
-  set_tests_properties(web_sim web_play web_options web_frames web_touch web_offline web_options_screen web_page web_bench PROPERTIES
-    FIXTURES_REQUIRED web TIMEOUT 300)
+  set_tests_properties(web_bench PROPERTIES LABELS bench RUN_SERIAL TRUE FIXTURES_REQUIRED web TIMEOUT 900)
 endif()
