@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The README's two commands, for those who type make:
 # make run      build the game alone into build-game/ and start it (./run.sh)
 # make test     build everything into build/ and run every test (./test.sh)

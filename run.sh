@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game and starts it:  ./run.sh [game options]   (for instance ./run.sh --help)
 #                                 ./run.sh --build-only      builds it and stops there
 # Installs with apt-get the Debian packages the game needs, only those missing (as root, or

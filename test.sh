@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test:  ./test.sh
 # Installs with apt-get the Debian packages the build and the tests need, only those missing
 # (as root, or through sudo): the game's, plus GoogleTest, Google Benchmark, OSMesa, Xvfb,

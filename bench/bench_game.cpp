@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the game's rules take: one update of a busy world, and a long random run
 // through the simulator's core. Run from a folder that holds Niveles/ (the build folder).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How fast the picture is drawn, offscreen at 800 x 600 (OSMesa on llvmpipe, no display):
 // - the game scene with the full formation and 20 shots, each frame split into drawing
 //   (the calls) and finishing (glFinish, the wait a buffer swap would make);

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing the game as a Linux desktop and a distribution expect it, and packing it into
 # a .deb:
 #   bin/trovenza, bin/trovenza-sim   stripped; their debug info stays in the build, *.debug

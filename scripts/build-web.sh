@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game for the browser, with emscripten, into BUILD_DIR (default build-web):
 #   index.html page.js page.css manifest.webmanifest sw.js icons/
 #   trovenza.js trovenza.wasm trovenza.data.gz                    serve this folder

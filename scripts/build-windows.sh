@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds trovenza.exe with mingw-w64, lays it out with the game's data and a short
 # README, zips that folder and makes the installer from it:
 #   build-windows/Trovenza/  trovenza.exe  README.txt  LICENSE.txt  Zelvorantes/  Mascaras/  Niveles/

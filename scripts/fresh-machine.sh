@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tries the README's two commands on a fresh minimal Debian 12, as a new player would: makes a
 # debootstrap chroot (minbase bookworm, from the Debian mirror this machine's apt uses) that
 # has nothing but git, clones this repository into it, then runs ./run.sh twice (the first

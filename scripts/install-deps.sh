@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages a task needs, only those that are missing.
 #   scripts/install-deps.sh build     what building and running the game needs
 #   scripts/install-deps.sh test      that, plus what the tests need (GoogleTest, Xvfb, Wine,

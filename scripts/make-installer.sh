@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Windows installer from a laid-out game folder with Debian's makensis:
 #   scripts/make-installer.sh LAYOUT_DIR ICON VERSION OUT_EXE
 # The installer's file list and the uninstaller's are both written from LAYOUT_DIR, so the

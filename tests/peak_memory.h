@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs work in a child process, which has only that to do, and returns the child's peak
 // resident memory in kilobytes; -1 when the child did not end normally.
 #pragma once

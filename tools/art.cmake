@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game's pictures, masks and sounds, painted by tools/art and written into the data
 # folders beside the game on every build: nothing binary lives in the repository.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The on-screen font dumped into C++ source, for the web build, which cannot ask the system
 # for a font at run time. Built on demand only (scripts/build-web.sh): the desktop game
 # renders its glyphs itself at start-up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page around the game: its words in the browser's language, the start screen with the
 // keys and the settings, the download with its progress, the start on the first click, tap or
 // key press (browsers allow sound only after one), full screen, the touch buttons, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps every file of the build, so that the game plays offline after the first visit. The
 // cache is named after the worker's scope (the folder the game is served from: two copies on
 // one site keep a cache each) and the build (the project's version and a digest of its

@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: GPL-3.0-or-later
 ; The Windows installer, made by scripts/make-installer.sh with Debian's makensis.
 ; Per user, without administrator rights: the program in %LOCALAPPDATA%\Programs\Trovenza,
 ; two Start-menu shortcuts (full screen, and in a window), an entry in the list of installed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/bmp_decode.h"
 
 #include <cstdint>

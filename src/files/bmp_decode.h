@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BMP decoder the game's reader uses on every platform: a file that has passed
 // bmpHeaderProblem becomes the image record, red, green and blue bytes in tight rows with
 // the bottom row first. A palette index past the palette is black, and so is any pixel a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A check of a BMP file's headers before the decoder sees it. A file is refused unless its
 // headers describe a picture of at most 2048 x 2048 (the game's largest is 1024 wide) in a
 // form the decoder reads: 1, 4, 8, 16, 24 or 32 bits a pixel, rows uncompressed, in

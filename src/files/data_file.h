@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the game's data files. Only a regular file is opened: a FIFO or a device put in
 // place of a picture, a sound or a level would block the game in its open or its first
 // read for ever, and a folder reads as nothing.

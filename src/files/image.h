@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BMP reader. It fills the image record the textures are made from and, when a file
 // cannot be read as a BMP, shows its own box captioned "Error" and returns null.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the integers of a level file from untrusted bytes.
 #pragma once
 

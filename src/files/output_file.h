@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files the program writes are never written in place. The bytes go to a new file beside the
 // target, which is flushed to the disk and then renamed over the target: a run that fails, is
 // refused or is killed before that leaves the target as it was, and after it the target is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's settings file as text: "key = value" lines and "#" comment lines. The lines
 // are kept as read, so that changing one setting rewrites that line alone and leaves the
 // player's comments, blank lines and keys this version does not know where they were, with

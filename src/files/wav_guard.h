@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A check of a WAV file before any decoder sees it. Decoders of this format have allocated
 // whatever a chunk header claims, have overflowed their own sizes converting very slow
 // rates, and have met empty or NaN samples with undefined behaviour; so a file is refused

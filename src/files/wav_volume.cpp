@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/wav_volume.h"
 
 #include "files/wav_guard.h"

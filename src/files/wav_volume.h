@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scaling a whole WAV file's samples to a volume, for a sound call that plays files as they
 // are and has no volume of its own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level files' names, apart from the loading: the recordings' reader checks the names it
 // is given against them and needs nothing else of the rules.
 #include "game/level.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game world: everything the rules change once per frame and the scene reads.
 // Every item exists once, for the whole run, and is reached by name.
 #pragma once

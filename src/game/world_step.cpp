@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one update of the rules (declared in world.h), in a file of its own: what only reads
 // the world (the picture, its tests) links the world without the rules.
 #include "game/collision.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The focus rule of an exclusive foreground device, the same on every platform.
 #pragma once
 

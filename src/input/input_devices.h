@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard and the mouse, read as an immediate snapshot once per game update.
 // The platform layer implements init, poll, the reads and the destructor; keyDown
 // answers from the snapshot of the last poll.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard codes the program asks for, by their published DirectInput names and values.
 #pragma once
 

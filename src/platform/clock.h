@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two clocks: milliseconds since some fixed moment, as unsigned 32-bit counts that wrap
 // around.
 #pragma once

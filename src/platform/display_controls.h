@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player may change about the display while the game runs (the options screen), on
 // the desktop platforms; the browser's page keeps its own full screen and always waits for
 // the display's refresh.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window messages. One call takes at most one waiting message off the queue and hands it
 // to the window's handler. The quit request is taken only once nothing else waits.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform's glyph maker for the on-screen text.
 #pragma once
 

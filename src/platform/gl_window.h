@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one window with its OpenGL context and fixed 800 x 600 projection.
 // The platform layer implements the operations; the game only reads width and height.
 #pragma once

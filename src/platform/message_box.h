@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A message box with the program's text and caption that waits for OK. The text also goes
 // to stderr as one line, "caption: text", so that a run without a screen shows it; with
 // TROVENZA_NO_DIALOGS=1 (automated runs) it goes only there.

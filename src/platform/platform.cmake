@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real game: the shell every platform shares, the picture, and the platform layer
 # picked at build time (TROVENZA_PLATFORM), linked into build/trovenza beside its data.
 find_package(OpenGL REQUIRED)

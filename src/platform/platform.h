@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform services the shell and the picture use, one small header each, gathered here
 // for the code that uses several: the clocks, the window messages, the window's title and
 // state, the program's folder and the keys read outside an update. The window, the input

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the player's settings are kept between runs: a file on the desktop (under the user's
 // configuration folder), the page's local storage in the browser. The text is the settings
 // file's; reading it whole and changing one setting in it is all a platform does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player may change about the sound, besides the sounds the game starts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the shell asks of the game's window besides drawing: its title, its focus, whether it
 // can be seen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // On-screen text: the 96 glyphs of a bold 20-pixel monospaced font, drawn at the current
 // raster position by the platform (platform/font.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the shell asks of OpenGL around the scene: the state fixed at start-up, the start of
 // each frame, and the pause's text.
 #pragma once

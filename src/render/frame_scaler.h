@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 800 x 600 frame drawn as always, into a target of its own, then shown on a screen of
 // any size: as large as fits, its 4:3 shape kept, black bars on the rest.
 #pragma once

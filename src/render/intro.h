@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one frame shows: the intro's phase for the current moment, then the game scene.
 #pragma once
 

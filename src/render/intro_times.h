@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The intro's timeline in one place: the moments (ms after introStartTick) at which each of
 // its phases ends, the gate that lets the game start, and where --skip-intro starts it.
 #pragma once

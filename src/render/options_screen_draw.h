@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options screen's picture and the sound-off mark. What the rows say, and when either is
 // drawn, is the shell's (shell/options_screen.h, shell/comforts.h); this lays them out in the
 // game's font over the frame.

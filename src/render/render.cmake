@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The picture: textures, masked sprites, the game scene, the intro and the bitmap text.
 # trovenza_render is the shared drawing code over the BMP reader every platform shares
 # (files/bmp_decode.h). Under it sits the backend's seam, the glyphs (platform/font.h):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture of the game as a textured quad: the masked sprites, whose mask is
 // multiplied into the frame and whose picture is then added over it, and the three
 // pictures that cover the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sprite pictures and masks as OpenGL textures, one name per file, made once at
 // start-up and bound by the drawing code.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The script of a run: one game update per line, the time step in milliseconds and the
 // keys held during it ("16.5 LEFT SPACE"). The simulator reads it; recorded play writes it.
 #pragma once

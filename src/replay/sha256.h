@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SHA-256 of a whole file or buffer, as 64 lowercase hex digits: recordings name the level
 // files they were made with, so that a replay on other levels can say so.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One line of JSON with the whole world after an update, for the demo-sync check.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/comforts.h"
 
 #include "input/input_devices.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a player may ask of the game besides its rules: to skip the intro, to pause, to mute.
 // With no option given and none of these keys pressed the game runs exactly as it would
 // without them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game reads its data ("Zelvorantes/", "Mascaras/", "Niveles/") relative to the working
 // directory. Started from elsewhere, it moves to where the data is.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry, shared by every platform: each platform's own main only calls runGame.
 #include "platform/gl_window.h"
 #include "platform/message_box.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program-wide objects constructed before the entry point. They live in one file so
 // that their order is fixed: the input devices first, then the player record with its
 // shot list, then the enemy shots; at exit they go in reverse, the devices last.

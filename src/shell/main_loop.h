@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's spine: start-up, the message-and-frame loop with the intro gate, the game
 // update and the frames-per-second title.
 #pragma once

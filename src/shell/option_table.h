@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every command-line option, once: its name, the value it takes, its lines of --help, the
 // settings file's key it may be kept under and how its value reaches g_options. The getopt
 // array, the --help text and the settings keys are all made from OPTION_TABLE, and a screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line and the settings file. Every option is read here, once, into g_options,
 // through the one table of options (shell/option_table.h);
 // the code that needs one reads its field. Without options or settings the game behaves as it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options screen, on F1 (or a pad's Y) once the intro is over: the settings a player may
 // change in the game, and what each key and pad button does. While it is open the game stands
 // still as it does under P; each change takes effect at once and is written to the settings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files a run writes about its play. --record writes every game update as a line of the
 // simulator's script (the time step as the update used it, the keys held), --dump-world writes
 // the world at exit as the simulator prints it. --play is read by shell/replay_reader.h; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --play: a recording as the source of the game's updates. Each recorded line is one update's
 // time step and the keys held; the loop takes them from here instead of from the timer and
 // the keyboard, in real time (or one a frame with --fast). Without --play nothing here acts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's settings kept between runs. They are read with the options (shell/options.cpp);
 // here the changes the player makes in play (M, the display toggle, the window's size) are
 // written back, one line each, into the file as it is at that moment: the rest of it, and

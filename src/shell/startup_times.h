@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // With TROVENZA_STARTUP_TIMES=1 in the environment, each step of start-up writes one line to
 // stderr, "trovenza: startup STEP SECONDS", the seconds on the monotonic clock (on Linux
 // CLOCK_MONOTONIC, the clock a benchmark reads when it starts the program). Without the

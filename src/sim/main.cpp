@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // trovenza-sim [--no-levels] SCRIPT: runs the game's rules headless, one update per script
 // line, and prints the world after each update as one line of JSON.
 #include <getopt.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's core: the world as start-up leaves it, then one game update per step,
 // exactly as the game's update runs the rules once the intro is over.
 #pragma once

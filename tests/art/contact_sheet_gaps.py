@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The contact sheet over a data folder with gaps: a missing background and alien, a mask that
 is not a BMP, a picture whose header claims more pixels than the file holds. Each is reported
 by name and left out; the sheet and the scene are still written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generated data as the game will read it: every picture, mask and sound under its
 // exact name, in sizes OpenGL 1.1 takes unchanged, masks that fit their pictures, sprites
 // that fill their hit boxes as drawn, and sounds that are neither silent nor clipped.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Plays the game's rules through trovenza-sim and prints the script it played, one update a
 line: the source of the kept recordings in this folder (play it in the game with
 --play=SCRIPT --fast --record=NAME.rec to make a recording of the game itself).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs trovenza-sim on every kept recording in DIR: its last world must be, byte for byte,
 # the one the game dumped when it made the recording (<name>.world.json).
 file(GLOB recordings "${DIR}/*.rec")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Preloaded into the game by e2e_endurance.py: the boot-time clock, which the game's tick
    count and timer read, runs ahead by TROVENZA_BOOTTIME_SHIFT_MS milliseconds, so that the
    32-bit tick count wraps a few seconds into a run instead of after 49.7 days of uptime.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The player's comforts in the real game under Xvfb.
 
 Run one: --help, --version and bad options (on the command line or in TROVENZA_OPTIONS)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """How the game's picture reaches screens of other sizes, under an Xvfb of 1920 x 1080.
 
 - No display at all: exit status 1 and one line on stderr, within a second.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real game under Xvfb through a tick-count wrap, a paused replay, a storm of display
 toggles and a change of the screen's size.
 

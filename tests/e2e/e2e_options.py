@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The options screen in the real game under Xvfb, driven with real keys.
 
 Run one (full screen, --skip-intro --record --dump-world, a settings folder of its own): F1

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Recorded play in the real game under Xvfb: the game, its recordings and the simulator agree.
 
 Run one: about 20 s of play driven by xdotool (held and tapped keys) with --record and

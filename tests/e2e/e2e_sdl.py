@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real game under Xvfb, driven as a player would drive it.
 
 Run one: started from a folder without data (it must find its own), the title turns into

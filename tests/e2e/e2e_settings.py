@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The settings file, the rest while paused, taps and the window's class, in the real game.
 
 Run one (a settings file with a comment and an unknown key, --window --skip-intro --record,

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A game with no data folder anywhere says so once and ends, under its own Xvfb.
 
 The game is copied alone into an empty folder and started there, so that neither the

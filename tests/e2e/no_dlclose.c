@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Preloaded into the game in the sanitized end-to-end runs: dlclose does nothing, so the GL
    driver that the X display loads stays mapped until the leak check at exit, and its
    allocations are named by module in the leak reports (and suppressed by name in

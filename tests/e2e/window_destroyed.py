@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The game's window destroyed by another client (xdotool windowclose) while it draws: the
 game must end by itself with exit status 1 and a message, within 2 seconds, in every display
 mode. A SIGTERM in the same situation ends it too.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The libFuzzer harnesses. Each harness is one file with LLVMFuzzerTestOneInput and a seed
 # corpus in tests/fuzz/<name without fuzz_>/; inputs that once crashed it stay there as
 # regression inputs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BMP reader on any bytes: the header check, then the decoder on whatever passes. The
 // decoder must fill exactly the picture the check described, writing nowhere else.
 #include <cstddef>

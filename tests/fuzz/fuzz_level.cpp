@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level reader on any bytes. Besides not crashing, it must read exactly the integers a
 // C++ text stream reads from the same bytes, and always put the formation back at its start.
 #include <sys/mman.h>

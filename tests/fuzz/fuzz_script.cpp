@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The script reader on any bytes. Every step it reads must be written back by the writer as a
 // line that reads as the same step, every level file a recording's header names must be one
 // of the game's own, and an error or a warning must stay short and printable.

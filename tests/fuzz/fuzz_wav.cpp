@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound reader on any bytes: the WAV check, SDL's decoder from memory, and the
 // conversion to the device's format (44100 Hz, 16-bit stereo), without a device. What it
 // gives is at most ten seconds of the device's sound.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the small seed files of the BMP and WAV harnesses into bmp/ and wav/ beside this
 script: one file for each stored form the readers take. Run again only to change them."""
 import os

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a harness over every file of its corpus folder, once each, without libFuzzer: the
 // seeds and the regression inputs become an ordinary test.
 #include <dirent.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every libFuzzer harness of a fuzz build (BUILD/fuzz/fuzz_*) for SECONDS each on its seed
 # corpus tests/fuzz/<name without fuzz_>/, JOBS at a time, and fails if any finds something.
 #   tests/fuzz/run_fuzzers.sh BUILD [SECONDS] [JOBS]

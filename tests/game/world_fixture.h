@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh world for each test: program-start values, the 800 x 600 window, no keys held,
 // no sounds recorded. Level files are read from the working directory (assets/).
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The Debian packages installed with apt on a fresh minimal Debian 12, as a player would.
 
   fresh_debian.py --build BUILD --version V [--deb FILE]...

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The game installed as a distribution installs it, and packed as a .deb.
 
   install  cmake --install into a prefix and into a DESTDIR: every file in its place; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted platform for the shell's tests: a message queue the test fills, a window that
 // records what is asked of it and a scene that records each frame it is asked to draw.
 #pragma once

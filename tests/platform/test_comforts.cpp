@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pause, mute and the intro skip, against hand-moved clocks and held keys.
 #include <gtest/gtest.h>
 

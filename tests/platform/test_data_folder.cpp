@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Started from anywhere, the game runs where all of its data is.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL message queue without a screen (SDL's dummy video): events come before the quit
 // request, focus events reach the input devices.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A gamepad through SDL's own event path, with SDL's virtual joystick standing in for the
 // pad and the dummy video driver for the screen: its buttons and stick reach the keyboard
 // snapshot as the keys they stand for, and the game plays with them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key snapshot on SDL: the scancode table and the devices' tie to the window's focus.
 #include <gtest/gtest.h>
 

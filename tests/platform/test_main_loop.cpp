@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main loop's timing against hand-moved clocks: the intro gate, the time step, Escape,
 // messages ahead of frames, the title's cadence and the end of a run that cannot start.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A message box's text always reaches stderr as one line, and an automated run never waits
 // on a dialog: not with TROVENZA_NO_DIALOGS=1, and not where no dialog can be shown.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: every option, the bad forms, and the environment under the command line.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recorded play through the shell on the scripted platform: a recording refused before any
 // window, a run recorded and replayed to the same world, and a replay paced by its steps.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: how its lines are read and rewritten, where it stands among the
 // defaults, TROVENZA_OPTIONS and the command line, and its atomic replacement on a disk that
 // fails.

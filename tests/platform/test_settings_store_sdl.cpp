@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the desktop keeps the settings file, and what it makes of what it finds there.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound on SDL, heard through SDL's disk audio driver, which writes what the device plays
 // to a file in the device's format (44100 Hz, 16-bit stereo).
 #include <gtest/gtest.h>

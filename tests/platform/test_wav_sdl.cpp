@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WAV files through the check, SDL's decoder and the conversion to the device's format,
 // without a device: what each valid form gives, and that each hostile one is refused with
 // its reason, quickly and within a bounded amount of memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scaling a WAV file's samples for a sound call without a volume of its own.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An XInput pad's state as the keys it stands for: the same mapping as the SDL build's pads.
 #include <gtest/gtest.h>
 

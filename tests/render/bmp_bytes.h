@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BMP files built byte by byte, so that a test can state exactly which header field is
 // wrong in a crafted file.
 #pragma once

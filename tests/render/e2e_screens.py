@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The running game's picture at the intro's moments: the title at about 2 s, "PRESENTA" on
 black at 5 s, the story at 10 s, "READY" over the field at about 19 s and the game alone at
 24 s.

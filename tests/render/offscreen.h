@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An 800 x 600 OpenGL frame in memory (OSMesa, no display) set up as the game sets up its
 // window: the fixed orthographic projection, the modelview matrix selected, a white clear
 // colour and 2D texturing on. Plus small helpers to make textures and BMP files and to

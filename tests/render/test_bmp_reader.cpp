@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading BMP files into the image record: what a good file gives, and what a missing or
 // crafted one gives instead (a box on stderr and no image, never a crash).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame on screens of other sizes: where it goes, and that scaling changes how the
 // picture reaches the screen, not the picture.
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The intro timeline frame by frame: which phase each moment shows, the clear colours it
 // leaves for the next frame, the story's lines, and the banners over the field.
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game scene: which picture is drawn for each state of the world, and in which order.
 // Every picture texture has a colour of its own and every mask is solid black, so the
 // pixel under a sprite names the picture drawn last there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The masked sprites and the screen quads, read back pixel by pixel. Textures of 4 x 4
 // texels are sampled at texel centres, where linear filtering gives exact colours.
 #include <GL/gl.h>

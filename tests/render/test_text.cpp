@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmap text through the platform's glyphs: where it lands, in which colour, how far
 // it moves the raster position, and the list state it leaves.
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // loadTextures over a folder of small fixture files: one texture per file in the set-up
 // order, each with its own file's contents; missing and unreadable files are reported in
 // reading order and leave textures that draw untextured.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs trovenza-sim on every script in DIR and compares with what was recorded.
 #   <name>.txt        the script
 #   <name>.sha256     the hash of the whole output; <name>.last.json its last line

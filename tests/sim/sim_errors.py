@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the simulator refuses, and how it says so: each case runs trovenza-sim in a scratch
 folder (with or without Niveles/) and checks the exit status and the message. A message is
 one printable line that quotes at most 60 bytes of what it complains about. Hostile scripts

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A minute of recorded play with the game's resident memory sampled: it must not grow after
 # the first 30 seconds. Not under the sanitizers, whose quarantine grows by design.
 if(TARGET trovenza AND NOT TROVENZA_SANITIZED)

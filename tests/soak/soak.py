@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A minute of play under an X server of its own, the game's resident memory read once a second.
 
   soak.py --game build/trovenza [--seconds 60] [--max-growth-mb 2]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Headless Chromium driven through the DevTools protocol, with Python's standard library only.
 
 The browser is started with --remote-debugging-pipe: it reads commands on its fd 3 and writes

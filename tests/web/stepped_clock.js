@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Injected before the page's own scripts by the frame tests: the page's clock moves only with
 // the frames, STEP milliseconds a frame, so frame N always shows the game at the same time
 // and two builds can be compared picture for picture. The test holds the frames at a given

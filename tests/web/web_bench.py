@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The browser version's frame rate and stalls against its floor, as a player meets them.
 
 The floor (floor/) is a plain WebGL page drawing a frame of play with the game's own

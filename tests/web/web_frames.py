@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The browser's frames, pixel for pixel, against reference screenshots.
 
 The page runs on a stepped clock (stepped_clock.js: 50 ms a frame), so frame N shows the same

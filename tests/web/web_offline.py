@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The browser version's download, its offline play and its manifest, in headless Chromium.
 
 Two copies of the build are served from one site, at /a/ and /b/.

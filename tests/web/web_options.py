@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The web page's layout and its options, in headless Chromium.
 
 - The canvas fills the window keeping the game's 4:3, at window sizes of three shapes.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The options screen in the browser, in headless Chromium on the stepped clock.
 
 With `?skip-intro&mute`, a few frames into play: F1 opens the screen over the canvas (the

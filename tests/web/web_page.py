@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The page around the game as a player meets it, in headless Chromium at 1280 x 800.
 
 On the stepped clock (stepped_clock.js), one English page:

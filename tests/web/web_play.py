@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The web build played in headless Chromium, from the start page to the end and again.
 
 One page load, in order: the start line, the keys and the full-screen button are shown; a

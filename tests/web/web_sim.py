@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The rules built for WebAssembly give the same worlds as the native build.
 
 Runs the simulator built for node (trovenza-sim.js, reading files straight from the disk) and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The web version: built with emscripten into <build>/web by scripts/build-web.sh (the first
 # build on a machine also builds emscripten's system libraries, which takes a while), then
 # played in headless Chromium and its simulator run under node against the native one.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The browser version on a phone-sized touch screen, in headless Chromium.
 
 At 412 x 915 and 915 x 412 with touch emulated: the page asks "tap to start" (the browser's

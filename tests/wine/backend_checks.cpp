@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks of the Windows platform layer that need the real system calls: the BMP reader on
 // GDI, the window with its context and window procedure, the glyph lists and the input
 // devices. Run under Wine by wine_e2e.py, on its Xvfb screen, before the game itself.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The Windows program as it is shipped: stripped, its debug info kept beside it.
 
 Checks that trovenza.exe has no symbol table and no .debug sections, that its .gnu_debuglink

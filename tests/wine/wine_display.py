@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The Windows build's display choices under Wine, on a 1920 x 1080 Xvfb screen.
 
 - --fullscreen: a borderless window over the whole screen, no mode change; the 800 x 600

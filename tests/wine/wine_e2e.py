@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End to end: the Windows build under Wine on its own Xvfb screen.
 
 Starts trovenza.exe in a fresh Wine prefix playing a kept recording (tests/demos/moves.rec)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The Windows installer under Wine: silent install and uninstall in a fresh prefix.
 
 Makes the installer from the game laid out as `make windows` lays it out, on a 1024 x 768

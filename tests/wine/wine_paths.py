@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The Windows build in folders named outside any ANSI code page, and its recordings
 against the Linux build's, under Wine on an Xvfb screen.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three alien types, in the turned square (anchor at the upper-right corner, x and y
 // in -100..0), each filling its own hit box:
 //   type 0, a wide green crab with three eyes on stalks, two claws  x -80..-10, y -80..-30

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's pictures and sounds, painted in code.
 //
 // Sprites are painted in world units as the game draws them: the 100 x 100 square of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contact sheet: every picture and mask of a data folder on one page, to look at.
 //   trovenza-contact-sheet DATA_DIR SHEET.BMP [SCENE.BMP]
 // Each sprite shows three ways: as the game draws it (mask multiplied, picture added, turned

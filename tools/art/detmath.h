@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sine, cosine and exponential computed with plain arithmetic, so that the generated
 // pictures and sounds come out byte for byte the same whatever maths library the machine
 // has. Only sqrt, which IEEE arithmetic rounds exactly, comes from <cmath>.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Explosions. An alien bursts in ten quick frames (50 ms each): a white flash, a fireball
 // that swells with sparks flying out, then smoke that drifts and thins. The penguin goes
 // in seven slow frames (200 ms each): a bigger blast that throws its feathers about.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the game's data files: 24-bit BMPs (pictures and masks) and 16-bit PCM WAVs;
 // and the icon's PNGs, BMP, ICO and SVG.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the game's pictures, masks and sounds into the given folder, with the window's
 // icon beside them and the desktop's icons in a folder of their own:
 //   trovenza-art DATA_DIR   ->  DATA_DIR/Zelvorantes/..., DATA_DIR/Mascaras/...,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's icon: the penguin standing on a disc of ice. The same picture is painted at
 // every size the desktop asks for, and drawn once more as vector shapes for the SVG.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The penguin: black back, white belly and face, orange beak and feet. It stands in the
 // player's hit box (x 20..60, y 30..90 of its square) and leans into its movement like a
 // skier: the body tips about its middle, the feet swing out the other way and, at a hard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small anti-aliased rasteriser for the game's sprites and screens.
 //
 // Shapes are signed distance functions in the painter's local units (negative inside);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full-screen pictures, composed in screen units (800 x 600, y up) and stretched into
 // 1024 x 1024 textures, as the game stretches them back over the screen.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shots, in their 25 x 25 squares. The penguin's bolt is a bright cyan beam with a
 // white core inside its box (x 10..17, y 10..24); the aliens' plasma is a red drop with a
 // yellow heart, falling head first, inside its box (x -17..-7, y -22..-4, turned).

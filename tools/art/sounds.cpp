@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three sounds: the penguin's laser zap, the crunch of an alien bursting and the deep
 // blast of the penguin going up. Each starts and ends with a short fade so that it does
 // not click, and is scaled to a peak safely below full scale.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stroke font: every letter is a few lines and arcs drawn with a round pen, so the
 // titles and the contact sheet's labels come out the same on every machine.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that every #include "..." under src/ points down the rooms' order, and that each
 CMake library holds the files of one room.
 

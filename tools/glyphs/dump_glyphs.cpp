@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the on-screen font as C++ source for the platforms that cannot ask the system for
 // it at run time (the browser): the glyphs of character codes 32 .. 127 found and rendered
 // exactly as the Linux build does at start-up. fontconfig is asked for a bold "Courier New"

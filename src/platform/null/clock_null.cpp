@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/null/fake_clock.h"
 #include "platform/clock.h"
 

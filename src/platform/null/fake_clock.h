@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless clocks: they stand still until a test or the simulator moves them.
 #pragma once
 

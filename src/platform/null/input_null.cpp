@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless input layer: no devices. Nothing is ever read, so the snapshot stays as
 // the simulator or a test set it.
 #include "input/input_devices.h"

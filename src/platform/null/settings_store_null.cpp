@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // No place to keep settings: nothing is read, and a write goes nowhere.
 #include "platform/settings_store.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/null/sound_recorder.h"
 
 #include "game/sound.h"

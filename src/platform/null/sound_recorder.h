@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless sound: every playSound is recorded, in order, instead of heard; a muted one
 // is not, and each cut-off is counted.
 #pragma once

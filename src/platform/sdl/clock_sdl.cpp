@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both clocks count milliseconds since the machine started, in 32 bits, as the tick count
 // the game was made for does: they wrap after 49.7 days, and every difference the game
 // takes of them is taken modulo 2^32. Counting from boot rather than from program start

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's controls for the options screen on SDL: the window toggles as Alt+Enter does
 // (window_sdl.cpp), in every display mode.
 #include <SDL.h>

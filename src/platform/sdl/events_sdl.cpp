@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message queue on SDL: its events, plus the quit request, which is taken only once
 // no event waits.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The on-screen glyphs on Linux: fontconfig finds the font asked for by name ("Courier New",
 // bold; Debian answers with its metric twin, Liberation Mono Bold) and FreeType renders
 // each character as a one-bit bitmap at an em of 20 pixels, the character height a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font the on-screen text is drawn in, as the Linux build finds and renders it: shared by
 // the game and the glyph dumper of the web build, so that both draw the same glyphs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gamepads on SDL, read into the keyboard snapshot: the game sees one keyboard, whether the
 // player uses the keys, a pad or both at once. Pads may be plugged in and out at any time.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard snapshot on SDL: SDL's key state translated to the 256 DirectInput key
 // codes the game asks for, and the rule that ties the devices to the window's focus.
 #pragma once

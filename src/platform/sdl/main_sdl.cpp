@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry on SDL platforms: the game itself is shared by every platform.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog of a message box on SDL, with the icon its style asks for.
 #include <SDL.h>
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the pieces of the SDL platform layer share among themselves.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file on Linux and other desktops: $XDG_CONFIG_HOME/trovenza/trovenza.conf,
 // ~/.config/trovenza/trovenza.conf when that variable is unset (or not an absolute path).
 #include <fcntl.h>

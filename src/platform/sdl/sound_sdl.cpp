@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound on SDL: one queued audio device, one sound at a time. Each WAV is read once,
 // checked, decoded with SDL's loader and converted to the device's format, then kept.
 // Playing clears the queue and queues the new sound, so the newest replaces the one playing.

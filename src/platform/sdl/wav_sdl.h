@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A WAV file, read whole and passed by wavProblem (files/wav_guard.h), decoded by SDL's
 // loader from memory and converted to the audio device's format, without a device.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The penguin in the window's title bar and the task switcher.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game window on SDL: video start-up stands for the window class, the GL attributes
 // for the pixel format, the SDL window for the window and its device context.
 #include <GL/gl.h>

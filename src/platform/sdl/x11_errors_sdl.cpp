@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // X errors on SDL's X11 driver. When another client destroys the game's window (xdotool
 // windowclose, a window manager gone wrong), every later request on it fails. SDL's own
 // error handler then tries to give the display its mode back from inside Xlib's error

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The X screen's size as it is now. SDL reads the display's size once, when video starts,
 // and misses a change made later (xrandr, a monitor's resolution changed): a full-screen
 // window sized to the old one would show the picture cut off, or in a corner. A window

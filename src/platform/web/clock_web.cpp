@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both clocks count milliseconds since the page began loading, in 32 bits, as the tick count
 // the game was made for counts from the machine's start; every difference the game takes of
 // them is taken modulo 2^32.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys held through the page's other controls: the on-screen buttons of a touch screen
 // (the page keeps which are held: besides the keys of play, M for the sound and F1 for the
 // options) and gamepads, read through the Gamepad API with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message queue in the browser: the browser runs the page's event handlers between
 // frames, and each does at once what the window procedure does with its message, so that
 // only the quit request waits for the loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/web/gl_batch_web.h"
 
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's drawing: quads collected into runs of one state each and drawn with WebGL,
 // one draw per run, when the frame ends or something outside the runs needs the picture
 // (a clear, a new texture, a new viewport). A quad joins an earlier run of its state when

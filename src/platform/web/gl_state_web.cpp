@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The part of OpenGL 1.1 the game draws with, for the browser: matrices, the current colour
 // and texture coordinate, quads between glBegin and glEnd, the switches, the raster position
 // and the attribute stack. Each quad is transformed here and handed to the batcher with the

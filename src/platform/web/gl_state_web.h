@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's OpenGL 1.1: the fixed-function state the game draws with (gl_state_web.cpp),
 // its quads handed to the batcher (gl_batch_web.h). The bitmap text (text_web.cpp) draws at
 // the raster position with the state of the moment.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The on-screen font, written into source at build time by tools/glyphs (the browser cannot
 // be asked for a system font): the glyphs of character codes 32 .. 127, one bit a pixel.
 #pragma once

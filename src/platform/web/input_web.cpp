@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard and the mouse in the browser, read as immediate snapshots that, as exclusive
 // foreground devices, come up empty while the page lacks the focus.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/web/keyboard_web.h"
 
 #include <emscripten/html5.h>

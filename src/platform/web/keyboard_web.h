@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's key names (KeyboardEvent.code, which names the key's place on the keyboard
 // whatever its layout) as the DirectInput key codes the game asks for.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry in the browser. main reads the command line, which the page makes from
 // its URL's parameters, and tells the page whether there is a game to start; the page calls
 // webStart on the player's first click or key press. From then on the browser calls for each

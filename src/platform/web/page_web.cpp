@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's hooks (web/page.js sets them on Module before the program loads).
 #include <emscripten.h>
 #include <emscripten/html5.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings in the browser: the settings file's text under one key of the page's local
 // storage. A browser that refuses storage (private windows may) keeps nothing.
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound in the browser: Web Audio, one sound at a time. Each WAV is read once, checked,
 // decoded here to samples scaled to the volume, and kept by the page as an audio buffer;
 // playing stops the sound playing and starts the new one, so the newest replaces it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The on-screen text in the browser, which has no glBitmap: each glyph is a quad drawn from a
 // texture of all the glyphs, at the raster position, in the raster colour and at its depth,
 // on exactly the pixels glBitmap would have set, and the position moves on by the glyph's

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The web build: the game for the browser and the simulator for node, in WebAssembly through
 # emscripten. scripts/build-web.sh configures it (emcmake, TROVENZA_PLATFORM=web) with the
 # art generator and the glyph dumper built for the build machine, as the Windows build does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the web platform layer asks of the page around it (web/page.js), and shares
 // between its own parts.
 #pragma once

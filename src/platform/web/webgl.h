@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The WebGL calls the browser's GL layer makes, under the names emscripten gives them beside
 // the plain ones (which the layer itself defines, as the game's OpenGL 1.1), and the few
 // constants of OpenGL ES 2 that OpenGL 1.1 lacks.

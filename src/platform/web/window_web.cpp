@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game window in the browser: the page's canvas, 800 x 600, with a WebGL context that the
 // layer's own OpenGL 1.1 (gl_state_web.cpp) draws into. The page scales the canvas to fit its
 // window, keeping 4:3, so the frame is drawn as it is on a display switched to 800 x 600.

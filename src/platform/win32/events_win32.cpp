@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thread's message queue, the quit request and the window title.
 #include <windows.h>
 

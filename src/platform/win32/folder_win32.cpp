@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's folder through the wide call: the ANSI one gives '?' for every character
 // outside the code page, and no folder of that name exists.
 #include <windows.h>

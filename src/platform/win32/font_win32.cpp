@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The glyph lists on Windows: a bold 20-pixel "Courier New" made into bitmaps by WGL.
 #include <windows.h>
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // XInput pads, read into the keyboard snapshot: the game sees one keyboard, whether the
 // player uses the keys, a pad or both. The DLL is loaded at run time, so a system without it
 // plays with the keyboard alone. Pads may be plugged in and out at any time.

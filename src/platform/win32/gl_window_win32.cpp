@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on Windows: class, full-screen pop-up, pixel format and WGL context, and the
 // window procedure that answers size, close and the screen saver. With --fullscreen or
 // --window the frame is drawn into the shared frame scaler's target and shown scaled on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard and the mouse through DirectInput 8, opened exclusively while the game
 // window is in the foreground and read as immediate snapshots. The keyboard also keeps its
 // buffered data: a key that went down and up again between two reads still counts, as a

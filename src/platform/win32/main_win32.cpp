@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry on Windows: the game itself is shared by every platform. The words of
 // the command line are read in UTF-16 and handed on in UTF-8, so that a recording's path
 // may name any folder. --help, --version and a bad option write to the console the game was

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog of a message box on Windows, with the program's caption and icon. The texts are
 // UTF-8 and are shown through the wide call, so that the accents, the inverted marks and a
 // folder's name in any script come out as written.

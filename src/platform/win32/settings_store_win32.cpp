@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file on Windows: %APPDATA%\Trovenza\trovenza.conf, reached through the wide
 // calls so that a user name outside the ANSI code page still works. A file with the
 // read-only attribute is left as it is (files/output_file.cpp refuses it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound through the system's own player: asynchronous, and a new sound cuts off the one
 // still playing. Each WAV is read once and checked before the player sees it, then played
 // from memory; a missing, unreadable or refused file is silent, with one line saying why,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared code keeps texts and paths in UTF-8; Windows' wide calls take UTF-16.
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build, and its test under Wine.
 #
 # Cross-built (cmake/mingw-w64.cmake sets TROVENZA_PLATFORM to win32): the Windows platform

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An XInput pad's state as the keys it stands for, as on the SDL build: D-pad or left stick
 // the arrows (the stick with its dead zone), A the space bar, X or either shoulder the A key,
 // Start Pause, Back V; D-pad up and down the up and down arrows, Y F1 (the options screen).

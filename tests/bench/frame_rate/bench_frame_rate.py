@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The frame rate of play against its floor, under an X server of its own.
 
   bench_frame_rate.py --game build/trovenza --floor build/trovenza-floor --screen 800x600|1920x1080

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The frame rate of play against its floor (trovenza-floor --loop, tests/bench/startup/), on
 # an 800 x 600 screen drawn straight and on a 1920 x 1080 one scaled, each under an X server
 # of its own: `ctest -L bench --verbose` prints the ratios. Each passes on a loaded machine;

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The game's start-up and memory against their floors, under an X server of its own.
 
   bench_startup.py --game build/trovenza --floor build/trovenza-floor [--what startup|memory]

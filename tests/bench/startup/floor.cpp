@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor the game's start-up, memory and frame rate are measured against: a bare SDL
 // program that opens the same full-screen OpenGL window the game opens by default. Run in a
 // folder that holds the game's data.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up and memory against their floors, a bare SDL program with the game's window
 # (floor.cpp), under an X server of their own: `ctest -L bench --verbose` prints the figures.
 # Each passes on a loaded machine; only a game far slower or larger than its floor fails.
