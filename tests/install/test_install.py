@@ -120,7 +120,7 @@ def check_icons(prefix):
 def check_versions(prefix, version):
     said = {
         "--version": run([os.path.join(prefix, "bin/trovenza"), "--version"]).stdout.strip(),
-        "man page": gzip.open(os.path.join(prefix, "share/man/man6/trovenza.6.gz"), "rt").readline(),
+        "man page": gzip.open(os.path.join(prefix, "share/man/man6/trovenza.6.gz"), "rt").read(),
         "metainfo": open(os.path.join(prefix, f"share/metainfo/{APP_ID}.metainfo.xml")).read(),
         "changelog": gzip.open(os.path.join(prefix, "share/doc/trovenza/changelog.gz"), "rt").readline(),
     }
