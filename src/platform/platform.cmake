@@ -59,9 +59,11 @@ if(TROVENZA_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 
-  # The shell against the headless platform, its clocks moved by hand.
+  # The shell against the headless platform, scripted by the tests, and the picture's
+  # calls recorded instead of drawn.
   add_executable(shell_tests
-    tests/platform/fake_platform.cpp
+    tests/platform/fresh_start.cpp
+    tests/platform/scene_recorder.cpp
     tests/platform/test_main_loop.cpp
     tests/platform/test_data_folder.cpp
     tests/platform/test_options.cpp

@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "fake_platform.h"
+#include "fresh_start.h"
 #include "game/level.h"
 #include "game/world.h"
 #include "input/input_devices.h"
 #include "platform/null/fake_clock.h"
+#include "platform/null/null_platform.h"
 #include "platform/null/sound_recorder.h"
 #include "platform/platform.h"
 #include "platform/sound_controls.h"
 #include "render/intro.h"
+#include "scene_recorder.h"
 #include "shell/comforts.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
@@ -42,7 +44,7 @@ struct Pass {
 void runPasses(const std::vector<Pass>& script) {
     setFakeTimerTime(script.front().timer);
     updateGame();
-    fake.everyPass = [&](int pass) {
+    g_nullPlatform.everyPass = [&](int pass) {
         if (pass >= static_cast<int>(script.size())) {
             postQuit(0);
             return;
@@ -52,23 +54,23 @@ void runPasses(const std::vector<Pass>& script) {
         uint8_t state[256] = {};
         for (int code : script[pass].keys) state[code] = 0x80;
         g_input.setKeyState(state);
-        fake.focused = script[pass].focused;
-        fake.minimised = script[pass].minimised;
-        fake.waitingMessages += script[pass].messages;
+        g_nullPlatform.focused = script[pass].focused;
+        g_nullPlatform.minimised = script[pass].minimised;
+        g_nullPlatform.waitingMessages += script[pass].messages;
     };
     mainLoop();
 }
 
 std::vector<float> drawnPlayerX() {
     std::vector<float> xs;
-    for (const DrawnFrame& frame : fake.frames) xs.push_back(frame.playerX);
+    for (const DrawnFrame& frame : scene.frames) xs.push_back(frame.playerX);
     return xs;
 }
 
 class Comforts : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetFakePlatform();
+        resetToFreshStart();
         loadLevel("Niveles/nivel1.txt");
         player.playerX = 100.0f;
         loopStartTick = 0;
@@ -103,7 +105,7 @@ TEST_F(Comforts, PauseStopsUpdatesAndResumesFromTheResume) {
         EXPECT_EQ(drawnPlayerX(), (std::vector<float>{100.0f, 104.0f, 108.0f, 108.0f, 108.0f, 108.0f, 113.0f, 118.0f}))
             << "pause key " << pauseKey;
         EXPECT_EQ(player.playerX, 118.0f);
-        EXPECT_EQ(fake.kills, 1);
+        EXPECT_EQ(g_nullPlatform.kills, 1);
         EXPECT_EQ(recordedStops() - stopsBefore, 2) << "the sound stops at each pause";
     }
 }
@@ -146,7 +148,7 @@ TEST_F(Comforts, MuteKeyToggles) {
 // In the intro no update runs, but M still mutes and unmutes, once per press.
 TEST_F(Comforts, MuteKeyWorksDuringTheIntro) {
     const std::vector<std::vector<int>> held = {{}, {DIK_M}, {DIK_M}, {}, {DIK_M, DIK_SPACE}, {}, {DIK_M}, {DIK_P}};
-    fake.everyPass = [&](int pass) {
+    g_nullPlatform.everyPass = [&](int pass) {
         if (pass >= static_cast<int>(held.size())) {
             postQuit(0);
             return;
@@ -159,7 +161,7 @@ TEST_F(Comforts, MuteKeyWorksDuringTheIntro) {
     mainLoop();
     EXPECT_TRUE(soundMuted()) << "three presses";
     EXPECT_FALSE(g_pause.paused) << "P waits for the end of the intro";
-    EXPECT_EQ(fake.frames.size(), held.size());
+    EXPECT_EQ(scene.frames.size(), held.size());
     EXPECT_TRUE(player.playerShots.empty()) << "no update ran";
 }
 
@@ -179,8 +181,8 @@ TEST_F(Comforts, TheLoopRestsWhilePausedOrMinimised) {
         {2340, {}},
         {2356, {}},
     });
-    EXPECT_EQ(fake.waits, (std::vector<unsigned>{PAUSED_WAIT_MS, PAUSED_WAIT_MS, PAUSED_WAIT_MS, MINIMISED_WAIT_MS}));
-    EXPECT_EQ(fake.frames.size(), 9u);
+    EXPECT_EQ(g_nullPlatform.waits, (std::vector<unsigned>{PAUSED_WAIT_MS, PAUSED_WAIT_MS, PAUSED_WAIT_MS, MINIMISED_WAIT_MS}));
+    EXPECT_EQ(scene.frames.size(), 9u);
     EXPECT_LT(MINIMISED_WAIT_MS, MAX_FRAME_DT_MS);
 }
 
@@ -228,8 +230,8 @@ TEST_F(Comforts, OptionsScreenHoldsTheGameAndEscapeClosesIt) {
             closeKey == DIK_F1 ? std::vector<float>{100.0f, 104.0f, 104.0f, 104.0f, 104.0f, 109.0f, 114.0f}
                                : std::vector<float>{100.0f, 104.0f, 104.0f, 104.0f, 104.0f, 104.0f, 109.0f};
         EXPECT_EQ(drawnPlayerX(), expected) << "closed with " << closeKey;
-        EXPECT_EQ(fake.kills, 1) << "closed with " << closeKey;
-        EXPECT_EQ(fake.optionsScreensDrawn, 3) << "closed with " << closeKey;
+        EXPECT_EQ(g_nullPlatform.kills, 1) << "closed with " << closeKey;
+        EXPECT_EQ(scene.optionsScreensDrawn, 3) << "closed with " << closeKey;
         EXPECT_FALSE(g_pause.paused);
         EXPECT_EQ(recordedStops() - stopsBefore, 1) << "the sound stops as the screen opens";
     }
@@ -250,9 +252,9 @@ TEST_F(Comforts, OptionsScreenOverThePause) {
     });
     EXPECT_EQ(drawnPlayerX(), (std::vector<float>{100.0f, 104.0f, 104.0f, 104.0f, 104.0f, 104.0f, 104.0f}));
     EXPECT_TRUE(player.playerShots.empty());
-    EXPECT_EQ(fake.optionsScreensDrawn, 1);
+    EXPECT_EQ(scene.optionsScreensDrawn, 1);
     EXPECT_TRUE(g_pause.paused);
-    EXPECT_EQ(fake.kills, 1);
+    EXPECT_EQ(g_nullPlatform.kills, 1);
 }
 
 // Each row, as keys change it: in effect at once, and written to the settings file. The
@@ -290,7 +292,7 @@ TEST_F(Comforts, OptionsScreenChangesTakeEffectAndAreKept) {
         SetUp();
         g_options.display = DisplayMode::Window;
         g_window->fullscreen = false;
-        fake.displaySwitchable = c.switchable;
+        g_nullPlatform.displaySwitchable = c.switchable;
         keepSettings("", "test");
         std::vector<Pass> script = {{1000, {}}, {1016, {DIK_F1}}, {1032, {}}};
         uint32_t timer = 1032;
@@ -300,9 +302,9 @@ TEST_F(Comforts, OptionsScreenChangesTakeEffectAndAreKept) {
         }
         runPasses(script);
         EXPECT_TRUE(g_optionsScreen.open) << c.what;
-        EXPECT_EQ(fake.savedSettings.empty() ? "" : fake.savedSettings.back(), c.written) << c.what;
+        EXPECT_EQ(g_nullPlatform.savedSettings.empty() ? "" : g_nullPlatform.savedSettings.back(), c.written) << c.what;
         EXPECT_EQ(optionsRowValue(0), c.displayShown) << c.what;
-        EXPECT_EQ(fake.fullscreenToggles, c.toggles) << c.what;
+        EXPECT_EQ(g_nullPlatform.fullscreenToggles, c.toggles) << c.what;
         EXPECT_EQ(g_window->fullscreen, c.toggles % 2 == 1) << c.what;
         // What each line of the file stands for is in effect now.
         const auto has = [&](const char* line) { return c.written == line; };
@@ -310,7 +312,7 @@ TEST_F(Comforts, OptionsScreenChangesTakeEffectAndAreKept) {
         EXPECT_EQ(soundMuted(), has("mute = on\n")) << c.what;
         EXPECT_EQ(g_options.skipIntro, has("skip-intro = on\n")) << c.what;
         EXPECT_EQ(g_options.pauseOnFocusLoss, has("pause-on-focus-loss = on\n")) << c.what;
-        EXPECT_EQ(fake.vsyncSet, has("vsync = on\n") ? std::vector<bool>{true} : std::vector<bool>{}) << c.what;
+        EXPECT_EQ(g_nullPlatform.vsyncSet, has("vsync = on\n") ? std::vector<bool>{true} : std::vector<bool>{}) << c.what;
         EXPECT_EQ(player.playerX, 100.0f) << c.what << ": the game moved under the screen";
     }
     keepSettings("", "test");
@@ -322,7 +324,7 @@ TEST_F(Comforts, SoundOffMarkEarlyInAMutedGame) {
     for (bool muted : {false, true}) {
         SetUp();
         setSoundMuted(muted);
-        fake.soundOffMarksDrawn = 0;
+        scene.soundOffMarksDrawn = 0;
         const struct {
             int32_t introElapsed;
             uint32_t tick;
@@ -342,9 +344,9 @@ TEST_F(Comforts, SoundOffMarkEarlyInAMutedGame) {
             introElapsed = frame.introElapsed;
             setFakeTickCount(frame.tick);
             g_pause.paused = frame.paused;
-            const int before = fake.soundOffMarksDrawn;
+            const int before = scene.soundOffMarksDrawn;
             drawSoundOffMarkEarlyInPlay();
-            EXPECT_EQ(fake.soundOffMarksDrawn - before, muted && frame.drawn ? 1 : 0)
+            EXPECT_EQ(scene.soundOffMarksDrawn - before, muted && frame.drawn ? 1 : 0)
                 << "muted " << muted << " at " << frame.introElapsed;
         }
     }

@@ -10,14 +10,16 @@
 
 #include <unistd.h>
 
-#include "fake_platform.h"
+#include "fresh_start.h"
 #include "game/level.h"
 #include "game/world.h"
 #include "input/input_devices.h"
 #include "platform/null/fake_clock.h"
+#include "platform/null/null_platform.h"
 #include "platform/null/sound_recorder.h"
 #include "platform/platform.h"
 #include "render/intro.h"
+#include "scene_recorder.h"
 #include "shell/main_loop.h"
 
 namespace {
@@ -30,14 +32,14 @@ void holdKeys(std::initializer_list<int> codes) {
 
 std::vector<float> drawnPlayerX() {
     std::vector<float> xs;
-    for (const DrawnFrame& frame : fake.frames) xs.push_back(frame.playerX);
+    for (const DrawnFrame& frame : scene.frames) xs.push_back(frame.playerX);
     return xs;
 }
 
 class MainLoop : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetFakePlatform();
+        resetToFreshStart();
         loadLevel("Niveles/nivel1.txt");  // the formation in its start place, far from the player
         recordedSounds().clear();
         holdKeys({});
@@ -73,7 +75,7 @@ TEST_F(MainLoop, IntroGateTimeStepAndEscape) {
             {23048, 7600, false},  // 60 ms exactly
             {23064, 7616, true},   // Escape: this update's rules still run, then the run ends
         };
-        fake.everyPass = [&](int pass) {
+        g_nullPlatform.everyPass = [&](int pass) {
             if (pass >= static_cast<int>(script.size())) return;
             setFakeTickCount(script[pass].tick + add.tick);
             setFakeTimerTime(script[pass].timer + add.timer);
@@ -90,9 +92,9 @@ TEST_F(MainLoop, IntroGateTimeStepAndEscape) {
         EXPECT_EQ(player.playerX, 144.0f);  // the last update moved the player by its 16 ms
         EXPECT_EQ(recordedSounds(), std::vector<std::string>{"Zelvorantes/fx38.wav"});
         EXPECT_EQ(player.playerShots.size(), 1u);
-        EXPECT_EQ(fake.kills, 1);
-        EXPECT_EQ(fake.swaps, 6);  // the frame of the Escape update is not drawn
-        EXPECT_EQ(fake.passes, 8);  // the pass after Escape takes the quit request
+        EXPECT_EQ(g_nullPlatform.kills, 1);
+        EXPECT_EQ(g_nullPlatform.swaps, 6);  // the frame of the Escape update is not drawn
+        EXPECT_EQ(g_nullPlatform.passes, 8);  // the pass after Escape takes the quit request
     }
 }
 
@@ -105,7 +107,7 @@ TEST_F(MainLoop, PlayGoesOnForMonths) {
     player.playerX = 100.0f;
     const std::vector<uint32_t> ticks = {23000, 23000 + 20 * DAY, 23000 + 30 * DAY, 23000 + 60 * DAY,
                                          23000 + 90 * DAY};
-    fake.everyPass = [&](int pass) {
+    g_nullPlatform.everyPass = [&](int pass) {
         if (pass >= static_cast<int>(ticks.size())) {
             postQuit(0);
             return;
@@ -117,7 +119,7 @@ TEST_F(MainLoop, PlayGoesOnForMonths) {
 
     EXPECT_EQ(mainLoop(), 0);
 
-    EXPECT_EQ(fake.swaps, 5);
+    EXPECT_EQ(g_nullPlatform.swaps, 5);
     EXPECT_EQ(player.playerX, 160.0f);  // four updates of 60 ms after the first
     EXPECT_GT(static_cast<int32_t>(tickCount() - static_cast<uint32_t>(introStartTick)), 22000);
     EXPECT_EQ(static_cast<uint32_t>(introStartTick) - loopStartTick, 300u);
@@ -138,18 +140,18 @@ TEST_F(MainLoop, TimeStepAcrossTimerWrap) {
 TEST_F(MainLoop, WaitingMessagesHoldFramesBack) {
     setFakeTickCount(1000);
     loopStartTick = 1000;
-    fake.waitingMessages = 3;
+    g_nullPlatform.waitingMessages = 3;
     std::vector<int> framesBeforePass;
-    fake.everyPass = [&](int pass) {
-        framesBeforePass.push_back(static_cast<int>(fake.frames.size()));
-        if (pass == 4) fake.waitingMessages = 2;  // more arrive between two frames
+    g_nullPlatform.everyPass = [&](int pass) {
+        framesBeforePass.push_back(static_cast<int>(scene.frames.size()));
+        if (pass == 4) g_nullPlatform.waitingMessages = 2;  // more arrive between two frames
         if (pass == 8) postQuit(0);
     };
 
     EXPECT_EQ(mainLoop(), 0);
     // Passes 0-2 and 4-5 dispatch; 3, 6 and 7 draw; 8 takes the quit request.
     EXPECT_EQ(framesBeforePass, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 2, 3}));
-    EXPECT_EQ(fake.dispatchedMessages, 5);
+    EXPECT_EQ(g_nullPlatform.dispatchedMessages, 5);
 }
 
 // The title shows the frames drawn since its last write, and is written when strictly
@@ -170,9 +172,9 @@ TEST_F(MainLoop, TitleCadence) {
         {{4294966000u, 4294966800u, 200, 1100, 1300}, {"FPS: 1", "FPS: 2", "FPS: 2"}},
     };
     for (const Case& c : cases) {
-        resetFakePlatform();
+        resetToFreshStart();
         loopStartTick = c.frameTicks.front();
-        fake.everyPass = [&](int pass) {
+        g_nullPlatform.everyPass = [&](int pass) {
             if (pass < static_cast<int>(c.frameTicks.size())) {
                 setFakeTickCount(c.frameTicks[pass]);
             } else {
@@ -181,7 +183,7 @@ TEST_F(MainLoop, TitleCadence) {
         };
 
         EXPECT_EQ(mainLoop(), 0);
-        EXPECT_EQ(fake.titles, c.titles) << "first frame at " << c.frameTicks.front();
+        EXPECT_EQ(g_nullPlatform.titles, c.titles) << "first frame at " << c.frameTicks.front();
     }
 }
 
@@ -207,15 +209,15 @@ TEST_F(MainLoop, RunThatCannotSetUpExitsWithOne) {
     for (const char* pictures : {"Zelvorantes", "Mascaras"}) std::ofstream(data / pictures / "Fondo.BMP") << "BM";
     std::filesystem::current_path(data);
     for (const Case& c : cases) {
-        resetFakePlatform();
-        fake.createSucceeds = c.createSucceeds;
-        fake.refuseDisplayMode = c.refuseDisplayMode;
+        resetToFreshStart();
+        g_nullPlatform.createSucceeds = c.createSucceeds;
+        g_nullPlatform.refuseDisplayMode = c.refuseDisplayMode;
         testing::internal::CaptureStderr();
         const int exitCode = runGame();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
         EXPECT_EQ(exitCode, 1);
-        EXPECT_EQ(fake.texturesLoaded, c.startedUp);
-        EXPECT_TRUE(fake.frames.empty());
+        EXPECT_EQ(scene.texturesLoaded, c.startedUp);
+        EXPECT_TRUE(scene.frames.empty());
         delete g_window;
         g_window = nullptr;
     }
@@ -224,13 +226,13 @@ TEST_F(MainLoop, RunThatCannotSetUpExitsWithOne) {
 }
 
 TEST_F(MainLoop, RunEndsWithTheQuitRequestsCode) {
-    fake.everyPass = [](int pass) {
+    g_nullPlatform.everyPass = [](int pass) {
         if (pass == 2) g_window->kill();  // a close request during the intro
     };
     const int exitCode = runGame();
     EXPECT_EQ(exitCode, 0);
-    EXPECT_TRUE(fake.texturesLoaded);
-    EXPECT_EQ(fake.frames.size(), 2u);
+    EXPECT_TRUE(scene.texturesLoaded);
+    EXPECT_EQ(scene.frames.size(), 2u);
     delete g_window;
     g_window = nullptr;
 }

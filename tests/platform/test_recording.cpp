@@ -15,11 +15,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "fake_platform.h"
+#include "fresh_start.h"
 #include "game/world.h"
 #include "input/input_devices.h"
 #include "platform/null/fake_clock.h"
+#include "platform/null/null_platform.h"
 #include "platform/platform.h"
+#include "scene_recorder.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
 
@@ -43,7 +45,7 @@ protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("trovenza_recording_" + std::to_string(getpid()));
         fs::create_directories(dir);
-        resetFakePlatform();
+        resetToFreshStart();
         g_options = Options{};
     }
     void TearDown() override {
@@ -56,7 +58,7 @@ protected:
     int run(std::vector<uint32_t> timerSteps, std::function<void(int)> keys = {}) {
         setFakeTickCount(100000);
         uint32_t timer = 5000;
-        fake.everyPass = [&](int pass) {
+        g_nullPlatform.everyPass = [&](int pass) {
             setFakeTickCount(200000);  // the intro is over
             timer += timerSteps[static_cast<size_t>(pass) % timerSteps.size()];
             setFakeTimerTime(timer);
@@ -90,7 +92,7 @@ TEST_F(Recording, BadRecordingsAreRefusedBeforeTheWindow) {
         {"16 LEFT\n16 RIG", "line 2: unknown key \"RIG\""},
     };
     for (const auto& c : cases) {
-        resetFakePlatform();
+        resetToFreshStart();
         writeFile(dir / "bad.rec", c.text);
         g_options.playPath = (dir / "bad.rec").string();
         testing::internal::CaptureStderr();
@@ -98,8 +100,8 @@ TEST_F(Recording, BadRecordingsAreRefusedBeforeTheWindow) {
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(exitCode, USAGE_EXIT_CODE) << c.message;
         EXPECT_NE(err.find("bad.rec: " + std::string(c.message)), std::string::npos) << err;
-        EXPECT_FALSE(fake.texturesLoaded);
-        EXPECT_EQ(fake.passes, 0);
+        EXPECT_FALSE(scene.texturesLoaded);
+        EXPECT_EQ(g_nullPlatform.passes, 0);
     }
     g_options.playPath = (dir / "missing.rec").string();
     testing::internal::CaptureStderr();
@@ -174,10 +176,10 @@ TEST_F(Recording, HostileFilesAndTargetsChangeNothing) {
     for (const auto& c : cases) {
         writeFile(dir / "old.rec", old);
         const std::vector<std::string> before = filesIn(dir);
-        resetFakePlatform();
+        resetToFreshStart();
         g_options = Options{};
-        fake.createSucceeds = !c.startFails;
-        fake.refuseDisplayMode = true;
+        g_nullPlatform.createSucceeds = !c.startFails;
+        g_nullPlatform.refuseDisplayMode = true;
         std::vector<std::string> words{"trovenza"};
         for (std::string word : c.words) {
             const size_t at = word.find("DIR/");
@@ -204,7 +206,7 @@ TEST_F(Recording, HostileFilesAndTargetsChangeNothing) {
         EXPECT_EQ(exitCode, c.exitCode) << shown << "\n" << err;
         EXPECT_NE(err.find(message), std::string::npos) << shown << "\n" << err;
         if (c.exitCode == USAGE_EXIT_CODE) {
-            EXPECT_EQ(fake.passes, 0) << shown;
+            EXPECT_EQ(g_nullPlatform.passes, 0) << shown;
         }
         EXPECT_EQ(readFile(dir / "old.rec"), old) << shown;
         EXPECT_EQ(filesIn(dir), before) << shown;
@@ -245,7 +247,7 @@ TEST_F(Recording, RecordedRunReplaysToTheSameWorld) {
     otherLevel.replace(otherLevel.find(levelLine) + levelLine.size(), 64, std::string(64, '0'));
     writeFile(dir / "run.rec", otherLevel);
 
-    resetFakePlatform();
+    resetToFreshStart();
     g_options = Options{};
     g_options.playPath = (dir / "run.rec").string();
     g_options.fast = true;
@@ -256,12 +258,12 @@ TEST_F(Recording, RecordedRunReplaysToTheSameWorld) {
     EXPECT_NE(err.find("warning: " + g_options.playPath + " was recorded with another Niveles/nivel1.txt"),
               std::string::npos) << err;
     EXPECT_EQ(readFile(dir / "replayed.json"), played);
-    EXPECT_EQ(fake.swaps, 40);  // one recorded update a frame; the last one's frame is not drawn
+    EXPECT_EQ(g_nullPlatform.swaps, 40);  // one recorded update a frame; the last one's frame is not drawn
 
     // Killed while it wrote its last line: no end line, and "16 ESCAPE" cut to "16 ES". It
     // plays as far as it goes, with one warning, and stops by itself.
     writeFile(dir / "run.rec", recording.substr(0, recording.size() - 22));
-    resetFakePlatform();
+    resetToFreshStart();
     g_options.dumpWorldPath = (dir / "cut.json").string();
     testing::internal::CaptureStderr();
     EXPECT_EQ(run({1000}), 0);
@@ -269,7 +271,7 @@ TEST_F(Recording, RecordedRunReplaysToTheSameWorld) {
     EXPECT_NE(cutErr.find("warning: " + g_options.playPath + " ends early (no end line"), std::string::npos) << cutErr;
     EXPECT_NE(cutErr.find("left out; played as far as it goes, 40 updates"), std::string::npos) << cutErr;
     EXPECT_EQ(readFile(dir / "cut.json").rfind("{\"update\":40,", 0), 0u);
-    EXPECT_EQ(fake.swaps, 39);
+    EXPECT_EQ(g_nullPlatform.swaps, 39);
 }
 
 // A disk that fills (here a file-size limit) is said, and the run exits 1. Before the
@@ -277,7 +279,7 @@ TEST_F(Recording, RecordedRunReplaysToTheSameWorld) {
 // after it the file holds what reached the disk, with no end line, as after a kill.
 TEST_F(Recording, AFailedWriteIsSaidAndReplacesNothingUnfinished) {
     for (const rlim_t bytes : {512, 4096}) {
-        resetFakePlatform();
+        resetToFreshStart();
         writeFile(dir / "run.rec", "an older recording\n");
         g_options.recordPath = (dir / "run.rec").string();
         rlimit saved{};
@@ -313,7 +315,7 @@ TEST_F(Recording, ReplayIsPacedByTheRecordedSteps) {
     g_options.playPath = (dir / "paced.rec").string();
     std::vector<float> drawn;
     EXPECT_EQ(run({10, 10, 40}), 0);
-    for (const DrawnFrame& frame : fake.frames) drawn.push_back(frame.playerX);
+    for (const DrawnFrame& frame : scene.frames) drawn.push_back(frame.playerX);
     // Updates are due at 0, 16, 32, 48 and 64 ms of replay; the frames come at 0, 10, 50,
     // 60 and 70 ms. Right moves the player 4 units an update.
     EXPECT_EQ(drawn, (std::vector<float>{0, 0, 12, 12}));
@@ -340,7 +342,7 @@ TEST_F(Recording, ReplayGoesOnFromWhereItStood) {
         };
         EXPECT_EQ(run(timerSteps, keys), 0);
         std::vector<float> drawn;
-        for (const DrawnFrame& frame : fake.frames) drawn.push_back(frame.playerX);
+        for (const DrawnFrame& frame : scene.frames) drawn.push_back(frame.playerX);
         // Paused, the frame drawn while paused and that of the resume run no step; stalled,
         // the long frame counts as 60 ms, as a stall does for the game's own time step.
         const std::vector<float> expected =
@@ -362,14 +364,14 @@ TEST_F(Recording, StepsOfNoTimeStillLetFramesBeDrawn) {
     g_options.dumpWorldPath = (dir / "zero.json").string();
     setFakeTickCount(100000);
     setFakeTimerTime(5000);
-    fake.everyPass = [](int) { setFakeTickCount(200000); };  // the intro is over
+    g_nullPlatform.everyPass = [](int) { setFakeTickCount(200000); };  // the intro is over
     setFakeTimerAdvance(1);
     const int exitCode = runGame();
     setFakeTimerAdvance(0);
     delete g_window;
     g_window = nullptr;
     EXPECT_EQ(exitCode, 0);
-    EXPECT_GE(fake.frames.size(), 25u);
+    EXPECT_GE(scene.frames.size(), 25u);
     EXPECT_EQ(readFile(dir / "zero.json").rfind("{\"update\":3000,", 0), 0u);
 }
 

@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A fresh start for each of the shell's tests, which run the shell on the headless platform
+// (platform/null/null_platform.h scripts it) with the recorded scene (scene_recorder.h) in
+// place of the picture.
+#pragma once
+
+// Puts the headless platform, the recorded scene, the world and the loop's frame counter and
+// update clock back to a fresh start; g_window points at the headless window, created.
+void resetToFreshStart();

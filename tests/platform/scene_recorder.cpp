@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scene_recorder.h"
+
+#include "game/world.h"
+#include "platform/clock.h"
+#include "render/bitmap_text.h"
+#include "render/frame.h"
+#include "render/intro.h"
+#include "render/options_screen_draw.h"
+#include "render/textures.h"
+
+SceneRecorder scene;
+
+void resetSceneRecorder() { scene = SceneRecorder{}; }
+
+int32_t introStartTick = 0;
+int32_t introElapsed = 0;  // the test sets it where the sound-off mark looks at it
+
+void drawScene() { scene.frames.push_back({tickCount(), player.playerX}); }
+void startReadingPictures() {}
+void loadTextures() { scene.texturesLoaded = true; }
+void initGL() {}
+void clearFrame() {}
+void drawPausedText() {}
+void buildFont() {}
+void printText(const char*, ...) {}
+void drawOptionsScreen(const OptionsScreenLine*, int) { ++scene.optionsScreensDrawn; }
+void drawSoundOffMark() { ++scene.soundOffMarksDrawn; }

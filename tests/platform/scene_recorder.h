@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The picture, for the shell's tests, which link no OpenGL: the render functions the shell
+// calls, each recording what it was asked to draw instead of drawing it.
+#pragma once
+
+#include <vector>
+
+struct DrawnFrame {
+    unsigned tick;
+    float playerX;
+};
+
+struct SceneRecorder {
+    std::vector<DrawnFrame> frames;  // each drawScene: the tick count and the player's x
+    bool texturesLoaded = false;
+    int optionsScreensDrawn = 0;
+    int soundOffMarksDrawn = 0;
+};
+
+extern SceneRecorder scene;
+
+void resetSceneRecorder();
