@@ -74,6 +74,12 @@ constexpr const char* ON_OR_OFF = "on or off";
 
 using A = OptionArgument;
 
+// The options screen: not on it; on it everywhere; not in the browser, whose page keeps its
+// own full screen and always waits for the display's refresh.
+constexpr OptionOnScreen NOT_SHOWN = {nullptr, 0, false};
+constexpr bool EVERYWHERE = true;
+constexpr bool NOT_IN_BROWSER = false;
+
 const char USAGE_HEAD[] =
     "Usage: trovenza [OPTION]...\n"
     "A small arcade shooter: a penguin against a marching formation of aliens.\n"
@@ -107,47 +113,52 @@ const char USAGE_TAIL[] =
 
 }  // namespace
 
-// In the order of --help.
+// In the order of --help; the options screen's rows have their places.
 const OptionRow OPTION_TABLE[] = {
     {"fullscreen", A::None, nullptr, DISPLAY,
      "full screen at the desktop's resolution, the picture scaled to\n"
      "fit with black bars (the default)",
-     "display", [](const char*, Options& o) { o.display = DisplayMode::Desktop; return true; }, nullptr},
+     "display", [](const char*, Options& o) { o.display = DisplayMode::Desktop; return true; }, nullptr,
+     {"Pantalla", 0, NOT_IN_BROWSER}},
     {"window", A::None, nullptr, DISPLAY, "an 800 x 600 resizable window, the picture scaled to fit",
-     "display", [](const char*, Options& o) { o.display = DisplayMode::Window; return true; }, nullptr},
+     "display", [](const char*, Options& o) { o.display = DisplayMode::Window; return true; }, nullptr, NOT_SHOWN},
     {"mode-switch", A::None, nullptr, DISPLAY,
      "switch the display to 800 x 600, full screen; exits\n"
      "with status 1 where the display refuses that mode",
-     "display", [](const char*, Options& o) { o.display = DisplayMode::ModeSwitch; return true; }, nullptr},
+     "display", [](const char*, Options& o) { o.display = DisplayMode::ModeSwitch; return true; }, nullptr, NOT_SHOWN},
     {"window-size", A::Required, "WxH", DISPLAY, "the window's size in --window (default 800x600)",
      "window-size", [](const char* v, Options& o) { return readWindowSize(v, o.windowWidth, o.windowHeight); },
-     "WIDTHxHEIGHT, each from 200 to 16384"},
+     "WIDTHxHEIGHT, each from 200 to 16384", NOT_SHOWN},
     {"vsync", A::Optional, nullptr, DISPLAY,
      "wait for the display's refresh at each frame (default off)\n"
      "Alt+Enter or F11 toggles between window and full screen.",
-     "vsync", [](const char* v, Options& o) { return readSwitch(v, o.vsync); }, ON_OR_OFF},
+     "vsync", [](const char* v, Options& o) { return readSwitch(v, o.vsync); }, ON_OR_OFF,
+     {"Sincronia vertical", 5, NOT_IN_BROWSER}},
     {"skip-intro", A::Optional, nullptr, PLAY, "start at the READY banner instead of the 22-second intro",
-     "skip-intro", [](const char* v, Options& o) { return readSwitch(v, o.skipIntro); }, ON_OR_OFF},
+     "skip-intro", [](const char* v, Options& o) { return readSwitch(v, o.skipIntro); }, ON_OR_OFF,
+     {"Saltar la intro", 3, EVERYWHERE}},
     {"pause-on-focus-loss", A::Optional, nullptr, PLAY, "pause when the window loses the focus (P or Pause resumes)",
-     "pause-on-focus-loss", [](const char* v, Options& o) { return readSwitch(v, o.pauseOnFocusLoss); }, ON_OR_OFF},
+     "pause-on-focus-loss", [](const char* v, Options& o) { return readSwitch(v, o.pauseOnFocusLoss); }, ON_OR_OFF,
+     {"Pausa al perder foco", 4, EVERYWHERE}},
     {"mute", A::Optional, nullptr, SOUND, "start with the sound off (M toggles it while playing)",
-     "mute", [](const char* v, Options& o) { return readSwitch(v, o.mute); }, ON_OR_OFF},
+     "mute", [](const char* v, Options& o) { return readSwitch(v, o.mute); }, ON_OR_OFF, {"Sonido", 2, EVERYWHERE}},
     {"volume", A::Required, "N", SOUND, "sound volume from 0 to 100 (default 100)",
-     "volume", [](const char* v, Options& o) { return readVolume(v, o.volume); }, "a whole number from 0 to 100"},
+     "volume", [](const char* v, Options& o) { return readVolume(v, o.volume); }, "a whole number from 0 to 100",
+     {"Volumen", 1, EVERYWHERE}},
     {"no-config", A::None, nullptr, SETTINGS, "neither read nor write the settings file",
-     nullptr, [](const char*, Options& o) { o.noConfig = true; return true; }, nullptr},
+     nullptr, [](const char*, Options& o) { o.noConfig = true; return true; }, nullptr, NOT_SHOWN},
     {"record", A::Required, "FILE", RECORDINGS, "write every game update (time step and keys) to FILE",
-     nullptr, [](const char* v, Options& o) { return readPath(v, o.recordPath); }, nullptr},
+     nullptr, [](const char* v, Options& o) { return readPath(v, o.recordPath); }, nullptr, NOT_SHOWN},
     {"play", A::Required, "FILE", RECORDINGS,
      "play the updates of a recording instead of the keyboard; exits 0\n"
      "at its end",
-     nullptr, [](const char* v, Options& o) { return readPath(v, o.playPath); }, nullptr},
+     nullptr, [](const char* v, Options& o) { return readPath(v, o.playPath); }, nullptr, NOT_SHOWN},
     {"fast", A::None, nullptr, RECORDINGS, "with --play: as fast as frames can be drawn, not in real time",
-     nullptr, [](const char*, Options& o) { o.fast = true; return true; }, nullptr},
+     nullptr, [](const char*, Options& o) { o.fast = true; return true; }, nullptr, NOT_SHOWN},
     {"dump-world", A::Required, "FILE", RECORDINGS, "at exit, write the world to FILE as one JSON line",
-     nullptr, [](const char* v, Options& o) { return readPath(v, o.dumpWorldPath); }, nullptr},
-    {"help", A::None, nullptr, OTHER, "show this help and exit", nullptr, nullptr, nullptr},
-    {"version", A::None, nullptr, OTHER, "show the version and exit", nullptr, nullptr, nullptr},
+     nullptr, [](const char* v, Options& o) { return readPath(v, o.dumpWorldPath); }, nullptr, NOT_SHOWN},
+    {"help", A::None, nullptr, OTHER, "show this help and exit", nullptr, nullptr, nullptr, NOT_SHOWN},
+    {"version", A::None, nullptr, OTHER, "show the version and exit", nullptr, nullptr, nullptr, NOT_SHOWN},
 };
 const int OPTION_COUNT = static_cast<int>(sizeof OPTION_TABLE / sizeof OPTION_TABLE[0]);
 
@@ -166,6 +177,15 @@ std::vector<std::string> settingsKeys() {
         if (!known) keys.emplace_back(row.settingsKey);
     }
     return keys;
+}
+
+std::vector<const OptionRow*> optionsScreenRows(bool browser) {
+    std::vector<const OptionRow*> rows;
+    for (const OptionRow& row : OPTION_TABLE)
+        if (row.screen.label != nullptr && (row.screen.inBrowser || !browser)) rows.push_back(&row);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const OptionRow* a, const OptionRow* b) { return a->screen.place < b->screen.place; });
+    return rows;
 }
 
 // Each option on its own line, its text from the 24th column on (later when its name is

@@ -2,11 +2,13 @@
 #include "shell/options_screen.h"
 
 #include <cstring>
+#include <vector>
 
 #include "input/key_codes.h"
 #include "platform/gl_window.h"
 #include "platform/sound_controls.h"
 #include "render/options_screen_draw.h"
+#include "shell/option_table.h"
 #include "shell/settings.h"
 #ifndef __EMSCRIPTEN__
 #include "platform/display_controls.h"
@@ -14,23 +16,22 @@
 
 OptionsScreen g_optionsScreen;
 
+namespace {
+
 // The browser's page keeps its own full screen, and the browser always waits for the
 // display's refresh: there the screen leaves both out.
-const OptionsRow OPTIONS_ROWS[] = {
-#ifndef __EMSCRIPTEN__
-    {"display", "Pantalla"},
+#ifdef __EMSCRIPTEN__
+constexpr bool IN_BROWSER = true;
+#else
+constexpr bool IN_BROWSER = false;
 #endif
-    {"volume", "Volumen"},
-    {"mute", "Sonido"},
-    {"skip-intro", "Saltar la intro"},
-    {"pause-on-focus-loss", "Pausa al perder foco"},
-#ifndef __EMSCRIPTEN__
-    {"vsync", "Sincronia vertical"},
-#endif
-};
-const int OPTIONS_ROW_COUNT = sizeof OPTIONS_ROWS / sizeof OPTIONS_ROWS[0];
 
-namespace {
+const std::vector<const OptionRow*>& rows() {
+    static const std::vector<const OptionRow*> shown = optionsScreenRows(IN_BROWSER);
+    return shown;
+}
+
+int rowCount() { return static_cast<int>(rows().size()); }
 
 constexpr int VOLUME_STEP = 10;
 
@@ -40,7 +41,7 @@ bool pressed(const uint8_t keys[256], int code) {
     return down(keys, code) && !down(g_optionsScreen.keysBefore, code);
 }
 
-bool is(int row, const char* key) { return std::strcmp(OPTIONS_ROWS[row].key, key) == 0; }
+bool is(int row, const char* key) { return std::strcmp(rows()[row]->settingsKey, key) == 0; }
 
 const char* onOff(bool on) { return on ? "on" : "off"; }
 const char* siNo(bool on) { return on ? "si" : "no"; }
@@ -165,8 +166,8 @@ void optionsScreenKeys(const uint8_t keys[256]) {
     } else {
         // Alt+Enter is the display's toggle, not a change here.
         const bool alt = down(keys, DIK_LMENU) || down(keys, DIK_RMENU);
-        if (pressed(keys, DIK_UP)) screen.row = (screen.row + OPTIONS_ROW_COUNT - 1) % OPTIONS_ROW_COUNT;
-        if (pressed(keys, DIK_DOWN)) screen.row = (screen.row + 1) % OPTIONS_ROW_COUNT;
+        if (pressed(keys, DIK_UP)) screen.row = (screen.row + rowCount() - 1) % rowCount();
+        if (pressed(keys, DIK_DOWN)) screen.row = (screen.row + 1) % rowCount();
         if (pressed(keys, DIK_LEFT)) change(screen.row, -1, false);
         if (pressed(keys, DIK_RIGHT)) change(screen.row, 1, false);
         if (pressed(keys, DIK_SPACE) || (!alt && (pressed(keys, DIK_RETURN) || pressed(keys, DIK_NUMPADENTER))))
@@ -182,7 +183,7 @@ bool optionsScreenKeysUp() {
 }
 
 std::string optionsRowValue(int row) {
-    if (row < 0 || row >= OPTIONS_ROW_COUNT) return {};
+    if (row < 0 || row >= rowCount()) return {};
     if (is(row, "volume")) return std::to_string(g_options.volume);
     if (is(row, "mute")) return siNo(!soundMuted());
     if (is(row, "skip-intro")) return siNo(g_options.skipIntro);
@@ -200,8 +201,8 @@ std::string optionsRowValue(int row) {
 
 void drawOptionsScreenIfOpen() {
     if (!g_optionsScreen.open) return;
-    OptionsScreenLine lines[sizeof OPTIONS_ROWS / sizeof OPTIONS_ROWS[0]];
-    for (int row = 0; row < OPTIONS_ROW_COUNT; ++row)
-        lines[row] = {OPTIONS_ROWS[row].label, optionsRowValue(row), row == g_optionsScreen.row};
-    drawOptionsScreen(lines, OPTIONS_ROW_COUNT);
+    std::vector<OptionsScreenLine> lines;
+    for (int row = 0; row < rowCount(); ++row)
+        lines.push_back({rows()[row]->screen.label, optionsRowValue(row), row == g_optionsScreen.row});
+    drawOptionsScreen(lines.data(), rowCount());
 }

@@ -2,21 +2,14 @@
 // The options screen, on F1 (or a pad's Y) once the intro is over: the settings a player may
 // change in the game, and what each key and pad button does. While it is open the game stands
 // still as it does under P; each change takes effect at once and is written to the settings
-// file. Arrows move and change, Enter or Space changes, F1 or Escape closes.
+// file. Arrows move and change, Enter or Space changes, F1 or Escape closes. Its rows, their
+// labels and order are those of OPTION_TABLE (shell/option_table.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "shell/options.h"
-
-// One row: the settings file's key it changes, and its label on the screen.
-struct OptionsRow {
-    const char* key;
-    const char* label;
-};
-extern const OptionsRow OPTIONS_ROWS[];
-extern const int OPTIONS_ROW_COUNT;
 
 struct OptionsScreen {
     bool open = false;

@@ -24,5 +24,11 @@ void clearFrame() {}
 void drawPausedText() {}
 void buildFont() {}
 void printText(const char*, ...) {}
-void drawOptionsScreen(const OptionsScreenLine*, int) { ++scene.optionsScreensDrawn; }
+void drawOptionsScreen(const OptionsScreenLine* lines, int count) {
+    ++scene.optionsScreensDrawn;
+    scene.optionsScreenLines.clear();
+    for (int i = 0; i < count; ++i)
+        scene.optionsScreenLines.push_back((lines[i].selected ? "> " : "") + std::string(lines[i].label) + ": " +
+                                           lines[i].value);
+}
 void drawSoundOffMark() { ++scene.soundOffMarksDrawn; }

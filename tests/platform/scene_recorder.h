@@ -3,6 +3,7 @@
 // calls, each recording what it was asked to draw instead of drawing it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 struct DrawnFrame {
@@ -14,6 +15,8 @@ struct SceneRecorder {
     std::vector<DrawnFrame> frames;  // each drawScene: the tick count and the player's x
     bool texturesLoaded = false;
     int optionsScreensDrawn = 0;
+    // The last options screen drawn, a line a row: "label: value", "> " before the selected one.
+    std::vector<std::string> optionsScreenLines;
     int soundOffMarksDrawn = 0;
 };
 

@@ -257,6 +257,17 @@ TEST_F(Comforts, OptionsScreenOverThePause) {
     EXPECT_EQ(g_nullPlatform.kills, 1);
 }
 
+// The screen as drawn: its rows in their order, each with its value, the selected one marked.
+TEST_F(Comforts, OptionsScreenShowsItsRowsInOrder) {
+    g_options.display = DisplayMode::Window;
+    g_window->fullscreen = false;
+    g_options.vsync = true;
+    runPasses({{1000, {}}, {1016, {DIK_F1}}, {1032, {}}, {1048, {DIK_DOWN}}});
+    EXPECT_EQ(scene.optionsScreenLines,
+              (std::vector<std::string>{"Pantalla: ventana", "> Volumen: 100", "Sonido: si", "Saltar la intro: no",
+                                        "Pausa al perder foco: no", "Sincronia vertical: si"}));
+}
+
 // Each row, as keys change it: in effect at once, and written to the settings file. The
 // screen opens on its first row, the display; a run in a window whose full screen is scaled.
 TEST_F(Comforts, OptionsScreenChangesTakeEffectAndAreKept) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/message_value.h"
+#include "shell/option_table.h"
 #include "shell/options.h"
 
 namespace {
@@ -127,6 +128,23 @@ TEST(Options, HelpAndVersionAnswerAndExit) {
     EXPECT_EQ(version.outcome, OptionsOutcome::ExitOk);
     EXPECT_EQ(version.out.rfind(std::string(versionText()) + "\n", 0), 0u) << version.out;
     EXPECT_NE(version.out.find("GPL-3.0-or-later"), std::string::npos) << version.out;
+}
+
+// The options screen's rows come from the table: their labels in the screen's order, each
+// with the settings key it changes. The browser leaves out the display and the vsync.
+TEST(Options, OptionsScreenRowsInTheirOrder) {
+    const auto rows = [](bool browser) {
+        std::vector<std::string> shown;
+        for (const OptionRow* row : optionsScreenRows(browser))
+            shown.push_back(std::string(row->screen.label) + " = " + row->settingsKey);
+        return shown;
+    };
+    EXPECT_EQ(rows(false), (std::vector<std::string>{"Pantalla = display", "Volumen = volume", "Sonido = mute",
+                                                     "Saltar la intro = skip-intro",
+                                                     "Pausa al perder foco = pause-on-focus-loss",
+                                                     "Sincronia vertical = vsync"}));
+    EXPECT_EQ(rows(true), (std::vector<std::string>{"Volumen = volume", "Sonido = mute", "Saltar la intro = skip-intro",
+                                                    "Pausa al perder foco = pause-on-focus-loss"}));
 }
 
 TEST(Options, EnvironmentUnderTheCommandLine) {
