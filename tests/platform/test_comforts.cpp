@@ -329,6 +329,15 @@ TEST_F(Comforts, OptionsScreenChangesTakeEffectAndAreKept) {
     keepSettings("", "test");
 }
 
+// Each change is made to what the last one left: the settings kept add up.
+TEST_F(Comforts, OptionsScreenChangesAddUp) {
+    keepSettings("", "test");
+    runPasses({{1000, {}}, {1016, {DIK_F1}}, {1032, {}}, {1048, {DIK_DOWN}}, {1064, {}}, {1080, {DIK_LEFT}},
+               {1096, {}}, {1112, {DIK_DOWN}}, {1128, {}}, {1144, {DIK_SPACE}}});
+    EXPECT_EQ(g_nullPlatform.savedSettings, (std::vector<std::string>{"volume = 90\n", "volume = 90\nmute = on\n"}));
+    keepSettings("", "test");
+}
+
 // Muted, the mark shows over the first 5 s of play once the intro is over; the time the game
 // stands still does not count. With the sound on it is never drawn.
 TEST_F(Comforts, SoundOffMarkEarlyInAMutedGame) {
