@@ -62,7 +62,7 @@ int viewport[4] = {0, 0, 0, 0};
 // every branch of a shader and interpolates every varying on every pixel, and a shader that
 // can discard loses the early depth test, so one program with a branch per fill costs each
 // pixel what the costliest fill costs.
-GLuint programs[3] = {};
+GLuint programs[4] = {};
 // The vertices go into one buffer, made once and grown when a frame needs more, that the
 // vertex layout points into from the start: a frame uploads into it and sets nothing else.
 GLuint vertexBuffer = 0;
@@ -96,8 +96,9 @@ const char* const TEXTURED_VERTEX_SHADER =
     "  v_colour = a_colour;\n"
     "}\n";
 
-// The colour; the texel times the colour; the colour where the glyph is set.
-const char* const FRAGMENT_SHADERS[3] = {
+// The colour; the texel times the colour; the colour where the glyph is set; the texel (a
+// white quad's: times 1.0 it is the same).
+const char* const FRAGMENT_SHADERS[4] = {
     "precision mediump float;\n"
     "varying vec4 v_colour;\n"
     "void main() { gl_FragColor = v_colour; }\n",
@@ -116,7 +117,21 @@ const char* const FRAGMENT_SHADERS[3] = {
     "  if (texture2D(u_texture, v_texCoord).a < 0.5) discard;\n"
     "  gl_FragColor = v_colour;\n"
     "}\n",
+
+    "precision mediump float;\n"
+    "uniform sampler2D u_texture;\n"
+    "varying vec2 v_texCoord;\n"
+    "void main() { gl_FragColor = texture2D(u_texture, v_texCoord); }\n",
 };
+
+const char* const TEXEL_VERTEX_SHADER =
+    "attribute vec4 a_position;\n"
+    "attribute vec2 a_texCoord;\n"
+    "varying vec2 v_texCoord;\n"
+    "void main() {\n"
+    "  gl_Position = a_position;\n"
+    "  v_texCoord = a_texCoord;\n"
+    "}\n";
 
 GLuint compile(GLenum kind, const char* source) {
     const GLuint shader = emscripten_glCreateShader(kind);
@@ -226,7 +241,8 @@ bool white(const BatchVertex quad[4]) {
 // white texels, a picture that adds keeps those under its black ones; without the depth
 // test nothing is written to the depth buffer.
 PixelBox changedPixels(const DrawState& state, const BatchVertex quad[4]) {
-    if (state.depthTest || !state.blend || state.fill != Fill::Texture || state.texture >= footprints.size())
+    const bool texture = state.fill == Fill::Texture || state.fill == Fill::Texel;
+    if (state.depthTest || !state.blend || !texture || state.texture >= footprints.size())
         return quadBox(quad);
     const Footprint& footprint = footprints[state.texture];
     if (!footprint.known) return quadBox(quad);
@@ -255,10 +271,11 @@ void reserveVertexBytes(std::size_t bytes) {
 }  // namespace
 
 void startBatching() {
-    for (int fill = 0; fill < 3; ++fill) {
+    const char* const vertexShaders[4] = {COLOUR_VERTEX_SHADER, TEXTURED_VERTEX_SHADER, TEXTURED_VERTEX_SHADER,
+                                          TEXEL_VERTEX_SHADER};
+    for (int fill = 0; fill < 4; ++fill) {
         const GLuint program = emscripten_glCreateProgram();
-        emscripten_glAttachShader(program, compile(GL_VERTEX_SHADER_WEBGL,
-                                                   fill == 0 ? COLOUR_VERTEX_SHADER : TEXTURED_VERTEX_SHADER));
+        emscripten_glAttachShader(program, compile(GL_VERTEX_SHADER_WEBGL, vertexShaders[fill]));
         emscripten_glAttachShader(program, compile(GL_FRAGMENT_SHADER_WEBGL, FRAGMENT_SHADERS[fill]));
         emscripten_glBindAttribLocation(program, 0, "a_position");
         emscripten_glBindAttribLocation(program, 1, "a_texCoord");
@@ -299,8 +316,12 @@ void startBatching() {
     functionKnown = false;
 }
 
-void batchQuad(const DrawState& state, const BatchVertex quad[4]) {
+void batchQuad(const DrawState& given, const BatchVertex quad[4]) {
     if (vertexCount + 4 > MAX_QUADS * 4) flushBatch();
+    DrawState state = given;
+    if (state.fill == Fill::Texture && white(quad) && quad[0].alpha == 1.0f && quad[1].alpha == 1.0f &&
+        quad[2].alpha == 1.0f && quad[3].alpha == 1.0f)
+        state.fill = Fill::Texel;
     const PixelBox changes = changedPixels(state, quad);
     // The latest run of this state that nothing drawn since overlaps.
     const std::size_t oldest = runCount > LOOK_BACK ? runCount - LOOK_BACK : 0;
@@ -362,7 +383,7 @@ void warmUpBatching() {
                                   {x1, y1, 0, 1, 1, 1, 1, 1, 1, 1},
                                   {x0, y1, 0, 1, 0, 1, 1, 1, 1, 1}};
     const uint32_t blends[3][2] = {{0, 0}, {GL_DST_COLOR, GL_ZERO}, {GL_ONE, GL_ONE}};
-    for (Fill fill : {Fill::Colour, Fill::Texture, Fill::Glyph}) {
+    for (Fill fill : {Fill::Colour, Fill::Texture, Fill::Glyph, Fill::Texel}) {
         for (const auto& blend : blends) {
             for (bool depthTest : {false, true}) {
                 DrawState state;

@@ -13,6 +13,7 @@ enum class Fill : uint8_t {
     Colour,   // the vertex colour
     Texture,  // the texture's texel times the vertex colour
     Glyph,    // the vertex colour where the glyph texture's texel is set, nothing elsewhere
+    Texel,    // the texel alone: the batcher's own for a Texture quad whose colour is white
 };
 
 struct DrawState {
