@@ -38,7 +38,7 @@ struct BatchVertex {
     float red, green, blue, alpha;
 };
 
-// Compiles the shader pair and makes the buffers: once the canvas has its context.
+// Compiles the programs and makes the buffers: once the canvas has its context.
 void startBatching();
 
 // Draws a pixel with each state the game draws with, and clears it: the first frames then
