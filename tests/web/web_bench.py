@@ -12,12 +12,15 @@ display's 60 Hz says only that it reaches 60.
 Each repetition loads the floor and the game's play (`?skip-intro`, past READY and GO, no
 key held, with sound), each in a browser of its own, in alternating order, and counts their
 frames over SECONDS of wall clock: the frames a second, the processor time of all the
-browser's processes per frame (from /proc), and the longest gap between two frames. Then the
-game's full intro is played and the longest gap in each of its phases reported.
+browser's processes per frame (from /proc; also that of the page's own process, where the
+game's code runs, and of the GPU process, where its draws are rasterised and composited),
+and the longest gap between two frames. Then the
+game's full intro is played and the longest gap in each of its phases reported, and the floor
+is measured once more over as long, for the stops of the intro to be set against.
 
 Prints the figures, the machine's load and the ratio game / floor of the median rates; fails
 only on a gross regression: a ratio under MIN_RATIO (default 0.5), or a gap in the game
-longer than STALL_S and longer than the floor's longest.
+longer than STALL_S and longer than the floor's longest over as long a time.
 
 usage: web_bench.py BUILD_DIR [REPS [SECONDS [MIN_RATIO]]]
 """
@@ -58,19 +61,30 @@ FRAME_STAMPS = r"""(() => {
 
 
 def cpu_seconds(session):
-    """Processor time used so far by the processes of a session (the browser and its helpers)."""
-    total = 0
+    """Processor time used so far by the processes of a session (the browser and its helpers):
+    {"all": s, "page": the renderers' (the page's own code), "gpu": the GPU process's (its
+    rasteriser and display compositor)}."""
+    total = {"all": 0, "page": 0, "gpu": 0}
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
         try:
             with open("/proc/%s/stat" % entry) as f:
                 fields = f.read().rsplit(")", 1)[1].split()
+            if int(fields[3]) != session:  # the fields after the name: state, ppid, pgrp, session
+                continue
+            # Chromium rewrites its helpers' command lines into one string.
+            with open("/proc/%s/cmdline" % entry) as f:
+                words = f.read().replace("\0", " ").split()
         except OSError:
             continue
-        if int(fields[3]) == session:  # the fields after the name: state, ppid, pgrp, session
-            total += int(fields[11]) + int(fields[12])  # utime, stime
-    return total / os.sysconf("SC_CLK_TCK")
+        ticks = int(fields[11]) + int(fields[12])  # utime, stime
+        total["all"] += ticks
+        if "--type=renderer" in words:
+            total["page"] += ticks
+        elif "--type=gpu-process" in words:
+            total["gpu"] += ticks
+    return {kind: ticks / os.sysconf("SC_CLK_TCK") for kind, ticks in total.items()}
 
 
 def load_average():
@@ -149,8 +163,9 @@ class Page:
         # A stop still going at the end counts up to the end.
         stamps = self.browser.eval("window.__stamps.slice(%d, %d)" % (max(0, n0 - 1), n1), timeout=ANSWER_S)
         frames = max(1, n1 - n0)
-        return {"fps": (n1 - n0) * 1000.0 / (t1 - t0), "cpu_ms": 1000.0 * (cpu1 - cpu0) / frames,
-                "gap_ms": longest_gap(stamps + [t1]), "load": (load + load_average()) / 2}
+        per_frame = {kind: 1000.0 * (cpu1[kind] - cpu0[kind]) / frames for kind in cpu0}
+        return {"fps": (n1 - n0) * 1000.0 / (t1 - t0), "cpu_ms": per_frame["all"], "page_ms": per_frame["page"],
+                "gpu_ms": per_frame["gpu"], "gap_ms": longest_gap(stamps + [t1]), "load": (load + load_average()) / 2}
 
     def intro(self):
         """The longest gap (ms) and the frames a second in each phase of the intro."""
@@ -197,11 +212,15 @@ def main():
             for kind in ("floor", "game") if rep % 2 == 0 else ("game", "floor"):
                 result, shown[kind] = run(server, kind, lambda page: page.measure(seconds))
                 results[kind].append(result)
-                log("%-5s run %d: %6.1f FPS, %5.1f ms CPU a frame, longest gap %5.0f ms, load %.1f"
-                    % (kind, rep + 1, result["fps"], result["cpu_ms"], result["gap_ms"], result["load"]))
+                log("%-5s run %d: %6.1f FPS, %5.1f ms CPU a frame (page %.2f, GPU process %.1f), longest gap %5.0f ms, "
+                    "load %.1f" % (kind, rep + 1, result["fps"], result["cpu_ms"], result["page_ms"], result["gpu_ms"],
+                                   result["gap_ms"], result["load"]))
         load0 = load_average()
         intro, _ = run(server, "game", lambda page: page.intro(), intro=True)
         intro_load = (load0 + load_average()) / 2
+        # The intro's stops are set against the floor's over as long a time: the longest of
+        # more seconds is longer by chance alone.
+        intro_floor, _ = run(server, "floor", lambda page: page.measure(PHASES[-1][2] - PHASES[0][1]))
     finally:
         server.close()
         shutil.rmtree(site, ignore_errors=True)
@@ -210,31 +229,38 @@ def main():
         raise Failure("the canvases are shown at different sizes: floor %s, game %s" % (shown["floor"], shown["game"]))
     fps = {kind: statistics.median(r["fps"] for r in rs) for kind, rs in results.items()}
     cpu = {kind: statistics.median(r["cpu_ms"] for r in rs) for kind, rs in results.items()}
+    page = {kind: statistics.median(r["page_ms"] for r in rs) for kind, rs in results.items()}
+    gpu = {kind: statistics.median(r["gpu_ms"] for r in rs) for kind, rs in results.items()}
     gap = {kind: max(r["gap_ms"] for r in rs) for kind, rs in results.items()}
     ratio = fps["game"] / fps["floor"]
     log("canvas shown at %.0f x %.0f in both; uncapped; %d alternating runs of %.0f s each"
         % (shown["game"]["width"], shown["game"]["height"], reps, seconds))
     for kind in ("game", "floor"):
-        log("%-5s %6.1f FPS median (%s), %5.1f ms CPU a frame, longest gap %5.0f ms"
-            % (kind, fps[kind], " ".join("%.1f" % r["fps"] for r in results[kind]), cpu[kind], gap[kind]))
+        log("%-5s %6.1f FPS median (%s), %5.1f ms CPU a frame (page %.2f, GPU process %.1f), longest gap %5.0f ms"
+            % (kind, fps[kind], " ".join("%.1f" % r["fps"] for r in results[kind]), cpu[kind], page[kind], gpu[kind],
+               gap[kind]))
     log("game / floor: %.2f of the frame rate, %.2f times the CPU a frame (targets: 0.9 and 1.2)"
         % (ratio, cpu["game"] / cpu["floor"]))
     log("the intro (load %.1f): %s" % (intro_load, ", ".join(
         "%s %.0f FPS longest gap %.0f ms" % (name, rate, longest) for name, (longest, rate) in intro.items())))
+    floor_over_intro = max(gap["floor"], intro_floor["gap_ms"])
+    log("the floor over as long (load %.1f): %.1f FPS, longest gap %.0f ms"
+        % (intro_floor["load"], intro_floor["fps"], intro_floor["gap_ms"]))
 
     failures = []
     if ratio < min_ratio:
         failures.append("the game draws %.1f FPS, under %.2f of its floor's %.1f"
                         % (fps["game"], min_ratio, fps["floor"]))
     # A stop that spans phases of the intro is named once, with them.
-    stalls = [("play", [r["gap_ms"] for r in results["game"]])] + \
-             [("the intro's " + ", ".join(name for name, (g, _) in intro.items() if g == longest), [longest])
+    stalls = [("play", [r["gap_ms"] for r in results["game"]], gap["floor"])] + \
+             [("the intro's " + ", ".join(name for name, (g, _) in intro.items() if g == longest), [longest],
+               floor_over_intro)
               for longest in sorted(set(g for g, _ in intro.values()))]
-    for where, gaps in stalls:
+    for where, gaps, floor_longest in stalls:
         longest = max(gaps)
-        if longest > 1000 * STALL_S and longest > gap["floor"]:
+        if longest > 1000 * STALL_S and longest > floor_longest:
             failures.append("the game stopped for %.1f s in %s; the floor's longest gap was %.1f s"
-                            % (longest / 1000, where, gap["floor"] / 1000))
+                            % (longest / 1000, where, floor_longest / 1000))
     if failures:
         raise Failure("; ".join(failures))
 

@@ -7,7 +7,9 @@ moment in every run: each intro phase (the title, PRESENTA, the story, the grey 
 and GO over the field), then play with keys pressed between held frames (the penguin moving
 and firing, the formation's fire) and the PAUSA text. Before that the intro is run straight through once, and no frame of it may
 come more than STALL_MS after the one before (the longest wait is printed) (the clock is stepped, the wait is timed in
-real time). Each screenshot of the 800 x 600 canvas
+real time). Through both runs no frame may make a WebGL call that waits for the browser's GPU
+process or makes an object there (gl_census.js), beyond the vertex buffer growing a few times.
+Each screenshot of the 800 x 600 canvas
 must equal the one in tests/web/frames/ exactly; a difference is saved with its count and box.
 
 The references were taken from the build that drew through emscripten's own GL emulation;
@@ -28,6 +30,8 @@ from browser import Browser, Failure, Server, decode_png, log, report, test_main
 # of this length (a shader linked in the middle of the intro, say) fails.
 STALL_MS = 1000
 INTRO_FRAMES = 440
+# The vertex buffer doubles from 16 kB until it holds the story's 550 letters.
+BUFFER_GROWTHS = 4
 HERE = os.path.dirname(os.path.abspath(__file__))
 REFERENCES = os.path.join(HERE, "frames")
 
@@ -102,6 +106,16 @@ def start_page(browser, server, query=""):
     return rect
 
 
+def census_problems(browser, where):
+    """The WebGL calls that a frame must not make, seen since the page's frames began."""
+    counts = browser.eval("window.glCensus()")
+    grown = counts.pop("bufferData", 0)
+    problems = ["%s: %d x %s" % (where, n, name) for name, n in sorted(counts.items())]
+    if grown > BUFFER_GROWTHS:
+        problems.append("%s: the vertex buffer was sized anew %d times" % (where, grown))
+    return problems
+
+
 def run_to(browser, frame, timeout=240):
     if not browser.wait_for("steppedClock.runTo(%d)" % frame, timeout, pause=0.02):
         raise Failure("frame %d not reached within %d s (at %s)"
@@ -116,8 +130,9 @@ def main():
     server, browser = Server(build_dir), Browser(800, 600)
     failures = []
     try:
-        with open(os.path.join(HERE, "stepped_clock.js")) as f:
-            browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read()})
+        for script in ("stepped_clock.js", "gl_census.js"):
+            with open(os.path.join(HERE, script)) as f:
+                browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read()})
         if not update:
             # The intro straight through first: no screenshot holds its frames up.
             start_page(browser, server)
@@ -126,6 +141,7 @@ def main():
             log("  the intro's longest wait for a frame: %.0f ms (frame %d)" % (took, at))
             if took > STALL_MS:
                 failures.append("frame %d of the intro came %.0f ms after the one before" % (at, took))
+            failures += census_problems(browser, "the intro's frames")
         rect = start_page(browser, server)
         for frame, keys, name in TIMELINE:
             run_to(browser, frame)
@@ -150,6 +166,7 @@ def main():
             if count:
                 write_png(os.path.join(out_dir, "frame-%s.png" % name), width, height, rows)
                 failures.append("%s: %d pixels differ from the reference, in %s" % (name, count, box))
+        failures += census_problems(browser, "the frames up to play")
         failures += browser.problems() + ["server: " + f for f in server.failed]
     finally:
         browser.close()

@@ -58,14 +58,15 @@ constexpr std::size_t MAX_QUADS = 16384;
 
 int viewport[4] = {0, 0, 0, 0};
 
-GLuint program = 0;
-GLint fillLocation = -1;
-// The vertices go into buffers made once and grown when a frame needs more, taken in turn,
-// so that a frame's upload does not wait for the previous frame's draws nor make a buffer.
-constexpr int VERTEX_BUFFERS = 3;
-GLuint vertexBuffers[VERTEX_BUFFERS] = {};
-std::size_t bufferBytes[VERTEX_BUFFERS] = {};
-int nextBuffer = 0;
+// A program for each fill, each as short as its fill allows: a software rasteriser runs
+// every branch of a shader and interpolates every varying on every pixel, and a shader that
+// can discard loses the early depth test, so one program with a branch per fill costs each
+// pixel what the costliest fill costs.
+GLuint programs[4] = {};
+// The vertices go into one buffer, made once and grown when a frame needs more, that the
+// vertex layout points into from the start: a frame uploads into it and sets nothing else.
+GLuint vertexBuffer = 0;
+std::size_t vertexBufferBytes = 0;
 std::vector<BatchVertex> staging;
 
 // What WebGL has now, so that a run sets only what differs.
@@ -74,7 +75,16 @@ bool appliedKnown = false;
 bool functionKnown = false;
 uint32_t boundTexture = 0;  // bound in WebGL
 
-const char* const VERTEX_SHADER =
+const char* const COLOUR_VERTEX_SHADER =
+    "attribute vec4 a_position;\n"
+    "attribute vec4 a_colour;\n"
+    "varying vec4 v_colour;\n"
+    "void main() {\n"
+    "  gl_Position = a_position;\n"
+    "  v_colour = a_colour;\n"
+    "}\n";
+
+const char* const TEXTURED_VERTEX_SHADER =
     "attribute vec4 a_position;\n"
     "attribute vec2 a_texCoord;\n"
     "attribute vec4 a_colour;\n"
@@ -86,25 +96,41 @@ const char* const VERTEX_SHADER =
     "  v_colour = a_colour;\n"
     "}\n";
 
-// u_fill: 0 the colour, 1 the texel times the colour, 2 the colour where the glyph is set.
-const char* const FRAGMENT_SHADER =
+// The colour; the texel times the colour; the colour where the glyph is set; the texel (a
+// white quad's: times 1.0 it is the same).
+const char* const FRAGMENT_SHADERS[4] = {
+    "precision mediump float;\n"
+    "varying vec4 v_colour;\n"
+    "void main() { gl_FragColor = v_colour; }\n",
+
     "precision mediump float;\n"
     "uniform sampler2D u_texture;\n"
-    "uniform float u_fill;\n"
+    "varying vec2 v_texCoord;\n"
+    "varying vec4 v_colour;\n"
+    "void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * v_colour; }\n",
+
+    "precision mediump float;\n"
+    "uniform sampler2D u_texture;\n"
     "varying vec2 v_texCoord;\n"
     "varying vec4 v_colour;\n"
     "void main() {\n"
-    "  if (u_fill < 0.5) {\n"
-    "    gl_FragColor = v_colour;\n"
-    "  } else {\n"
-    "    vec4 texel = texture2D(u_texture, v_texCoord);\n"
-    "    if (u_fill < 1.5) {\n"
-    "      gl_FragColor = texel * v_colour;\n"
-    "    } else {\n"
-    "      if (texel.a < 0.5) discard;\n"
-    "      gl_FragColor = v_colour;\n"
-    "    }\n"
-    "  }\n"
+    "  if (texture2D(u_texture, v_texCoord).a < 0.5) discard;\n"
+    "  gl_FragColor = v_colour;\n"
+    "}\n",
+
+    "precision mediump float;\n"
+    "uniform sampler2D u_texture;\n"
+    "varying vec2 v_texCoord;\n"
+    "void main() { gl_FragColor = texture2D(u_texture, v_texCoord); }\n",
+};
+
+const char* const TEXEL_VERTEX_SHADER =
+    "attribute vec4 a_position;\n"
+    "attribute vec2 a_texCoord;\n"
+    "varying vec2 v_texCoord;\n"
+    "void main() {\n"
+    "  gl_Position = a_position;\n"
+    "  v_texCoord = a_texCoord;\n"
     "}\n";
 
 GLuint compile(GLenum kind, const char* source) {
@@ -128,8 +154,7 @@ void setEnabled(GLenum capability, bool on) {
 }
 
 void apply(const DrawState& state) {
-    if (!appliedKnown || state.fill != applied.fill)
-        emscripten_glUniform1f(fillLocation, static_cast<float>(static_cast<int>(state.fill)));
+    if (!appliedKnown || state.fill != applied.fill) emscripten_glUseProgram(programs[static_cast<int>(state.fill)]);
     if (state.fill != Fill::Colour) bindNow(state.texture);
     if (!appliedKnown || state.blend != applied.blend) setEnabled(GL_BLEND, state.blend);
     if (!appliedKnown || state.depthTest != applied.depthTest) setEnabled(GL_DEPTH_TEST, state.depthTest);
@@ -216,7 +241,8 @@ bool white(const BatchVertex quad[4]) {
 // white texels, a picture that adds keeps those under its black ones; without the depth
 // test nothing is written to the depth buffer.
 PixelBox changedPixels(const DrawState& state, const BatchVertex quad[4]) {
-    if (state.depthTest || !state.blend || state.fill != Fill::Texture || state.texture >= footprints.size())
+    const bool texture = state.fill == Fill::Texture || state.fill == Fill::Texel;
+    if (state.depthTest || !state.blend || !texture || state.texture >= footprints.size())
         return quadBox(quad);
     const Footprint& footprint = footprints[state.texture];
     if (!footprint.known) return quadBox(quad);
@@ -233,39 +259,31 @@ void append(Run& run, const BatchVertex quad[4], const PixelBox& changes) {
     vertexCount += 4;
 }
 
-// Binds the next vertex buffer, grown to hold bytes, with the vertex layout pointing into it.
-void useVertexBuffer(std::size_t bytes) {
-    const int which = nextBuffer;
-    nextBuffer = (nextBuffer + 1) % VERTEX_BUFFERS;
-    emscripten_glBindBuffer(GL_ARRAY_BUFFER_WEBGL, vertexBuffers[which]);
-    if (bufferBytes[which] < bytes) {
-        std::size_t size = 16384;
-        while (size < bytes) size *= 2;
-        emscripten_glBufferData(GL_ARRAY_BUFFER_WEBGL, static_cast<long>(size), nullptr, GL_DYNAMIC_DRAW_WEBGL);
-        bufferBytes[which] = size;
-    }
-    const GLsizei stride = sizeof(BatchVertex);
-    emscripten_glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride,
-                                     reinterpret_cast<const void*>(offsetof(BatchVertex, x)));
-    emscripten_glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                                     reinterpret_cast<const void*>(offsetof(BatchVertex, s)));
-    emscripten_glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                                     reinterpret_cast<const void*>(offsetof(BatchVertex, red)));
+// Grows the vertex buffer to hold bytes; the layout points into the buffer, whatever its size.
+void reserveVertexBytes(std::size_t bytes) {
+    if (vertexBufferBytes >= bytes) return;
+    std::size_t size = 16384;
+    while (size < bytes) size *= 2;
+    emscripten_glBufferData(GL_ARRAY_BUFFER_WEBGL, static_cast<long>(size), nullptr, GL_DYNAMIC_DRAW_WEBGL);
+    vertexBufferBytes = size;
 }
 
 }  // namespace
 
 void startBatching() {
-    program = emscripten_glCreateProgram();
-    emscripten_glAttachShader(program, compile(GL_VERTEX_SHADER_WEBGL, VERTEX_SHADER));
-    emscripten_glAttachShader(program, compile(GL_FRAGMENT_SHADER_WEBGL, FRAGMENT_SHADER));
-    emscripten_glBindAttribLocation(program, 0, "a_position");
-    emscripten_glBindAttribLocation(program, 1, "a_texCoord");
-    emscripten_glBindAttribLocation(program, 2, "a_colour");
-    emscripten_glLinkProgram(program);
-    emscripten_glUseProgram(program);
-    fillLocation = emscripten_glGetUniformLocation(program, "u_fill");
-    emscripten_glUniform1i(emscripten_glGetUniformLocation(program, "u_texture"), 0);
+    const char* const vertexShaders[4] = {COLOUR_VERTEX_SHADER, TEXTURED_VERTEX_SHADER, TEXTURED_VERTEX_SHADER,
+                                          TEXEL_VERTEX_SHADER};
+    for (int fill = 0; fill < 4; ++fill) {
+        const GLuint program = emscripten_glCreateProgram();
+        emscripten_glAttachShader(program, compile(GL_VERTEX_SHADER_WEBGL, vertexShaders[fill]));
+        emscripten_glAttachShader(program, compile(GL_FRAGMENT_SHADER_WEBGL, FRAGMENT_SHADERS[fill]));
+        emscripten_glBindAttribLocation(program, 0, "a_position");
+        emscripten_glBindAttribLocation(program, 1, "a_texCoord");
+        emscripten_glBindAttribLocation(program, 2, "a_colour");
+        emscripten_glLinkProgram(program);
+        programs[fill] = program;
+        // The sampler reads texture unit 0, as every program's uniforms start at 0.
+    }
 
     // Every quad is two triangles, 0-1-2 and 0-2-3, numbered once for all.
     std::vector<uint16_t> indices(MAX_QUADS * 6);
@@ -280,7 +298,17 @@ void startBatching() {
     emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER_WEBGL, indexBuffer);
     emscripten_glBufferData(GL_ELEMENT_ARRAY_BUFFER_WEBGL, static_cast<long>(indices.size() * sizeof(uint16_t)),
                             indices.data(), GL_STATIC_DRAW_WEBGL);
-    emscripten_glGenBuffers(VERTEX_BUFFERS, vertexBuffers);
+    emscripten_glGenBuffers(1, &vertexBuffer);
+    emscripten_glBindBuffer(GL_ARRAY_BUFFER_WEBGL, vertexBuffer);
+    vertexBufferBytes = 0;
+    reserveVertexBytes(1);
+    const GLsizei stride = sizeof(BatchVertex);
+    emscripten_glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride,
+                                     reinterpret_cast<const void*>(offsetof(BatchVertex, x)));
+    emscripten_glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                                     reinterpret_cast<const void*>(offsetof(BatchVertex, s)));
+    emscripten_glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                                     reinterpret_cast<const void*>(offsetof(BatchVertex, red)));
     emscripten_glEnableVertexAttribArray(0);
     emscripten_glEnableVertexAttribArray(1);
     emscripten_glEnableVertexAttribArray(2);
@@ -288,8 +316,12 @@ void startBatching() {
     functionKnown = false;
 }
 
-void batchQuad(const DrawState& state, const BatchVertex quad[4]) {
+void batchQuad(const DrawState& given, const BatchVertex quad[4]) {
     if (vertexCount + 4 > MAX_QUADS * 4) flushBatch();
+    DrawState state = given;
+    if (state.fill == Fill::Texture && white(quad) && quad[0].alpha == 1.0f && quad[1].alpha == 1.0f &&
+        quad[2].alpha == 1.0f && quad[3].alpha == 1.0f)
+        state.fill = Fill::Texel;
     const PixelBox changes = changedPixels(state, quad);
     // The latest run of this state that nothing drawn since overlaps.
     const std::size_t oldest = runCount > LOOK_BACK ? runCount - LOOK_BACK : 0;
@@ -313,7 +345,7 @@ void flushBatch() {
     if (runCount == 0) return;
     staging.clear();
     for (std::size_t i = 0; i < runCount; ++i) staging.insert(staging.end(), runs[i].vertices.begin(), runs[i].vertices.end());
-    useVertexBuffer(staging.size() * sizeof(BatchVertex));
+    reserveVertexBytes(staging.size() * sizeof(BatchVertex));
     emscripten_glBufferSubData(GL_ARRAY_BUFFER_WEBGL, 0, static_cast<long>(staging.size() * sizeof(BatchVertex)),
                                staging.data());
     std::size_t first = 0;
@@ -351,7 +383,7 @@ void warmUpBatching() {
                                   {x1, y1, 0, 1, 1, 1, 1, 1, 1, 1},
                                   {x0, y1, 0, 1, 0, 1, 1, 1, 1, 1}};
     const uint32_t blends[3][2] = {{0, 0}, {GL_DST_COLOR, GL_ZERO}, {GL_ONE, GL_ONE}};
-    for (Fill fill : {Fill::Colour, Fill::Texture, Fill::Glyph}) {
+    for (Fill fill : {Fill::Colour, Fill::Texture, Fill::Glyph, Fill::Texel}) {
         for (const auto& blend : blends) {
             for (bool depthTest : {false, true}) {
                 DrawState state;

@@ -13,6 +13,7 @@ enum class Fill : uint8_t {
     Colour,   // the vertex colour
     Texture,  // the texture's texel times the vertex colour
     Glyph,    // the vertex colour where the glyph texture's texel is set, nothing elsewhere
+    Texel,    // the texel alone: the batcher's own for a Texture quad whose colour is white
 };
 
 struct DrawState {
@@ -37,7 +38,7 @@ struct BatchVertex {
     float red, green, blue, alpha;
 };
 
-// Compiles the shader pair and makes the buffers: once the canvas has its context.
+// Compiles the programs and makes the buffers: once the canvas has its context.
 void startBatching();
 
 // Draws a pixel with each state the game draws with, and clears it: the first frames then

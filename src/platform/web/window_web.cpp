@@ -17,13 +17,16 @@ namespace {
 
 // No alpha channel: the intro clears to colours with alpha 0, which must not show the page
 // through. No multisampling, as on the desktop; a depth buffer for the banners' letters.
+// No extensions: the layer draws with WebGL 1 alone, and each one enabled (emscripten would
+// enable them all) makes the browser's GPU process translate and check more on every draw.
 EM_JS(int, createCanvasContext, (int width, int height), {
     var canvas = Module.canvas;
     if (!canvas) return 0;
     canvas.width = width;
     canvas.height = height;
     var made = Browser.createContext(canvas, true, true,
-        {alpha: false, depth: true, stencil: false, antialias: false, preserveDrawingBuffer: false});
+        {alpha: false, depth: true, stencil: false, antialias: false, preserveDrawingBuffer: false,
+         enableExtensionsByDefault: false});
     return made ? 1 : 0;
 });
 
