@@ -14,7 +14,7 @@ On the stepped clock (stepped_clock.js), one English page:
 - The page hidden and shown again in play leaves the game paused (the game was started in
   the page's first 18 s, when skipping the intro moves its start tick back past zero).
 - The tab names the game; the game's own title ("FPS: n") is shown beside the full-screen
-  button.
+  button, and nothing over the canvas is dimmed by an opacity of its own.
 - Escape shows the end; "play again" starts a new game in the same page, no reload, which
   skips its intro again.
 
@@ -50,6 +50,16 @@ WORDS = {"en": ["click or press a key", "skip the intro", "volume", "sound", "fu
 PAGE_WORDS = """(() => [document.getElementById('screen').textContent,
     ...[...document.querySelectorAll('[aria-label], [title]')].map(e => e.getAttribute('aria-label') + ' ' + e.title)]
     .join(' '))()"""
+# The elements shown over the canvas whose opacity is under 1, by id or tag.
+DIMMED_OVER_CANVAS = """(() => {
+    const canvas = document.getElementById('canvas').getBoundingClientRect();
+    return [...document.querySelectorAll('#screen *')].filter(e => {
+        const box = e.getBoundingClientRect();
+        const over = box.width > 0 && box.height > 0 && box.left < canvas.right && box.right > canvas.left &&
+            box.top < canvas.bottom && box.bottom > canvas.top;
+        return e.id !== 'canvas' && over && parseFloat(getComputedStyle(e).opacity) < 1;
+    }).map(e => e.id || e.tagName.toLowerCase());
+})()"""
 # The page hidden or shown, as the browser tells a page whose tab goes to the back.
 VISIBILITY = """((hidden) => {
     Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});
@@ -171,6 +181,11 @@ def play_faults(browser, out_dir):
         fails.append("the tab reads %r" % title)
     if not re.fullmatch(r"FPS: \d+", window_title or ""):
         fails.append("the game's title shows %r, not 'FPS: n'" % window_title)
+    # Over the canvas in play, nothing is dimmed by opacity: each such element is blended as a
+    # layer of its own on every frame, which cost the browser a quarter of its frame rate.
+    dimmed = browser.eval(DIMMED_OVER_CANVAS)
+    if dimmed:
+        fails.append("shown over the canvas with an opacity under 1: %s" % ", ".join(dimmed))
 
     # The end (P first: a paused game reads no Escape), and another game.
     browser.key("KeyP", True)
