@@ -14,7 +14,4 @@ jobs=${JOBS:-$(nproc)}
 scripts/install-deps.sh test
 cmake -S . -B "$dir" ${CMAKE_ARGS:-}
 cmake --build "$dir" -j "$jobs"
-# web_bench is left to `ctest -L bench`: measured uncapped against its plain page, the game in
-# the browser still falls under half the page's frame rate and stops for seconds in the
-# intro's story, a fault being mended; it fails until then (docs/platforms.md, "In the browser").
-ctest --test-dir "$dir" --output-on-failure -j "$jobs" -E '^web_bench$'
+ctest --test-dir "$dir" --output-on-failure -j "$jobs"
