@@ -10,7 +10,8 @@
   Alt+Enter back to full screen, F11 there and back; the game goes on throughout;
 - P tapped for less than a frame (down and up in one go) shows PAUSA, a second such tap
   takes it away: the keyboard's taps are latched, as on the other platforms;
-- Escape then ends it with status 0.
+- P, on a game started again unmanaged (with no window manager, Wine gives only such a
+  window the focus its keyboard needs), then Escape ends it with status 0.
 
 Every step waits for what it checks to show, within a minute: a loaded machine draws
 slowly, and the checks do not depend on how slowly.
@@ -222,8 +223,24 @@ def main():
         before = run(["xdotool", "getwindowname", wid], env, capture_output=True, text=True).stdout.strip()
         print(f"the game goes on: {before}", flush=True)
 
+        # The keys read through DirectInput reach only the foreground window, and with no
+        # window manager Wine hands a managed window no focus: the taps are played on a game
+        # started again unmanaged, as Wine then gives its window the focus itself.
+        game.kill()
+        game.wait(timeout=STEP_S)
+        with open(managed, "w") as f:
+            f.write('REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Managed"="N"\n')
+        run([wine64, "regedit", "/S", managed], env, timeout=60, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(stderr_path, "ab") as stderr_file:
+            game = subprocess.Popen([wine64, exe, "--fullscreen", "--skip-intro"], cwd=data_dir, env=env,
+                                    stdout=subprocess.DEVNULL, stderr=stderr_file)
+        wid = wait_for('the "FPS: ..." title again', lambda: game.poll() is None and window(), 2 * STEP_S)
         run(["xdotool", "mousemove", "960", "540"], env)
-        frame_shown(os.path.join(out_dir, "before-pause"), (0, 0, SCREEN_W, SCREEN_H), "full screen again")
+        wait_size(SCREEN_W, SCREEN_H)
+        # P counts once play has begun, 4 s after the first frame (before the window's title),
+        # by the game's clock, which is the wall clock however slowly frames come.
+        time.sleep(6)
+        frame_shown(os.path.join(out_dir, "before-pause"), (0, 0, SCREEN_W, SCREEN_H), "full screen, unmanaged")
         plain = white_in_pausa_box(Shot(os.path.join(out_dir, "before-pause")))
         tap("p")
         wait_for("PAUSA after a tap of P", lambda: white_in_pausa_box(Shot(os.path.join(out_dir, "paused")))
