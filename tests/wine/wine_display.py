@@ -143,17 +143,22 @@ def main():
         result = run([wine64, "regedit", "/S", os.path.join(HERE, "prefix.reg")], env, timeout=90,
                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         assert result.returncode == 0, f"regedit failed with {result.returncode}"
+        stderr_path = os.path.join(out_dir, "stderr.txt")
+
+        def start_game(managed, stderr_mode):
+            """The game full screen from READY, its windows managed by Wine's X11 driver or not."""
+            reg = os.path.join(workdir, "managed.reg")
+            with open(reg, "w") as f:
+                f.write('REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Managed"="%s"\n'
+                        % ("Y" if managed else "N"))
+            run([wine64, "regedit", "/S", reg], env, timeout=60, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            with open(stderr_path, stderr_mode) as stderr_file:
+                return subprocess.Popen([wine64, exe, "--fullscreen", "--skip-intro"], cwd=data_dir, env=env,
+                                        stdout=subprocess.DEVNULL, stderr=stderr_file)
+
         # Managed, as under a window manager: a size given from outside (xdotool, standing in
         # for the manager) reaches the game, and the X window is the client area alone.
-        managed = os.path.join(workdir, "managed.reg")
-        with open(managed, "w") as f:
-            f.write('REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Managed"="Y"\n')
-        run([wine64, "regedit", "/S", managed], env, timeout=60, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-        stderr_path = os.path.join(out_dir, "stderr.txt")
-        with open(stderr_path, "wb") as stderr_file:
-            game = subprocess.Popen([wine64, exe, "--fullscreen", "--skip-intro"], cwd=data_dir, env=env,
-                                    stdout=subprocess.DEVNULL, stderr=stderr_file)
+        game = start_game(True, "wb")
 
         def window():
             found = run(["xdotool", "search", "--name", "^FPS: "], env, timeout=10, capture_output=True, text=True)
@@ -228,12 +233,7 @@ def main():
         # started again unmanaged, as Wine then gives its window the focus itself.
         game.kill()
         game.wait(timeout=STEP_S)
-        with open(managed, "w") as f:
-            f.write('REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Managed"="N"\n')
-        run([wine64, "regedit", "/S", managed], env, timeout=60, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        with open(stderr_path, "ab") as stderr_file:
-            game = subprocess.Popen([wine64, exe, "--fullscreen", "--skip-intro"], cwd=data_dir, env=env,
-                                    stdout=subprocess.DEVNULL, stderr=stderr_file)
+        game = start_game(False, "ab")
         wid = wait_for('the "FPS: ..." title again', lambda: game.poll() is None and window(), 2 * STEP_S)
         run(["xdotool", "mousemove", "960", "540"], env)
         wait_size(SCREEN_W, SCREEN_H)
