@@ -23,7 +23,9 @@ import time
 
 ROUNDS = 2
 PROGRAM_TIMEOUT_S = 900
-AT_ONCE = 3  # programs run side by side, so that the whole takes about as long as the slowest
+# Programs run side by side, as many as the cores given (CTest counts this test as three), so
+# that the whole takes about as long as the slowest.
+AT_ONCE = max(1, min(3, len(os.sched_getaffinity(0))))
 
 
 def properties(test):

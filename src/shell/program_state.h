@@ -15,7 +15,8 @@
 //   reading ahead of the files (render/textures.cpp) ends with its start-up.
 // The shell (shell/): g_window (shell/globals.cpp); g_options (shell/options.h); g_pause
 //   (shell/comforts.h); g_optionsScreen (shell/options_screen.h); loopStartTick,
-//   fpsFrameCount, fpsLastSeconds and the loop's own clock and title (shell/main_loop.cpp);
+//   fpsFrameCount, fpsLastSeconds (shell/main_loop.h) and the loop's own clock and title
+//   (shell/main_loop.cpp); the window's size (shell/entry.cpp) never changes;
 //   the recording written, the recording played and the world to dump
 //   (shell/record_writers.cpp, shell/replay_reader.cpp); the settings kept
 //   (shell/settings.cpp).
@@ -25,9 +26,9 @@
 //   (TROVENZA_STARTUP_TIMES is read once, shell/startup_times.h).
 #pragma once
 
-// Puts every object above, except the platform's and the process's, back to its value at the
-// program's start: the world, the options, the pause and the options screen closed, the
-// loop's ticks and counts, no recording, no settings kept, no key held, no level said
-// unreadable; g_window null. The game starts once and never calls it; the tests, which start
-// many runs in one process, call it at each fresh start.
+// Puts every object above, except the textures, the font, the platform's and the process's,
+// back to its value at the program's start: the world, the options, the pause and the options
+// screen closed, the loop's ticks and counts, no recording, no settings kept, no key held, no
+// level said unreadable; g_window null. The game starts once and never calls it; the tests,
+// which start many runs in one process, call it at each fresh start.
 void resetProgramState();
