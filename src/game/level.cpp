@@ -10,15 +10,19 @@
 #include "files/message_value.h"
 #include "game/world.h"
 
+// The files already said to be unreadable in this run.
+static std::set<std::string> reportedLevels;
+
+void forgetReportedLevels() { reportedLevels.clear(); }
+
 void loadLevel(const char* path) {
     IntReader reader(path);
     // The game goes on whatever the file held; a file that cannot be read at all is worth
     // a line, once (a level key held down reloads its level every frame), since every
     // alien then keeps the type it had.
     if (const char* why = reader.whyNotOpened()) {
-        static std::set<std::string> reported;
         const std::string name = path ? path : "(none)";
-        if (reported.insert(name).second)
+        if (reportedLevels.insert(name).second)
             std::fprintf(stderr, "trovenza: level %s not read: %s\n", messageValue(name).c_str(), why);
     }
     const float x0 = 100.0f;

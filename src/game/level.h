@@ -7,5 +7,9 @@
 // file) is one line on stderr and changes nothing else.
 void loadLevel(const char* path);
 
+// Each such file is said once a run. The game never forgets them; the tests, which start many
+// runs in one process, do at each fresh start.
+void forgetReportedLevels();
+
 // The file of level n (1..10): "Niveles/nivel<n>.txt".
 const char* levelFileName(int level);

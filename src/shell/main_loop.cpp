@@ -87,7 +87,15 @@ int mainLoop() {
 static bool firstUpdate = true;
 static uint32_t lastUpdateTime = 0;
 
-void restartUpdateClock() { firstUpdate = true; }
+void resetMainLoop() {
+    loopStartTick = 0;
+    fpsFrameCount = 0.0f;
+    fpsLastSeconds = 0.0f;
+    fpsTitleText[0] = '\0';
+    messageSinceFrame = true;
+    firstUpdate = true;
+    lastUpdateTime = 0;
+}
 
 // The game's own time step: the timer's time since the last update.
 static float timerStep() {

@@ -35,6 +35,8 @@ enum class LoopPass {
 };
 LoopPass runLoopPass(int& exitCode);
 void updateGame();
-// The next game update measures its time step from itself again, as the first one does.
-void restartUpdateClock();
+// The loop as at the program's start: the start tick and the title's count at 0, the first
+// update measuring its time step from itself, the first frame drawn at once. The game starts
+// its loop once; the tests, which start many runs in one process, call it at each.
+void resetMainLoop();
 void updateFpsTitle();

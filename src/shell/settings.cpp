@@ -58,6 +58,8 @@ void keepSettings(const std::string& text, const std::string& where) {
     settings.text = parseSettingsText(text);
 }
 
+void forgetSettings() { settings = KeptSettings{}; }
+
 void muteChanged(bool muted) { change("mute", muted ? "on" : "off"); }
 
 // Full screen is written as the kind of full screen the run uses.

@@ -10,6 +10,9 @@
 // The text read at start (empty when there was none) and the place it came from; until this
 // is called (--no-config, an unreadable file, the tests) nothing is ever written.
 void keepSettings(const std::string& text, const std::string& where);
+// Back to no settings kept, as before keepSettings: nothing is written (a fresh start of the
+// tests; the game keeps its settings for the whole run).
+void forgetSettings();
 
 // The sound switched off or on, the display toggled: written at once.
 void muteChanged(bool muted);

@@ -14,7 +14,8 @@
 namespace {
 
 std::string writeFile(const std::string& name, const std::string& content) {
-    const std::string path = ::testing::TempDir() + "trovenza_" + name;
+    // Named for this process: another one may run the same case meanwhile.
+    const std::string path = ::testing::TempDir() + "trovenza_" + name + "_" + std::to_string(getpid());
     std::ofstream(path, std::ios::binary) << content;
     return path;
 }
@@ -67,8 +68,10 @@ INSTANTIATE_TEST_SUITE_P(Files, LevelReading, ::testing::ValuesIn(levelCases),
 
 TEST_P(LevelReading, TypesFollowTheStreamRules) {
     setAllTypes(9);
-    loadLevel(writeFile(GetParam().name, GetParam().content).c_str());
+    const std::string path = writeFile(GetParam().name, GetParam().content);
+    loadLevel(path.c_str());
     EXPECT_EQ(types(), GetParam().expected);
+    std::remove(path.c_str());
 }
 
 TEST_F(WorldTest, LoadAlwaysResetsPositionsStatesClocksAndPlayer) {
@@ -157,7 +160,9 @@ TEST_F(WorldTest, AnyFileContentLoadsWithoutHarm) {
         for (int i = 0; i < length; ++i)
             content += (file % 2) ? static_cast<char>(random() % 256)
                                   : alphabet[random() % alphabet.size()];
-        loadLevel(writeFile("random", content).c_str());
+        const std::string path = writeFile("random", content);
+        loadLevel(path.c_str());
+        std::remove(path.c_str());
         EXPECT_EQ(alienGrid[2][5].x, 500.0f);
         EXPECT_EQ(alienGrid[2][5].state, Alive);
     }

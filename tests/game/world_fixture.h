@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh world for each test: program-start values, the 800 x 600 window, no keys held,
-// no sounds recorded. Level files are read from the working directory (assets/).
+// no sounds recorded, no unreadable level file said yet. Level files are read from the
+// working directory (assets/).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/level.h"
 #include "game/world.h"
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
@@ -21,6 +23,7 @@ protected:
         window_.height = 600;
         g_window = &window_;
         resetWorldToProgramStart();
+        forgetReportedLevels();
         holdKeys({});
         recordedSounds().clear();
     }

@@ -4,11 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "game/world.h"
 #include "platform/null/null_platform.h"
 #include "scene_recorder.h"
 #include "shell/data_folder.h"
-#include "shell/main_loop.h"
+#include "shell/program_state.h"
 
 // The tests run the game where the build laid out its data, beside the test program: started
 // from any other folder, they move there first, as a player's game finds its data.
@@ -20,10 +19,7 @@ static const bool inDataFolder = [] {
 }();
 
 void resetToFreshStart() {
+    resetProgramState();
     resetNullPlatform();
     resetSceneRecorder();
-    resetWorldToProgramStart();
-    fpsFrameCount = 0.0f;
-    fpsLastSeconds = 0.0f;
-    restartUpdateClock();
 }

@@ -4,6 +4,7 @@
 // place of the picture.
 #pragma once
 
-// Puts the headless platform, the recorded scene, the world and the loop's frame counter and
-// update clock back to a fresh start; g_window points at the headless window, created.
+// Puts the whole program back as it was at its start (shell/program_state.h lists what that
+// is), then the headless platform and the recorded scene; g_window points at the headless
+// window, created.
 void resetToFreshStart();

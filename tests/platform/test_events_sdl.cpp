@@ -48,25 +48,29 @@ TEST_F(EventsSdl, QuitRequestWaitsForTheEventsAhead) {
     EXPECT_EQ(pumpMessage(exitCode), PumpResult::Empty);
 }
 
-// While the window lacks the focus every read fails and no key is down, whatever the
-// last snapshot held.
+// While the window lacks the focus every read fails and no key is down, though the keyboard
+// holds one: the key is read while the focus is there, and not once it has gone.
 TEST_F(EventsSdl, KeysReadEmptyWithoutFocus) {
     int window = 0;
     InputDevices devices;
     ASSERT_EQ(devices.init(&window), INPUT_OK);
+    Uint8* sdlKeys = static_cast<Uint8*>(devices.keyboard);
+    sdlKeys[SDL_SCANCODE_RIGHT] = 1;
 
     push(SDL_WINDOWEVENT_FOCUS_GAINED);
     drain();
     EXPECT_TRUE(windowHasFocus());
+    devices.poll();
+    EXPECT_TRUE(devices.keyDown(DIK_RIGHT));
 
     push(SDL_WINDOWEVENT_FOCUS_LOST);
     drain();
     EXPECT_FALSE(windowHasFocus());
-    uint8_t held[256] = {};
-    held[DIK_RIGHT] = 0x80;
-    devices.setKeyState(held);
     devices.poll();
     EXPECT_FALSE(devices.keyDown(DIK_RIGHT));
+    devices.poll();
+    EXPECT_FALSE(devices.keyDown(DIK_RIGHT));
+    sdlKeys[SDL_SCANCODE_RIGHT] = 0;
 }
 
 // The window gets the focus in create, though its event comes in only after init: the first

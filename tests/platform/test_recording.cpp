@@ -264,6 +264,8 @@ TEST_F(Recording, RecordedRunReplaysToTheSameWorld) {
     // plays as far as it goes, with one warning, and stops by itself.
     writeFile(dir / "run.rec", recording.substr(0, recording.size() - 22));
     resetToFreshStart();
+    g_options.playPath = (dir / "run.rec").string();
+    g_options.fast = true;
     g_options.dumpWorldPath = (dir / "cut.json").string();
     testing::internal::CaptureStderr();
     EXPECT_EQ(run({1000}), 0);

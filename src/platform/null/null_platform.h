@@ -51,6 +51,7 @@ struct NullPlatform {
 
 extern NullPlatform g_nullPlatform;
 
-// Puts the headless platform back to its start, with nothing queued or recorded, and points
-// g_window at its own window, created 800 x 600 and not full screen.
+// Puts the headless platform back to its start, with nothing queued or recorded, both clocks
+// at 0 and standing still, the sound on, and points g_window at its own window, created
+// 800 x 600 and not full screen.
 void resetNullPlatform();

@@ -14,6 +14,12 @@ static int stops = 0;
 
 int recordedStops() { return stops; }
 
+void resetSoundRecorder() {
+    recordedSounds().clear();
+    muted = false;
+    stops = 0;
+}
+
 void playSound(const char* path) {
     noteSound(path);
     if (!muted) recordedSounds().emplace_back(path);

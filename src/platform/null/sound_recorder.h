@@ -8,3 +8,5 @@
 
 std::vector<std::string>& recordedSounds();
 int recordedStops();
+// Nothing recorded, nothing cut off, the sound on: as at the start of the program.
+void resetSoundRecorder();

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/program_state.h"
+
+#include <cstdint>
+
+#include "game/level.h"
+#include "game/sound.h"
+#include "game/world.h"
+#include "input/input_devices.h"
+#include "platform/gl_window.h"
+#include "render/intro.h"
+#include "shell/comforts.h"
+#include "shell/main_loop.h"
+#include "shell/options.h"
+#include "shell/options_screen.h"
+#include "shell/record_writers.h"
+#include "shell/settings.h"
+
+void resetProgramState() {
+    // The recordings first: what a run left open is closed without replacing anything.
+    abandonRecordings();
+    forgetSettings();
+
+    resetWorldToProgramStart();
+    forgetReportedLevels();
+    g_soundLogOn = false;
+    soundLog().clear();
+
+    const uint8_t noKeys[256] = {};
+    g_input.setKeyState(noKeys);
+    g_input.mouseState = MouseState{};
+
+    introStartTick = 0;
+    introElapsed = 0;
+
+    g_window = nullptr;
+    g_options = Options{};
+    g_pause = PauseState{};
+    g_optionsScreen = OptionsScreen{};
+    resetMainLoop();
+}

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every object of the program that lives from its start to its exit, reached by name, and the
+// one call that puts all of it back to its value at the start.
+//
+// The game (game/):
+//   player, enemyShots (defined in shell/globals.cpp, for their order), alienGrid,
+//   aliensKilled, currentLevel, fireReady, formationMovingLeft, formationDescending,
+//   descentSoFar (game/world.h); fireGeneratorState (game/formation.h);
+//   the level files said to be unreadable, each said once a run (game/level.cpp);
+//   g_soundLogOn and soundLog() (game/sound.h).
+// The input (input/): g_input (shell/globals.cpp), its snapshot of keys and mouse; its
+//   devices are the platform's, opened by startUp.
+// The picture (render/): introStartTick and introElapsed (render/intro.h). The textures'
+//   names and fontBase go with the rendering context that startUp makes; the picture's
+//   reading ahead of the files (render/textures.cpp) ends with its start-up.
+// The shell (shell/): g_window (shell/globals.cpp); g_options (shell/options.h); g_pause
+//   (shell/comforts.h); g_optionsScreen (shell/options_screen.h); loopStartTick,
+//   fpsFrameCount, fpsLastSeconds (shell/main_loop.h) and the loop's own clock and title
+//   (shell/main_loop.cpp); the window's size (shell/entry.cpp) never changes;
+//   the recording written, the recording played and the world to dump
+//   (shell/record_writers.cpp, shell/replay_reader.cpp); the settings kept
+//   (shell/settings.cpp).
+// The platform: each backend's own (its window, message queue, focus, sound device, pads);
+//   the headless one's are put back by resetNullPlatform (platform/null/null_platform.h).
+// The process: the folder it runs in (the data folder, once entered) and its environment
+//   (TROVENZA_STARTUP_TIMES is read once, shell/startup_times.h).
+#pragma once
+
+// Puts every object above, except the textures, the font, the platform's and the process's,
+// back to its value at the program's start: the world, the options, the pause and the options
+// screen closed, the loop's ticks and counts, no recording, no settings kept, no key held, no
+// level said unreadable; g_window null. The game starts once and never calls it; the tests,
+// which start many runs in one process, call it at each fresh start.
+void resetProgramState();
