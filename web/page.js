@@ -378,9 +378,31 @@
     progress.hidden = true;
   }
 
+  // What a game leaves behind: emscripten's library adds listeners of its own to the document
+  // (pointer lock's, as the canvas's context is made) and never takes them away, and each
+  // would keep its ended game alive, memory and all. Those a game adds to the document or the
+  // window go when it ends.
+  let gameListeners = null;  // [target, type, listener, options] of the game of the moment
+
+  for (const target of [document, window]) {
+    const add = target.addEventListener.bind(target);
+    target.addEventListener = (type, listener, options) => {
+      if (gameListeners) gameListeners.push([target, type, listener, options]);
+      add(type, listener, options);
+    };
+  }
+
+  function forgetGameListeners() {
+    for (const [target, type, listener, options] of gameListeners || []) {
+      target.removeEventListener(type, listener, options);
+    }
+    gameListeners = null;
+  }
+
   // One instance of the program for each game, on the page's canvas of the moment; its main
   // waits for the start.
   function makeProgram() {
+    gameListeners = [];
     window.Module = {
       canvas: element('canvas'),
       noInitialRun: true,
@@ -427,6 +449,7 @@
       // The game is over (Escape after the intro): a page cannot close itself. A run that
       // ended otherwise (a recording refused) says why under the end's title.
       onGameEnded: (exitCode) => {
+        forgetGameListeners();
         if (exitCode !== 0 && said.length > 0) messages.textContent = said.join('\n');
         if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
         element('canvas').hidden = true;
