@@ -184,6 +184,10 @@
     element('set-fullscreen').checked = ['fullscreen', 'mode-switch'].includes(setting(text, 'display'));
   }
   showSettings();
+  // Another tab, or its game, changed them: the start screen shows what the game will read.
+  window.addEventListener('storage', (event) => {
+    if (event.key === SETTINGS_KEY || event.key === null) showSettings();
+  });
 
   const onOff = (on) => (on ? 'on' : 'off');
   element('set-skip-intro').addEventListener('change', (event) => keepSetting('skip-intro', onOff(event.target.checked)));
