@@ -13,6 +13,8 @@ On the stepped clock (stepped_clock.js), one English page:
 - Another tab changes the volume on its start screen: this one's shows the change at once.
 - In play, M writes the sound back through the game: the stored text keeps every line, unit
   for unit, the byte order mark and the lone surrogate too.
+- In play's first seconds with the sound off, nothing of the page lies over the game's
+  sound-off mark.
 - The page hidden and shown again in play leaves the game paused (the game was started in
   the page's first 18 s, when skipping the intro moves its start tick back past zero).
 - The tab names the game; the game's own title ("FPS: n") is shown beside the full-screen
@@ -32,7 +34,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Failure, Frame, Server, log, report, test_main  # noqa: E402
 from web_frames import run_to  # noqa: E402
-from web_play import intro_check  # noqa: E402
+from web_play import intro_check, sound_off_mark_faults  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WIDTH, HEIGHT = 1280, 800
@@ -197,8 +199,11 @@ def play_faults(browser, out_dir):
     run_to(browser, 5)
     fails += ["settings: the first frames: " + f for f in intro_check("ready", canvas_shot(browser, "page-ready", out_dir))]
 
-    # M in play: the game writes the sound back.
+    # Muted, half a second into play: the sound-off mark is shown, clear of the page's bar.
     run_to(browser, PLAY + 10)
+    fails += sound_off_mark_faults(browser, out_dir, "page-sound-off")
+
+    # M in play: the game writes the sound back.
     browser.key("KeyM", True)
     run_to(browser, PLAY + 12)
     browser.key("KeyM", False)
@@ -215,7 +220,8 @@ def play_faults(browser, out_dir):
     still = canvas_shot(browser, "page-shown-again", out_dir)
     run_to(browser, PLAY + 40)
     later = canvas_shot(browser, "page-shown-later", out_dir)
-    if still.rows != later.rows:
+    # Below the page's corner bar, over the canvas's top, whose frame rate changes.
+    if still.region(0, 0, 800, 560) != later.region(0, 0, 800, 560):
         fails.append("the page hidden and shown again: the game played on")
 
     title, window_title = browser.eval("document.title"), browser.text("#window-title")
