@@ -293,33 +293,48 @@
   // The keys they stand for, in the order of the program's bits (controls_web.cpp): the
   // sound button is M, the options button F1.
   const CONTROL_BITS = {left: 1, right: 2, boost: 4, fire: 8, pause: 16, playOn: 32, sound: 64, options: 128};
-  const fingers = new Map();  // button -> the pointers holding it
+  // Each finger (or pointer) down holds the button it is on now: one slid from ◀ onto ▶
+  // lets go of ◀ and holds ▶, as a thumb on a pad does. The browser keeps sending a touch's
+  // moves to the button it began on, so the button under it is looked up at each move.
+  const holding = new Map();  // pointer -> the button under it, or null between buttons
   let touchBits = 0;
+
+  function buttonAt(x, y) {
+    const found = document.elementFromPoint(x, y);
+    return (found && found.closest('.pad button[data-key]')) || null;
+  }
 
   function holdButtons() {
     touchBits = 0;
-    for (const [button, pointers] of fingers) {
-      if (pointers.size) touchBits |= CONTROL_BITS[button.dataset.key];
+    const held = new Set(holding.values());
+    for (const button of document.querySelectorAll('.pad button[data-key]')) {
+      const on = held.has(button);
+      if (on) touchBits |= CONTROL_BITS[button.dataset.key];
+      button.classList.toggle('held', on);
     }
   }
 
   if (touch) {
     document.body.classList.add('touch');
     for (const button of document.querySelectorAll('.pad button[data-key]')) {
-      fingers.set(button, new Set());
-      const press = (event) => {
+      button.addEventListener('pointerdown', (event) => {
         event.preventDefault();
-        fingers.get(button).add(event.pointerId);
-        button.classList.add('held');
+        holding.set(event.pointerId, button);
         holdButtons();
-      };
-      const release = (event) => {
-        fingers.get(button).delete(event.pointerId);
-        if (!fingers.get(button).size) button.classList.remove('held');
-        holdButtons();
-      };
-      button.addEventListener('pointerdown', press);
-      for (const kind of ['pointerup', 'pointercancel', 'pointerleave']) button.addEventListener(kind, release);
+      });
+    }
+    // On the document: a mouse let go away from the pads lets go of its button too.
+    document.addEventListener('pointermove', (event) => {
+      if (!holding.has(event.pointerId)) return;
+      const button = buttonAt(event.clientX, event.clientY);
+      if (button === holding.get(event.pointerId)) return;
+      holding.set(event.pointerId, button);
+      holdButtons();
+    });
+    for (const kind of ['pointerup', 'pointercancel']) {
+      document.addEventListener(kind, (event) => {
+        if (holding.delete(event.pointerId)) holdButtons();
+      });
     }
     for (const button of document.querySelectorAll('.pad button')) {
       button.addEventListener('contextmenu', (event) => event.preventDefault());
