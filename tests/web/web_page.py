@@ -42,8 +42,10 @@ PLAY = 82  # with the intro skipped the game starts at frame 80 (22 s - 18 s, 50
 SETTINGS = "trovenza.conf"
 # What the player had kept before: a byte order mark, a comment with a NUL byte in it, one
 # ending in a lone surrogate (once taken with the line's end into one character, and the next
-# line into the comment), and two settings.
-STORED = "\ufeff# mine\0 kept\n# note \ud800\nvsync = off\nvolume = 100\n"
+# line into the comment), one with a penguin (a surrogate pair) and a lone low surrogate, and
+# two settings.
+STORED = ("\ufeff# mine\0 kept\n# note \ud800\nvsync = off\n# a penguin \U0001F427, half of one \udc27\n"
+          "volume = 100\n")
 # ... after the start screen's changes: the volume a step down, the intro skipped, no sound.
 CHOSEN = STORED.replace("volume = 100", "volume = 90") + "skip-intro = on\nmute = on\n"
 # ... after another tab's change: the volume at 70.
