@@ -184,6 +184,10 @@
     element('set-fullscreen').checked = ['fullscreen', 'mode-switch'].includes(setting(text, 'display'));
   }
   showSettings();
+  // Another tab, or its game, changed them: the start screen shows what the game will read.
+  window.addEventListener('storage', (event) => {
+    if (event.key === SETTINGS_KEY || event.key === null) showSettings();
+  });
 
   const onOff = (on) => (on ? 'on' : 'off');
   element('set-skip-intro').addEventListener('change', (event) => keepSetting('skip-intro', onOff(event.target.checked)));
@@ -289,33 +293,48 @@
   // The keys they stand for, in the order of the program's bits (controls_web.cpp): the
   // sound button is M, the options button F1.
   const CONTROL_BITS = {left: 1, right: 2, boost: 4, fire: 8, pause: 16, playOn: 32, sound: 64, options: 128};
-  const fingers = new Map();  // button -> the pointers holding it
+  // Each finger (or pointer) down holds the button it is on now: one slid from ◀ onto ▶
+  // lets go of ◀ and holds ▶, as a thumb on a pad does. The browser keeps sending a touch's
+  // moves to the button it began on, so the button under it is looked up at each move.
+  const holding = new Map();  // pointer -> the button under it, or null between buttons
   let touchBits = 0;
+
+  function buttonAt(x, y) {
+    const found = document.elementFromPoint(x, y);
+    return (found && found.closest('.pad button[data-key]')) || null;
+  }
 
   function holdButtons() {
     touchBits = 0;
-    for (const [button, pointers] of fingers) {
-      if (pointers.size) touchBits |= CONTROL_BITS[button.dataset.key];
+    const held = new Set(holding.values());
+    for (const button of document.querySelectorAll('.pad button[data-key]')) {
+      const on = held.has(button);
+      if (on) touchBits |= CONTROL_BITS[button.dataset.key];
+      button.classList.toggle('held', on);
     }
   }
 
   if (touch) {
     document.body.classList.add('touch');
     for (const button of document.querySelectorAll('.pad button[data-key]')) {
-      fingers.set(button, new Set());
-      const press = (event) => {
+      button.addEventListener('pointerdown', (event) => {
         event.preventDefault();
-        fingers.get(button).add(event.pointerId);
-        button.classList.add('held');
+        holding.set(event.pointerId, button);
         holdButtons();
-      };
-      const release = (event) => {
-        fingers.get(button).delete(event.pointerId);
-        if (!fingers.get(button).size) button.classList.remove('held');
-        holdButtons();
-      };
-      button.addEventListener('pointerdown', press);
-      for (const kind of ['pointerup', 'pointercancel', 'pointerleave']) button.addEventListener(kind, release);
+      });
+    }
+    // On the document: a mouse let go away from the pads lets go of its button too.
+    document.addEventListener('pointermove', (event) => {
+      if (!holding.has(event.pointerId)) return;
+      const button = buttonAt(event.clientX, event.clientY);
+      if (button === holding.get(event.pointerId)) return;
+      holding.set(event.pointerId, button);
+      holdButtons();
+    });
+    for (const kind of ['pointerup', 'pointercancel']) {
+      document.addEventListener(kind, (event) => {
+        if (holding.delete(event.pointerId)) holdButtons();
+      });
     }
     for (const button of document.querySelectorAll('.pad button')) {
       button.addEventListener('contextmenu', (event) => event.preventDefault());
@@ -378,9 +397,31 @@
     progress.hidden = true;
   }
 
+  // What a game leaves behind: emscripten's library adds listeners of its own to the document
+  // (pointer lock's, as the canvas's context is made) and never takes them away, and each
+  // would keep its ended game alive, memory and all. Those a game adds to the document or the
+  // window go when it ends.
+  let gameListeners = null;  // [target, type, listener, options] of the game of the moment
+
+  for (const target of [document, window]) {
+    const add = target.addEventListener.bind(target);
+    target.addEventListener = (type, listener, options) => {
+      if (gameListeners) gameListeners.push([target, type, listener, options]);
+      add(type, listener, options);
+    };
+  }
+
+  function forgetGameListeners() {
+    for (const [target, type, listener, options] of gameListeners || []) {
+      target.removeEventListener(type, listener, options);
+    }
+    gameListeners = null;
+  }
+
   // One instance of the program for each game, on the page's canvas of the moment; its main
   // waits for the start.
   function makeProgram() {
+    gameListeners = [];
     window.Module = {
       canvas: element('canvas'),
       noInitialRun: true,
@@ -427,6 +468,7 @@
       // The game is over (Escape after the intro): a page cannot close itself. A run that
       // ended otherwise (a recording refused) says why under the end's title.
       onGameEnded: (exitCode) => {
+        forgetGameListeners();
         if (exitCode !== 0 && said.length > 0) messages.textContent = said.join('\n');
         if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
         element('canvas').hidden = true;

@@ -5,7 +5,8 @@
 - The canvas fills the window keeping the game's 4:3, at window sizes of three shapes.
 - `?skip-intro&mute`: the first frame is the READY banner over the field and GO follows, as
   `--skip-intro --mute` start the desktop game; the game's title, beside the full-screen
-  button, carries the frame rate, and the tab keeps the game's name.
+  button, carries the frame rate, and the tab keeps the game's name. In play at 1024 x 768,
+  where the canvas fills the window, neither lies over the game's sound-off mark.
 - An unknown option or a bad value: the option parser's message, naming it, is shown in the
   page and the console, and the game does not start.
 
@@ -17,7 +18,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Failure, Frame, Server, log, report, test_main  # noqa: E402
-from web_play import intro_check  # noqa: E402
+from web_play import intro_check, sound_off_mark_faults  # noqa: E402
 
 FIRST_FRAME = "trovenza: first frame"
 # The window sizes tried: as wide as 4:3, wider, and taller.
@@ -168,6 +169,7 @@ def check_skip_intro(browser, url, out_dir):
     f = frame(browser)
     f.save(os.path.join(out_dir, "skip-intro-game.png"))
     failures += ["?skip-intro: game: " + f for f in intro_check("game", f)]
+    failures += ["?skip-intro: " + f for f in sound_off_mark_faults(browser)]
     failures += check_full_screen(browser)
     title = browser.wait_for("(() => { const t = document.getElementById('window-title').textContent;"
                              " return /^FPS: \\d+$/.test(t) && t; })()", 3)

@@ -7,10 +7,14 @@ On the stepped clock (stepped_clock.js), one English page:
 - The start screen shows the keys and the settings (skip the intro, volume, sound, full
   screen) without scrolling, in English only.
 - The player changes the settings there with the mouse and the keys: they are kept in the
-  page's storage in the settings file's text, every other line as it was (a line holding a
-  NUL byte among them), and the game started from there skips its intro with no option in
-  the address.
-- In play, M writes the sound back through the game: the stored text keeps every line.
+  page's storage in the settings file's text, every other line as it was (a byte order mark
+  at its start, a line holding a NUL byte and one ending in a lone UTF-16 surrogate among
+  them), and the game started from there skips its intro with no option in the address.
+- Another tab changes the volume on its start screen: this one's shows the change at once.
+- In play, M writes the sound back through the game: the stored text keeps every line, unit
+  for unit, the byte order mark and the lone surrogate too.
+- In play's first seconds with the sound off, nothing of the page lies over the game's
+  sound-off mark.
 - The page hidden and shown again in play leaves the game paused (the game was started in
   the page's first 18 s, when skipping the intro moves its start tick back past zero).
 - The tab names the game; the game's own title ("FPS: n") is shown beside the full-screen
@@ -30,18 +34,24 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Failure, Frame, Server, log, report, test_main  # noqa: E402
 from web_frames import run_to  # noqa: E402
-from web_play import intro_check  # noqa: E402
+from web_play import intro_check, sound_off_mark_faults  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WIDTH, HEIGHT = 1280, 800
 PLAY = 82  # with the intro skipped the game starts at frame 80 (22 s - 18 s, 50 ms a frame)
 SETTINGS = "trovenza.conf"
-# What the player had kept before: a comment with a NUL byte in it, and two settings.
-STORED = "# mine\0 kept\nvsync = off\nvolume = 100\n"
+# What the player had kept before: a byte order mark, a comment with a NUL byte in it, one
+# ending in a lone surrogate (once taken with the line's end into one character, and the next
+# line into the comment), one with a penguin (a surrogate pair) and a lone low surrogate, and
+# two settings.
+STORED = ("\ufeff# mine\0 kept\n# note \ud800\nvsync = off\n# a penguin \U0001F427, half of one \udc27\n"
+          "volume = 100\n")
 # ... after the start screen's changes: the volume a step down, the intro skipped, no sound.
-CHOSEN = "# mine\0 kept\nvsync = off\nvolume = 90\nskip-intro = on\nmute = on\n"
+CHOSEN = STORED.replace("volume = 100", "volume = 90") + "skip-intro = on\nmute = on\n"
+# ... after another tab's change: the volume at 70.
+SHARED = CHOSEN.replace("volume = 90", "volume = 70")
 # ... and after M in play.
-AFTER_M = CHOSEN.replace("mute = on", "mute = off")
+AFTER_M = SHARED.replace("mute = on", "mute = off")
 # Words of one language that must not show on the other's page.
 WORDS = {"en": ["click or press a key", "skip the intro", "volume", "sound", "full screen", "fire",
                 "play again", "The end"],
@@ -81,7 +91,46 @@ def new_browser(language):
 
 
 def stored(browser):
-    return browser.eval("localStorage.getItem(%s)" % json.dumps(SETTINGS))
+    """The stored text, every unit of it: passed as JSON, which writes a lone surrogate as
+    an escape."""
+    text = browser.eval("JSON.stringify(localStorage.getItem(%s))" % json.dumps(SETTINGS))
+    return json.loads(text) if text is not None else None
+
+
+def text_faults(text, expected, after):
+    """The stored text against the one expected; what was lost named."""
+    if text == expected:
+        return []
+    fails = ["%s the stored settings are %r, not %r" % (after, text, expected)]
+    if text and not text.startswith("\ufeff"):
+        fails.append("%s the byte order mark is gone" % after)
+    if text and "\ud800\nvsync = off\n" not in text:
+        fails.append("%s the line after the lone surrogate is no longer a line of its own" % after)
+    return fails
+
+
+def other_tab_faults(browser, url):
+    """Another tab of the page, in a window of its own, sets the volume to 70 on its start
+    screen; this tab's start screen shows 70 within 10 s."""
+    target = browser.call("Target.createTarget", {"url": url, "newWindow": True}, session=False)["targetId"]
+    session = browser.call("Target.attachToTarget", {"targetId": target, "flatten": True},
+                           session=False)["sessionId"]
+    mine, browser.session = browser.session, session
+    try:
+        if not browser.wait_for("document.readyState === 'complete' && !!document.getElementById('set-volume')", 60):
+            return ["the other tab did not load within 60 s"]
+        browser.eval("""(() => { const volume = document.getElementById('set-volume');
+            volume.value = 70; volume.dispatchEvent(new Event('change')); })()""")
+    finally:
+        browser.session = mine
+        browser.call("Target.closeTarget", {"targetId": target}, session=False)
+    shown = browser.wait_for("""(() => document.getElementById('set-volume').value === '70' &&
+        document.getElementById('volume-value').textContent === '70')()""", 10)
+    if not shown:
+        return ["another tab set the volume to 70: this tab's start screen still shows %s"
+                % browser.eval("document.getElementById('set-volume').value")]
+    log("  another tab set the volume to 70: this tab's start screen shows it")
+    return []
 
 
 def centre_click(browser, selector):
@@ -152,15 +201,16 @@ def play_faults(browser, out_dir):
     run_to(browser, 5)
     fails += ["settings: the first frames: " + f for f in intro_check("ready", canvas_shot(browser, "page-ready", out_dir))]
 
-    # M in play: the game writes the sound back.
+    # Muted, half a second into play: the sound-off mark is shown, clear of the page's bar.
     run_to(browser, PLAY + 10)
+    fails += sound_off_mark_faults(browser, out_dir, "page-sound-off")
+
+    # M in play: the game writes the sound back.
     browser.key("KeyM", True)
     run_to(browser, PLAY + 12)
     browser.key("KeyM", False)
     run_to(browser, PLAY + 14)
-    text = stored(browser)
-    if text != AFTER_M:
-        fails.append("after M the stored settings are %r, not %r" % (text, AFTER_M))
+    fails += text_faults(stored(browser), AFTER_M, "after M")
 
     # Hidden and shown: paused, the picture stands still.
     if started_at >= 18000:
@@ -172,7 +222,8 @@ def play_faults(browser, out_dir):
     still = canvas_shot(browser, "page-shown-again", out_dir)
     run_to(browser, PLAY + 40)
     later = canvas_shot(browser, "page-shown-later", out_dir)
-    if still.rows != later.rows:
+    # Below the page's corner bar, over the canvas's top, whose frame rate changes.
+    if still.region(0, 0, 800, 560) != later.region(0, 0, 800, 560):
         fails.append("the page hidden and shown again: the game played on")
 
     title, window_title = browser.eval("document.title"), browser.text("#window-title")
@@ -229,8 +280,8 @@ def main():
             choose_settings(browser)
             text = stored(browser)
             log("  the start screen's settings kept as %r" % text)
-            if text != CHOSEN:
-                fails.append("the start screen kept %r, not %r" % (text, CHOSEN))
+            fails += text_faults(text, CHOSEN, "after the start screen's changes")
+            fails += other_tab_faults(browser, server.url)
             fails += play_faults(browser, out_dir)
             failures += ["en: " + f for f in fails + browser.problems()]
         finally:

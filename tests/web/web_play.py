@@ -86,6 +86,38 @@ def intro_check(name, f):
     return []
 
 
+# The game's sound-off mark, shown in play's first 5 s while the sound is off: its dark plate,
+# in world units (left, bottom, right, top).
+SOUND_OFF_MARK = (755, 557, 791, 593)
+
+
+def sound_off_mark_faults(browser, out_dir=None, name=None):
+    """Nothing of the page's corner bar (the game's title, the full-screen button) lies over
+    the game's sound-off mark. Given a name, the game shows the mark now: the canvas is saved
+    as OUT_DIR/name.png, and the mark must be seen in its top right corner."""
+    canvas = browser.rect("#canvas")
+    if canvas is None:
+        return ["the canvas is not shown"]
+    fails = []
+    if name:
+        f = Frame(browser.screenshot(canvas, 800))
+        f.save(os.path.join(out_dir, name + ".png"))
+        crossed = share(f.region(*SOUND_OFF_MARK), lambda p: p[0] > 200 and p[1] < 90 and p[2] < 90)
+        if crossed < 0.03:
+            fails.append("no sound-off mark in the top right corner (%.3f of it red)" % crossed)
+    sx, sy = canvas["width"] / 800.0, canvas["height"] / 600.0
+    left, bottom, right, top = SOUND_OFF_MARK
+    left, right = canvas["x"] + left * sx, canvas["x"] + right * sx
+    top, bottom = canvas["y"] + (600 - top) * sy, canvas["y"] + (600 - bottom) * sy
+    for selector in ("#window-title", "#fullscreen"):
+        r = browser.rect(selector)
+        if r and r["x"] < right and left < r["x"] + r["width"] and r["y"] < bottom and top < r["y"] + r["height"]:
+            fails.append("%s (%.0f..%.0f, %.0f..%.0f) lies over the sound-off mark (%.0f..%.0f, %.0f..%.0f)"
+                         % (selector, r["x"], r["x"] + r["width"], r["y"], r["y"] + r["height"],
+                            left, right, top, bottom))
+    return fails
+
+
 class Page:
     def __init__(self, browser, out_dir):
         self.browser, self.out_dir = browser, out_dir

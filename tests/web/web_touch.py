@@ -17,7 +17,9 @@ Input.dispatchTouchEvent:
     button down: both, as the desktop maps them;
   - the sound button tapped: the game turns the sound on and keeps it so in the settings; the
     full screen button tapped: the page goes full screen and back; the options button held:
-    the game's keys hold F1.
+    the game's keys hold F1;
+  - a thumb on the left button slid onto the right one without lifting: the right one alone
+    is held, and the penguin goes right; lifted, none.
 
 usage: web_touch.py BUILD_DIR OUT_DIR
 """
@@ -150,6 +152,37 @@ def extra_button_faults(browser, phone):
     return fails
 
 
+def slide_faults(browser, phone):
+    """A thumb on ◀ slid onto ▶ in four moves: ▶ alone is held (the game's keys and the
+    buttons' look), the penguin goes right; lifted, nothing is held."""
+    fails = []
+    canvas = phone.start()
+    left = centre(browser.rect(".pad [data-key=left]"))
+    right = centre(browser.rect(".pad [data-key=right]"))
+    touch(browser, "touchStart", [(0, left)])
+    if not browser.wait_for("Module.onControls() === 1", 5):
+        fails.append("the thumb on the left button: the controls hold %r, not 1" % browser.eval("Module.onControls()"))
+    run_to(browser, PLAY + 4)
+    for step in range(1, 5):
+        at = (left[0] + (right[0] - left[0]) * step / 4, left[1] + (right[1] - left[1]) * step / 4)
+        touch(browser, "touchMove", [(0, at)])
+    held = browser.wait_for("Module.onControls() === 2", 5) or browser.eval("Module.onControls()")
+    looks = browser.eval("""[...document.querySelectorAll('.pad button.held')].map(b => b.dataset.key)""")
+    if held is not True or looks != ["right"]:
+        fails.append("slid onto the right button: the controls hold %r (not 2), the buttons held look %r"
+                     % (held, looks))
+    was = penguin_x(phone.frame(canvas))
+    run_to(browser, PLAY + 4 + HELD)
+    went = penguin_x(phone.frame(canvas))
+    touch(browser, "touchEnd", [])
+    log("  slid from the left button onto the right: the penguin from x = %s to %s" % (was, went))
+    if was is None or went is None or went < was + 20:
+        fails.append("slid onto the right button: the penguin did not go right (%s to %s)" % (was, went))
+    if not browser.wait_for("Module.onControls() === 0", 5):
+        fails.append("the thumb lifted: the controls still hold %r" % browser.eval("Module.onControls()"))
+    return fails
+
+
 def check_screen(browser, server, width, height, out_dir):
     screen = "%dx%d" % (width, height)
     with open(os.path.join(HERE, "stepped_clock.js")) as f:
@@ -189,6 +222,7 @@ def check_screen(browser, server, width, height, out_dir):
         if ("fire" in keys) != (bolts >= 15):
             fails.append("%s: %d bolt pixels" % (name, bolts))
     fails += extra_button_faults(browser, phone)
+    fails += slide_faults(browser, phone)
     fails += browser.problems()
     return ["%s: %s" % (screen, f) for f in fails]
 
