@@ -39,6 +39,8 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/platform/sdl/gamepad_sdl.cpp
     src/platform/sdl/sound_sdl.cpp
     src/platform/sdl/settings_store_sdl.cpp
+    src/platform/sdl/user_folders_sdl.cpp
+    src/platform/window_pixels.cpp
     src/platform/message_box.cpp
     src/platform/sdl/message_box_sdl.cpp
   )

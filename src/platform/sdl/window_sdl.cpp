@@ -14,6 +14,7 @@
 #include "platform/events.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/window_icon_sdl.h"
+#include "platform/window_pixels.h"
 #include "render/frame_scaler.h"
 #include "shell/options.h"
 #include "shell/settings.h"
@@ -264,12 +265,11 @@ static void refitEverySecond(SDL_Window* made) {
 bool GLWindow::swapBuffers() {
     SDL_Window* made = static_cast<SDL_Window*>(window);
     if (scaled && fullscreen) refitEverySecond(made);
-    if (scaled) {
-        int w = 0;
-        int h = 0;
-        SDL_GL_GetDrawableSize(made, &w, &h);
-        frameScaler.present(w, h);
-    }
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(made, &w, &h);
+    if (scaled) frameScaler.present(w, h);
+    readWindowPixelsIfAsked(w, h);  // the screenshot key's: the window as this swap shows it
     SDL_GL_SwapWindow(made);
     static bool firstFrame = true;
     if (firstFrame) {
