@@ -42,6 +42,8 @@ add_executable(trovenza
   src/render/game_scene.cpp
   src/render/intro.cpp
   src/render/options_screen_draw.cpp
+  src/render/paused_frame.cpp
+  src/render/level_display_draw.cpp
   ${TROVENZA_WEB_DIR}/main_web.cpp
   ${TROVENZA_WEB_DIR}/page_web.cpp
   ${TROVENZA_WEB_DIR}/clock_web.cpp
