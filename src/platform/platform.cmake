@@ -93,6 +93,7 @@ if(TROVENZA_TESTS)
       tests/platform/test_message_box_sdl.cpp
       tests/platform/test_gamepad_sdl.cpp
       tests/platform/test_settings_store_sdl.cpp
+      tests/platform/test_window_sdl.cpp
     )
     target_link_libraries(sdl_platform_tests PRIVATE
       "$<LINK_GROUP:RESCAN,trovenza_shell,trovenza_sdl_platform>" trovenza_game GTest::gtest GTest::gtest_main)

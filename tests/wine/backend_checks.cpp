@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "input/input_devices.h"
+#include "platform/display_controls.h"
 #include "platform/font.h"
 #include "platform/gl_window.h"
 #include "files/image.h"
@@ -175,6 +176,22 @@ float rasterX() {
     return position[0];
 }
 
+// The swap interval in effect, as the driver reports it: 1 by default (the options' own),
+// 0 once vsync is turned off, 1 again when it is turned on.
+void checkSwapInterval() {
+    using GetSwapInterval = int(WINAPI*)();
+    const auto get =
+        reinterpret_cast<GetSwapInterval>(reinterpret_cast<void*>(wglGetProcAddress("wglGetSwapIntervalEXT")));
+    check(get != nullptr, "the driver has wglGetSwapIntervalEXT");
+    if (get == nullptr) return;
+    check(Options{}.vsync && get() == 1, "swap interval 1 by default");
+    std::printf("swap interval by default: %d\n", get());
+    setVsync(false);
+    check(get() == 0, "swap interval 0 with vsync off");
+    setVsync(true);
+    check(get() == 1, "swap interval 1 with vsync on again");
+}
+
 void checkWindow() {
     // The switched display, whose viewport follows the client's size (scaled, the frame
     // keeps its own 800 x 600 one).
@@ -187,6 +204,7 @@ void checkWindow() {
     if (!created) return;
     HWND window = static_cast<HWND>(g_window->window);
     checkViewport(800, 600, "after create");
+    checkSwapInterval();
 
     SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(400, 0));
     checkViewport(400, 1, "after a size message with height 0");

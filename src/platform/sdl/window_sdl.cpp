@@ -155,7 +155,7 @@ bool GLWindow::create(const char* name, int w, int h, uint8_t, bool fullscreenFl
         windowError("No se puede activar el rendering context.", BOX_ICON_EXCLAMATION);
         return false;
     }
-    // No waiting for the display's refresh unless asked: the driver's own default varies.
+    // The display's refresh is waited for unless --vsync=off: the driver's own default varies.
     SDL_GL_SetSwapInterval(g_options.vsync ? 1 : 0);
 
     // A context that can hold no frame target draws straight into the window, as switched.
