@@ -73,6 +73,7 @@ if(TROVENZA_TESTS)
     tests/platform/test_wav_volume.cpp
     tests/platform/test_recording.cpp
     tests/platform/test_settings.cpp
+    tests/platform/test_keepsakes.cpp
   )
   target_link_libraries(shell_tests PRIVATE
     trovenza_shell trovenza_game trovenza_null_platform GTest::gtest GTest::gtest_main)
