@@ -37,7 +37,7 @@ SCREEN_W, SCREEN_H = 1920, 1080
 STEP_S = 60
 # Where the frame's PAUSA is printed (frame pixels), and how many more white pixels it
 # brings there than the picture alone.
-PAUSA_BOX = (360, 285, 440, 315)
+PAUSA_BOX = (360, 425, 440, 460)  # printed at (370, 150) of the world, below the middle
 PAUSA_PIXELS = 30
 
 
