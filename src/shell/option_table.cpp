@@ -127,8 +127,8 @@ const char USAGE_TAIL[] =
 #endif
     "Keys: arrows move, A boosts, Space fires, 1-9 jump to a level, V plays on after game\n"
     "over, P pauses, M mutes, F1 opens the options screen, F12 saves a screenshot, Escape\n"
-    "quits once the intro is over. A gamepad plays too: D-pad or left stick to move, A fires, X or a shoulder boosts,\n"
-    "Start pauses, Back plays on, Y opens the options screen.\n";
+    "quits once the intro is over. A gamepad plays too: D-pad or left stick to move, A\n"
+    "fires, X or a shoulder boosts, Start pauses, Back plays on, Y opens the options screen.\n";
 
 }  // namespace
 
@@ -170,8 +170,9 @@ const OptionRow OPTION_TABLE[] = {
     {"no-config", A::None, nullptr, SETTINGS, "neither read nor write the settings file",
      nullptr, [](const char*, Options& o) { o.noConfig = true; return true; }, nullptr, NOT_SHOWN},
     {"record", A::Optional, "FILE", RECORDINGS,
-     "write every game update (time step and keys) to FILE; without\n"
-     "=FILE, to a new file named by the date and time in " RECORDINGS_FOLDER,
+     "write every game update (time step and keys) to FILE; alone, to\n"
+     "a new file named by the date and time in\n"
+     RECORDINGS_FOLDER,
      nullptr, [](const char* v, Options& o) { return readRecordPath(v, o); }, nullptr, NOT_SHOWN},
     {"play", A::Required, "FILE", RECORDINGS,
      "play the updates of a recording instead of the keyboard; exits 0\n"
