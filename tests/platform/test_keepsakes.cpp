@@ -183,9 +183,15 @@ protected:
         g_optionsScreen = OptionsScreen{};
         g_nullPlatform.picturesFolder = (dir / "Pictures").string();
         g_nullPlatform.dataFolder = (dir / "share").string();
+        const uint8_t none[256] = {};
+        g_input.setKeyState(none);  // a key another test left held would count in the first update
     }
+    // What these runs leave (a pause, the level display's watch) is not for the next test.
     void TearDown() override {
         g_options = Options{};
+        g_pause = PauseState{};
+        g_optionsScreen = OptionsScreen{};
+        resetLevelDisplay();
         fs::remove_all(dir);
     }
 
