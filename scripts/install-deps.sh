@@ -9,7 +9,7 @@
 # game pays a few milliseconds for the check.
 set -euo pipefail
 
-build_packages=(cmake ninja-build make g++ pkg-config libsdl2-dev libx11-dev libgl-dev libfreetype-dev libfontconfig-dev
+build_packages=(cmake ninja-build make g++ pkg-config libsdl2-dev libx11-dev libgl-dev libfreetype-dev libfontconfig-dev zlib1g-dev
                 fonts-liberation)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev libosmesa6-dev xvfb xauth
                xdotool x11-utils x11-xserver-utils imagemagick python3 g++-mingw-w64-x86-64 wine wine64 clang

@@ -21,6 +21,7 @@
 #define DIK_LMENU 0x38
 #define DIK_SPACE 0x39
 #define DIK_F1 0x3B
+#define DIK_F12 0x58
 #define DIK_NUMPADENTER 0x9C
 #define DIK_RMENU 0xB8
 #define DIK_PAUSE 0xC5

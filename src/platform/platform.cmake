@@ -39,6 +39,8 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/platform/sdl/gamepad_sdl.cpp
     src/platform/sdl/sound_sdl.cpp
     src/platform/sdl/settings_store_sdl.cpp
+    src/platform/sdl/user_folders_sdl.cpp
+    src/platform/window_pixels.cpp
     src/platform/message_box.cpp
     src/platform/sdl/message_box_sdl.cpp
   )
@@ -71,6 +73,7 @@ if(TROVENZA_TESTS)
     tests/platform/test_wav_volume.cpp
     tests/platform/test_recording.cpp
     tests/platform/test_settings.cpp
+    tests/platform/test_keepsakes.cpp
   )
   target_link_libraries(shell_tests PRIVATE
     trovenza_shell trovenza_game trovenza_null_platform GTest::gtest GTest::gtest_main)
@@ -91,6 +94,8 @@ if(TROVENZA_TESTS)
       tests/platform/test_message_box_sdl.cpp
       tests/platform/test_gamepad_sdl.cpp
       tests/platform/test_settings_store_sdl.cpp
+      tests/platform/test_window_sdl.cpp
+      tests/platform/test_user_folders_sdl.cpp
     )
     target_link_libraries(sdl_platform_tests PRIVATE
       "$<LINK_GROUP:RESCAN,trovenza_shell,trovenza_sdl_platform>" trovenza_game GTest::gtest GTest::gtest_main)
@@ -128,6 +133,13 @@ if(TROVENZA_TESTS)
       COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_settings.py
               --game $<TARGET_FILE:trovenza> --desktop ${CMAKE_SOURCE_DIR}/dist/linux/org.trovenza.Trovenza.desktop)
     set_tests_properties(e2e_settings PROPERTIES TIMEOUT 180)
+
+    # The pause's dimming and the level display seen on the screen, F12's PNG files equal to
+    # it, --record's file named by the date and time.
+    add_test(NAME e2e_keepsakes
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_keepsakes.py
+              --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e_keepsakes)
+    set_tests_properties(e2e_keepsakes PROPERTIES TIMEOUT 180)
 
     # The window destroyed by another client ends the game (exit 1) in every display mode.
     add_test(NAME e2e_window_destroyed
@@ -170,7 +182,7 @@ if(TROVENZA_TESTS)
       add_library(trovenza_no_dlclose SHARED tests/e2e/no_dlclose.c)
       target_compile_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
       target_link_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
-      set_tests_properties(e2e_sdl e2e_display e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data e2e_endurance e2e_settings e2e_options PROPERTIES
+      set_tests_properties(e2e_sdl e2e_display e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data e2e_endurance e2e_settings e2e_options e2e_keepsakes PROPERTIES
         ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
       add_dependencies(trovenza trovenza_no_dlclose)
     endif()

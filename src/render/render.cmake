@@ -16,6 +16,8 @@ add_library(trovenza_render STATIC
   src/render/bitmap_text.cpp
   src/render/options_screen_draw.cpp
   src/render/frame.cpp
+  src/render/paused_frame.cpp
+  src/render/level_display_draw.cpp
 )
 target_link_libraries(trovenza_render PUBLIC trovenza_files trovenza_game OpenGL::GL)
 
@@ -64,6 +66,7 @@ if(TROVENZA_TESTS AND TARGET trovenza_render_sdl)
     tests/render/test_text.cpp
     tests/render/test_intro.cpp
     tests/render/test_frame_scaler.cpp
+    tests/render/test_overlays.cpp
   )
   target_link_libraries(render_tests PRIVATE trovenza_offscreen trovenza_frame_scaler GTest::gtest
                         GTest::gtest_main)

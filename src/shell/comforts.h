@@ -55,7 +55,7 @@ void pauseGame();
 // The first update after a resume measures its time step from the resume, not the pause.
 void takeResumeTime(uint32_t& lastUpdateTime);
 
-// "PAUSA" in white at the middle of the frame, while paused.
+// While paused: the picture dimmed and "PAUSA" in white below its middle.
 void drawPauseText();
 
 // A game that is muted says so once play begins: the sound-off mark, over the first

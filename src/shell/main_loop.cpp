@@ -12,6 +12,8 @@
 #include "render/frame.h"
 #include "render/intro.h"
 #include "shell/comforts.h"
+#include "shell/keepsakes.h"
+#include "shell/level_display.h"
 #include "shell/record_writers.h"
 #include "shell/replay_reader.h"
 #include "shell/settings.h"
@@ -49,9 +51,11 @@ static void drawFrame() {
 
     clearFrame();
     drawScene();
+    drawLevelDisplayIfOn();
     drawComforts();
     g_window->swapBuffers();
     updateFpsTitle();
+    screenshotKey();
 }
 
 // A message has been handled since the last frame: the next frame is drawn at once.

@@ -64,6 +64,24 @@ bool readPath(const char* text, std::string& path) {
     return true;
 }
 
+// --record alone records to a new file in the player's folder of recordings; with a value,
+// to that file, which may not be empty.
+bool readRecordPath(const char* text, Options& options) {
+    options.recordToDataFolder = text == nullptr;
+    if (text == nullptr) {
+        options.recordPath.clear();
+        return true;
+    }
+    return readPath(text, options.recordPath);
+}
+
+// Where --record alone writes, as --help names it.
+#ifdef _WIN32
+#define RECORDINGS_FOLDER "%APPDATA%\\Trovenza\\recordings"
+#else
+#define RECORDINGS_FOLDER "$XDG_DATA_HOME/trovenza/recordings"
+#endif
+
 constexpr const char* DISPLAY = "Display (the last one given counts):";
 constexpr const char* PLAY = "Play:";
 constexpr const char* SOUND = "Sound:";
@@ -95,7 +113,8 @@ const char USAGE_HEAD[] =
 
 const char USAGE_TAIL[] =
     "\n"
-    "--skip-intro, --pause-on-focus-loss, --mute and --vsync also take =on or =off.\n"
+    "--skip-intro, --pause-on-focus-loss, --level-display, --mute and --vsync also take\n"
+    "=on or =off.\n"
     "Options may also be given in the environment variable TROVENZA_OPTIONS, and kept in the\n"
     "settings file (see " MANUAL_NAME "); the command line wins over both, the variable over the\n"
     "file. Exit status: 0 when the player quits, 1 when the window or its display could not\n"
@@ -107,9 +126,9 @@ const char USAGE_TAIL[] =
     "./run.sh, man -l build-game/dist/trovenza.6\n"
 #endif
     "Keys: arrows move, A boosts, Space fires, 1-9 jump to a level, V plays on after game\n"
-    "over, P pauses, M mutes, F1 opens the options screen, Escape quits once the intro is\n"
-    "over. A gamepad plays too: D-pad or left stick to move, A fires, X or a shoulder boosts,\n"
-    "Start pauses, Back plays on, Y opens the options screen.\n";
+    "over, P pauses, M mutes, F1 opens the options screen, F12 saves a screenshot, Escape\n"
+    "quits once the intro is over. A gamepad plays too: D-pad or left stick to move, A\n"
+    "fires, X or a shoulder boosts, Start pauses, Back plays on, Y opens the options screen.\n";
 
 }  // namespace
 
@@ -130,16 +149,19 @@ const OptionRow OPTION_TABLE[] = {
      "window-size", [](const char* v, Options& o) { return readWindowSize(v, o.windowWidth, o.windowHeight); },
      "WIDTHxHEIGHT, each from 200 to 16384", NOT_SHOWN},
     {"vsync", A::Optional, nullptr, DISPLAY,
-     "wait for the display's refresh at each frame (default off)\n"
+     "wait for the display's refresh at each frame (default on)\n"
      "Alt+Enter or F11 toggles between window and full screen.",
      "vsync", [](const char* v, Options& o) { return readSwitch(v, o.vsync); }, ON_OR_OFF,
-     {"Sincronia vertical", 5, NOT_IN_BROWSER}},
+     {"Sincronia vertical", 6, NOT_IN_BROWSER}},
     {"skip-intro", A::Optional, nullptr, PLAY, "start at the READY banner instead of the 22-second intro",
      "skip-intro", [](const char* v, Options& o) { return readSwitch(v, o.skipIntro); }, ON_OR_OFF,
      {"Saltar la intro", 3, EVERYWHERE}},
     {"pause-on-focus-loss", A::Optional, nullptr, PLAY, "pause when the window loses the focus (P or Pause resumes)",
      "pause-on-focus-loss", [](const char* v, Options& o) { return readSwitch(v, o.pauseOnFocusLoss); }, ON_OR_OFF,
      {"Pausa al perder foco", 4, EVERYWHERE}},
+    {"level-display", A::Optional, nullptr, PLAY, "the level's number in a corner, and a mark when one is cleared",
+     "level-display", [](const char* v, Options& o) { return readSwitch(v, o.levelDisplay); }, ON_OR_OFF,
+     {"Nivel en pantalla", 5, EVERYWHERE}},
     {"mute", A::Optional, nullptr, SOUND, "start with the sound off (M toggles it while playing)",
      "mute", [](const char* v, Options& o) { return readSwitch(v, o.mute); }, ON_OR_OFF, {"Sonido", 2, EVERYWHERE}},
     {"volume", A::Required, "N", SOUND, "sound volume from 0 to 100 (default 100)",
@@ -147,8 +169,11 @@ const OptionRow OPTION_TABLE[] = {
      {"Volumen", 1, EVERYWHERE}},
     {"no-config", A::None, nullptr, SETTINGS, "neither read nor write the settings file",
      nullptr, [](const char*, Options& o) { o.noConfig = true; return true; }, nullptr, NOT_SHOWN},
-    {"record", A::Required, "FILE", RECORDINGS, "write every game update (time step and keys) to FILE",
-     nullptr, [](const char* v, Options& o) { return readPath(v, o.recordPath); }, nullptr, NOT_SHOWN},
+    {"record", A::Optional, "FILE", RECORDINGS,
+     "write every game update (time step and keys) to FILE; alone, to\n"
+     "a new file named by the date and time in\n"
+     RECORDINGS_FOLDER,
+     nullptr, [](const char* v, Options& o) { return readRecordPath(v, o); }, nullptr, NOT_SHOWN},
     {"play", A::Required, "FILE", RECORDINGS,
      "play the updates of a recording instead of the keyboard; exits 0\n"
      "at its end",

@@ -102,6 +102,13 @@ OptionsOutcome parseWords(std::vector<std::string> words, Options& options, std:
     }
     if (optind < count) {
         problem = "unexpected argument '" + messageValue(words[static_cast<size_t>(optind)]) + "'";
+        // "--record x.rec": an optional value is given after '=' only.
+        const std::string before = optind > 1 ? words[static_cast<size_t>(optind) - 1] : "";
+        const OptionRow* row = before.rfind("--", 0) == 0 ? findOption(before.substr(2)) : nullptr;
+        if (row != nullptr && row->argument == OptionArgument::Optional) {
+            problem += std::string(" (its value is given as ") + before + "=" +
+                       (row->valueName != nullptr ? row->valueName : "on or =off") + ")";
+        }
         return OptionsOutcome::ExitUsage;
     }
     return OptionsOutcome::Run;

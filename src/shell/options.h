@@ -25,11 +25,15 @@ struct Options {
     bool pauseOnFocusLoss = false;  // pause when the window loses the focus
     bool mute = false;
     int volume = 100;               // 0 .. 100, applied to every sound
-    bool vsync = false;             // a swap interval of 1 instead of 0
+    // A swap interval of 1, as drivers set it: the frame waits for the display's refresh
+    // instead of drawing hundreds a second. Off gives a swap interval of 0.
+    bool vsync = true;
+    bool levelDisplay = false;      // the level's number in a corner, a mark when one is cleared
     int windowWidth = 800;          // the window's size when it is a window (not the frame's)
     int windowHeight = 600;
     bool noConfig = false;          // the settings file is neither read nor written
     std::string recordPath;         // append each update's time step and keys here
+    bool recordToDataFolder = false;  // --record without a file: one named by date and time
     std::string playPath;           // take each update's time step and keys from here
     bool fast = false;              // with playPath: as fast as frames can be drawn
     std::string dumpWorldPath;      // write the world here at exit

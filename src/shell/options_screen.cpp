@@ -123,6 +123,9 @@ void flip(int row) {
     } else if (is(row, "pause-on-focus-loss")) {
         g_options.pauseOnFocusLoss = !g_options.pauseOnFocusLoss;
         settingChanged("pause-on-focus-loss", onOff(g_options.pauseOnFocusLoss));
+    } else if (is(row, "level-display")) {
+        g_options.levelDisplay = !g_options.levelDisplay;
+        settingChanged("level-display", onOff(g_options.levelDisplay));
     } else if (is(row, "vsync")) {
         g_options.vsync = !g_options.vsync;
 #ifndef __EMSCRIPTEN__
@@ -188,6 +191,7 @@ std::string optionsRowValue(int row) {
     if (is(row, "mute")) return siNo(!soundMuted());
     if (is(row, "skip-intro")) return siNo(g_options.skipIntro);
     if (is(row, "pause-on-focus-loss")) return siNo(g_options.pauseOnFocusLoss);
+    if (is(row, "level-display")) return siNo(g_options.levelDisplay);
     if (is(row, "vsync")) return siNo(g_options.vsync);
 #ifndef __EMSCRIPTEN__
     if (is(row, "display")) {

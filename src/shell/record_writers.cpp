@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files/message_value.h"
+#include "files/new_file.h"
 #include "files/output_file.h"
 #include "game/level.h"
 #include "game/world.h"
@@ -18,6 +19,7 @@
 #include "replay/script.h"
 #include "replay/sha256.h"
 #include "replay/world_json.h"
+#include "shell/keepsakes.h"
 #include "shell/options.h"
 #include "shell/replay_reader.h"
 
@@ -26,6 +28,9 @@ namespace {
 constexpr uint32_t FLUSH_PERIOD_MS = 1000;
 
 PendingFile recordFile;  // written beside its target, renamed over it at the first flush
+// --record alone: the new, empty file made under a name of its own, which the recording
+// replaces; removed again if the recording never does.
+std::string reservedRecording;
 std::string recordError;  // the first failed write's reason
 uint32_t lastFlush = 0;
 std::string dumpPath;
@@ -79,7 +84,10 @@ void recordStep(float dt) {
 // run several in one process). A recording not finished by then replaces nothing.
 void forgetRecordings() {
     closeReplay();
+    const bool recorded = recordFile.renamed;
     abandonReplacing(recordFile);
+    if (!reservedRecording.empty() && !recorded) releaseNewFile(reservedRecording);
+    reservedRecording.clear();
     recordFile = PendingFile{};
     recordError.clear();
     updatesRun = 0;
@@ -89,11 +97,31 @@ void forgetRecordings() {
     g_soundLogOn = false;
 }
 
+// --record alone: a name of the date and time in the player's recordings, never one already
+// there; said on stderr, as the player named no file.
+bool reserveRecording(std::string& path) {
+    const std::string folder = recordingsFolder();
+    std::string why = "the player's data folder is unknown";
+    if (folder.empty() || !reserveNewFile(folder, dateTimeStem(), ".rec", reservedRecording, why)) {
+        std::fprintf(stderr, "trovenza: cannot make a recording in \"%s\": %s\n", messageValue(folder).c_str(),
+                     why.c_str());
+        return false;
+    }
+    path = reservedRecording;
+    std::fprintf(stderr, "trovenza: recording to \"%s\"\n", messageValue(path).c_str());
+    return true;
+}
+
 bool openFiles() {
     if (!openReplay()) return false;
     std::string why;
-    if (!g_options.recordPath.empty()) {
-        const std::string path = absolute(g_options.recordPath);
+    if (!g_options.recordPath.empty() || g_options.recordToDataFolder) {
+        std::string path;
+        if (g_options.recordToDataFolder) {
+            if (!reserveRecording(path)) return false;
+        } else {
+            path = absolute(g_options.recordPath);
+        }
         if (!beginReplacing(path, recordFile, why)) {
             std::fprintf(stderr, "trovenza: cannot write the recording \"%s\": %s\n", messageValue(path).c_str(), why.c_str());
             return false;

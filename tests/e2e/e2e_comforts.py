@@ -6,7 +6,7 @@ Run one: --help, --version and bad options (on the command line or in TROVENZA_O
 answer at once, with their exit status, without opening a window: the X display they are
 given does not exist, so any attempt to open a window would end with status 1.
 Run two: --skip-intro shows the red READY banner at once; in play, --volume=50 halves the
-shot's samples, M silences it; P freezes the picture with PAUSA over it and a second P
+shot's samples, M silences it; P freezes the picture, dimmed, with PAUSA over it and a second P
 resumes; without --pause-on-focus-loss the game runs on while another window has the focus.
 Run three: with --pause-on-focus-loss, another window taking the focus freezes the game; the
 focus coming back does not resume it, P does.
@@ -114,7 +114,7 @@ def pixels(shot, box, test):
 
 
 BANNER_BOX = (250, 280, 560, 320)  # the READY banner is printed at (250, 300) of the world
-PAUSA_BOX = (360, 285, 440, 315)
+PAUSA_BOX = (360, 425, 440, 460)  # printed at (370, 150) of the world, over the dimmed picture
 
 
 def red(r, g, b):
@@ -141,7 +141,7 @@ def keeps_moving(out, name, play_on=lambda: press("v", 0.3)):
 
 
 def paused(out, name, plain, what):
-    """Waits for PAUSA over the picture (whiter in the middle than plain, a shot of the game
+    """Waits for PAUSA over the picture (whiter below the middle than plain, a shot of the game
     running), then checks that the picture stands still for a second."""
     deadline = time.monotonic() + STEP_TIMEOUT_S
     while True:
@@ -151,7 +151,7 @@ def paused(out, name, plain, what):
             break
         if time.monotonic() > deadline:
             screen.grab(os.path.join(out, name))
-            raise Failure(f"{what}: no PAUSA in the middle")
+            raise Failure(f"{what}: no PAUSA below the middle")
         time.sleep(0.1)
     a = screen.grab(os.path.join(out, name + "-a"))
     time.sleep(1.0)

@@ -100,7 +100,9 @@ def finish(game):
 def run_one(binary, work, config, conf, desktop_file):
     log("run 1: a settings file, taps, the pause's rest, M and Alt+Enter")
     recording = os.path.join(work, "taps.rec")
-    game, window = start(binary, work, config, ["--window", "--skip-intro", f"--record={recording}"], "run 1",
+    # Uncapped, so that the paused game's rest is measured against play at full speed.
+    game, window = start(binary, work, config, ["--window", "--skip-intro", "--vsync=off", f"--record={recording}"],
+                         "run 1",
                          renamed=True)
     try:
         wm_class = window_class(desktop_file)

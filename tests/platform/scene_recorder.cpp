@@ -6,6 +6,7 @@
 #include "render/bitmap_text.h"
 #include "render/frame.h"
 #include "render/intro.h"
+#include "render/level_display_draw.h"
 #include "render/options_screen_draw.h"
 #include "render/textures.h"
 
@@ -21,7 +22,8 @@ void startReadingPictures() {}
 void loadTextures() { scene.texturesLoaded = true; }
 void initGL() {}
 void clearFrame() {}
-void drawPausedText() {}
+void drawPausedText() { ++scene.pausedFramesDrawn; }
+void drawLevelDisplay(int32_t level, int32_t clearedLevel) { scene.levelDisplays.emplace_back(level, clearedLevel); }
 void buildFont() {}
 void printText(const char*, ...) {}
 void drawOptionsScreen(const OptionsScreenLine* lines, int count) {

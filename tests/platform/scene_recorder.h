@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct DrawnFrame {
@@ -18,6 +19,9 @@ struct SceneRecorder {
     // The last options screen drawn, a line a row: "label: value", "> " before the selected one.
     std::vector<std::string> optionsScreenLines;
     int soundOffMarksDrawn = 0;
+    int pausedFramesDrawn = 0;
+    // Each level display drawn: the level, and the level the cleared mark names (0: none).
+    std::vector<std::pair<int, int>> levelDisplays;
 };
 
 extern SceneRecorder scene;

@@ -265,7 +265,7 @@ TEST_F(Comforts, OptionsScreenShowsItsRowsInOrder) {
     runPasses({{1000, {}}, {1016, {DIK_F1}}, {1032, {}}, {1048, {DIK_DOWN}}});
     EXPECT_EQ(scene.optionsScreenLines,
               (std::vector<std::string>{"Pantalla: ventana", "> Volumen: 100", "Sonido: si", "Saltar la intro: no",
-                                        "Pausa al perder foco: no", "Sincronia vertical: si"}));
+                                        "Pausa al perder foco: no", "Nivel en pantalla: no", "Sincronia vertical: si"}));
 }
 
 // Each row, as keys change it: in effect at once, and written to the settings file. The
@@ -293,9 +293,11 @@ TEST_F(Comforts, OptionsScreenChangesTakeEffectAndAreKept) {
         {"volume goes round with Enter", {{DIK_DOWN}, {DIK_NUMPADENTER}}, true, "volume = 0\n", "ventana", 0},
         {"sound off", {{DIK_DOWN}, {DIK_DOWN}, {DIK_SPACE}}, true, "mute = on\n", "ventana", 0},
         {"skip the intro", {{DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN}, {DIK_RIGHT}}, true, "skip-intro = on\n", "ventana", 0},
-        {"pause when the focus goes", {{DIK_UP}, {DIK_UP}, {DIK_LEFT}}, true, "pause-on-focus-loss = on\n", "ventana",
+        {"pause when the focus goes", {{DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_LEFT}}, true, "pause-on-focus-loss = on\n",
+         "ventana", 0},
+        {"vsync, up from the first row", {{DIK_UP}, {DIK_RETURN}}, true, "vsync = off\n", "ventana", 0},
+        {"the level display, up two rows", {{DIK_UP}, {DIK_UP}, {DIK_RIGHT}}, true, "level-display = on\n", "ventana",
          0},
-        {"vsync, up from the first row", {{DIK_UP}, {DIK_RETURN}}, true, "vsync = on\n", "ventana", 0},
         {"down, up, down: the volume, already at its top", {{DIK_DOWN}, {DIK_UP}, {DIK_DOWN}, {DIK_RIGHT}}, true, "",
          "ventana", 0},
     };
@@ -323,7 +325,8 @@ TEST_F(Comforts, OptionsScreenChangesTakeEffectAndAreKept) {
         EXPECT_EQ(soundMuted(), has("mute = on\n")) << c.what;
         EXPECT_EQ(g_options.skipIntro, has("skip-intro = on\n")) << c.what;
         EXPECT_EQ(g_options.pauseOnFocusLoss, has("pause-on-focus-loss = on\n")) << c.what;
-        EXPECT_EQ(g_nullPlatform.vsyncSet, has("vsync = on\n") ? std::vector<bool>{true} : std::vector<bool>{}) << c.what;
+        EXPECT_EQ(g_options.levelDisplay, has("level-display = on\n")) << c.what;
+        EXPECT_EQ(g_nullPlatform.vsyncSet, has("vsync = off\n") ? std::vector<bool>{false} : std::vector<bool>{}) << c.what;
         EXPECT_EQ(player.playerX, 100.0f) << c.what << ": the game moved under the screen";
     }
     keepSettings("", "test");

@@ -51,7 +51,10 @@ TEST(Options, NoneLeaveEveryDefault) {
     EXPECT_FALSE(parsed.options.pauseOnFocusLoss);
     EXPECT_FALSE(parsed.options.mute);
     EXPECT_EQ(parsed.options.volume, 100);
+    EXPECT_TRUE(parsed.options.vsync);  // the display's refresh waited for, as drivers do
+    EXPECT_FALSE(parsed.options.levelDisplay);
     EXPECT_TRUE(parsed.options.recordPath.empty());
+    EXPECT_FALSE(parsed.options.recordToDataFolder);
     EXPECT_TRUE(parsed.options.playPath.empty());
     EXPECT_FALSE(parsed.options.fast);
     EXPECT_TRUE(parsed.options.dumpWorldPath.empty());
@@ -60,17 +63,35 @@ TEST(Options, NoneLeaveEveryDefault) {
 
 TEST(Options, EachOptionSetsItsField) {
     const Parsed parsed = parse({"--window", "--skip-intro", "--pause-on-focus-loss", "--mute", "--volume=35",
-                                 "--record=rec.txt", "--play", "play.txt", "--fast", "--dump-world=w.json"});
+                                 "--vsync=off", "--level-display", "--record=rec.txt", "--play", "play.txt", "--fast",
+                                 "--dump-world=w.json"});
     ASSERT_EQ(parsed.outcome, OptionsOutcome::Run) << parsed.err;
     EXPECT_EQ(parsed.options.display, DisplayMode::Window);
     EXPECT_TRUE(parsed.options.skipIntro);
     EXPECT_TRUE(parsed.options.pauseOnFocusLoss);
     EXPECT_TRUE(parsed.options.mute);
     EXPECT_EQ(parsed.options.volume, 35);
+    EXPECT_FALSE(parsed.options.vsync);
+    EXPECT_TRUE(parsed.options.levelDisplay);
     EXPECT_EQ(parsed.options.recordPath, "rec.txt");
+    EXPECT_FALSE(parsed.options.recordToDataFolder);
     EXPECT_EQ(parsed.options.playPath, "play.txt");
     EXPECT_TRUE(parsed.options.fast);
     EXPECT_EQ(parsed.options.dumpWorldPath, "w.json");
+}
+
+// --record alone: a new file in the player's recordings; the last --record given counts.
+TEST(Options, RecordWithoutAFileName) {
+    const Parsed alone = parse({"--record"});
+    ASSERT_EQ(alone.outcome, OptionsOutcome::Run) << alone.err;
+    EXPECT_TRUE(alone.options.recordToDataFolder);
+    EXPECT_TRUE(alone.options.recordPath.empty());
+    const Parsed named = parse({"--record", "--record=x.rec"});
+    EXPECT_FALSE(named.options.recordToDataFolder);
+    EXPECT_EQ(named.options.recordPath, "x.rec");
+    const Parsed back = parse({"--record=x.rec", "--record"});
+    EXPECT_TRUE(back.options.recordToDataFolder);
+    EXPECT_TRUE(back.options.recordPath.empty());
 }
 
 TEST(Options, TheLastDisplayModeCounts) {
@@ -95,7 +116,8 @@ TEST(Options, BadFormsNameTheWordAndExitWithUsage) {
         {{"--volume=5x"}, "'5x'"},
         {{"--volume="}, "''"},
         {{"--volume"}, "'--volume'"},
-        {{"--record"}, "'--record'"},
+        {{"--record", "x.rec"}, "unexpected argument 'x.rec' (its value is given as --record=FILE)"},
+        {{"--mute", "on"}, "(its value is given as --mute=on or =off)"},
         {{"--mute=2"}, "'2'"},
         {{"--fullscreen=1"}, "'--fullscreen'"},
         {{"--window-size=100x600"}, "'100x600'"},
@@ -142,9 +164,11 @@ TEST(Options, OptionsScreenRowsInTheirOrder) {
     EXPECT_EQ(rows(false), (std::vector<std::string>{"Pantalla = display", "Volumen = volume", "Sonido = mute",
                                                      "Saltar la intro = skip-intro",
                                                      "Pausa al perder foco = pause-on-focus-loss",
+                                                     "Nivel en pantalla = level-display",
                                                      "Sincronia vertical = vsync"}));
     EXPECT_EQ(rows(true), (std::vector<std::string>{"Volumen = volume", "Sonido = mute", "Saltar la intro = skip-intro",
-                                                    "Pausa al perder foco = pause-on-focus-loss"}));
+                                                    "Pausa al perder foco = pause-on-focus-loss",
+                                                    "Nivel en pantalla = level-display"}));
 }
 
 TEST(Options, EnvironmentUnderTheCommandLine) {

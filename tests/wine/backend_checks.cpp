@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "input/input_devices.h"
+#include "platform/display_controls.h"
+#include "platform/user_folders.h"
+#include "platform/window_pixels.h"
 #include "platform/font.h"
 #include "platform/gl_window.h"
 #include "files/image.h"
@@ -175,6 +178,53 @@ float rasterX() {
     return position[0];
 }
 
+// The swap interval in effect, as the driver reports it: 1 by default (the options' own),
+// 0 once vsync is turned off, 1 again when it is turned on.
+void checkSwapInterval() {
+    using GetSwapInterval = int(WINAPI*)();
+    const auto get =
+        reinterpret_cast<GetSwapInterval>(reinterpret_cast<void*>(wglGetProcAddress("wglGetSwapIntervalEXT")));
+    check(get != nullptr, "the driver has wglGetSwapIntervalEXT");
+    if (get == nullptr) return;
+    check(Options{}.vsync && get() == 1, "swap interval 1 by default");
+    std::printf("swap interval by default: %d\n", get());
+    setVsync(false);
+    check(get() == 0, "swap interval 0 with vsync off");
+    setVsync(true);
+    check(get() == 1, "swap interval 1 with vsync on again");
+}
+
+// What F12 keeps: the window's pixels as the swap shows them, the top row first; and the
+// Pictures folder they go under.
+void checkWindowPixels() {
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(1.0f, 0.0f, 0.0f);
+    glBegin(GL_QUADS);  // the top row red, the rest blue
+    glVertex2f(0.0f, 599.0f);
+    glVertex2f(800.0f, 599.0f);
+    glVertex2f(800.0f, 600.0f);
+    glVertex2f(0.0f, 600.0f);
+    glEnd();
+    WindowPixels pixels;
+    check(!takeWindowPixels(pixels), "no pixels before they are asked for");
+    askForWindowPixels();
+    g_window->swapBuffers();
+    const bool taken = takeWindowPixels(pixels);
+    check(taken && pixels.width == 800 && pixels.height == 600 && pixels.rgb.size() == 800u * 600u * 3u,
+          "the swap after the ask read the window's 800 x 600 pixels");
+    if (taken && pixels.rgb.size() == 800u * 600u * 3u) {
+        check(pixels.rgb[0] == 255 && pixels.rgb[2] == 0, "the top row first");
+        check(pixels.rgb[800 * 3 * 599] == 0 && pixels.rgb[800 * 3 * 599 + 2] == 255, "the bottom row last");
+    }
+    check(!takeWindowPixels(pixels), "taken once");
+    const std::string pictures = userFolder(UserFolder::Pictures);
+    std::printf("pictures folder: %s\n", pictures.c_str());
+    check(!pictures.empty(), "the Pictures known folder");
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
 void checkWindow() {
     // The switched display, whose viewport follows the client's size (scaled, the frame
     // keeps its own 800 x 600 one).
@@ -187,6 +237,8 @@ void checkWindow() {
     if (!created) return;
     HWND window = static_cast<HWND>(g_window->window);
     checkViewport(800, 600, "after create");
+    checkSwapInterval();
+    checkWindowPixels();
 
     SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(400, 0));
     checkViewport(400, 1, "after a size message with height 0");

@@ -9,7 +9,8 @@
   1100 x 740 it is scaled to 987 x 740 between black bars;
   Alt+Enter back to full screen, F11 there and back; the game goes on throughout;
 - P tapped for less than a frame (down and up in one go) shows PAUSA, a second such tap
-  takes it away: the keyboard's taps are latched, as on the other platforms;
+  takes it away: the keyboard's taps are latched, as on the other platforms; F12 tapped
+  while paused keeps a PNG equal to the screen in the user's Pictures\\Trovenza;
 - P, on a game started again unmanaged (with no window manager, Wine gives only such a
   window the focus its keyboard needs), then Escape ends it with status 0.
 
@@ -19,6 +20,7 @@ slowly, and the checks do not depend on how slowly.
 usage: wine_display.py [--wine64 PATH] EXE DATA_DIR OUT_DIR
 """
 import argparse
+import glob
 import os
 import subprocess
 import sys
@@ -29,6 +31,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import e2e_sdl  # noqa: E402
+import e2e_keepsakes  # noqa: E402
 from wine_e2e import Screen, end_session, find_wine64, find_wineserver, run, test_main, wait_for  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1920, 1080
@@ -37,7 +40,7 @@ SCREEN_W, SCREEN_H = 1920, 1080
 STEP_S = 60
 # Where the frame's PAUSA is printed (frame pixels), and how many more white pixels it
 # brings there than the picture alone.
-PAUSA_BOX = (360, 285, 440, 315)
+PAUSA_BOX = (360, 425, 440, 460)  # printed at (370, 150) of the world, below the middle
 PAUSA_PIXELS = 30
 
 
@@ -249,6 +252,15 @@ def main():
         time.sleep(1.0)
         assert Shot(os.path.join(out_dir, "paused-b")).rgb == still, "PAUSA shown, but the picture kept changing"
         print("a tap of P shorter than a frame: PAUSA, and the picture stood still for a second", flush=True)
+        # F12 keeps the window's pixels, here the whole screen, in the user's Pictures folder.
+        pictures = os.path.join(env["WINEPREFIX"], "drive_c", "users")
+        tap("F12")
+        made = wait_for("a screenshot in Pictures\\Trovenza", lambda: glob.glob(
+            os.path.join(pictures, "*", "Pictures", "Trovenza", "*.png")), STEP_S, interval=0.5)
+        shot = Shot(None)
+        assert e2e_keepsakes.read_png(made[0]) == (shot.width, shot.height, shot.rgb), \
+            f"{made[0]}: not the screen's pixels"
+        print(f"F12: {os.path.basename(made[0])}, the screen's pixels", flush=True)
         tap("p")
         wait_for("PAUSA gone after a second tap of P",
                  lambda: white_in_pausa_box(Shot(os.path.join(out_dir, "resumed"))) < plain + PAUSA_PIXELS,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gl_window.h"
+#include "platform/window_pixels.h"
 
 struct NullPlatform {
     // The message queue (events_null.cpp). everyPass runs at the start of every pumpMessage,
@@ -40,6 +41,14 @@ struct NullPlatform {
     bool displaySwitchable = true;
     int fullscreenToggles = 0;
     std::vector<bool> vsyncSet;  // each setVsync's value
+
+    // The player's folders and the window's pixels (keepsakes_null.cpp): a swap after an ask
+    // reads windowPixels.
+    std::string dataFolder;
+    std::string picturesFolder;
+    WindowPixels windowPixels;
+    int windowPixelsAsked = 0;
+    int windowPixelsTaken = 0;
 
     // The settings store (settings_store_null.cpp): nothing is read at start; each text the
     // settings would hold after a change, the last one the text the next change is made to.

@@ -14,6 +14,7 @@
 #include "platform/events.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/window_icon_sdl.h"
+#include "platform/window_pixels.h"
 #include "render/frame_scaler.h"
 #include "shell/options.h"
 #include "shell/settings.h"
@@ -154,7 +155,7 @@ bool GLWindow::create(const char* name, int w, int h, uint8_t, bool fullscreenFl
         windowError("No se puede activar el rendering context.", BOX_ICON_EXCLAMATION);
         return false;
     }
-    // No waiting for the display's refresh unless asked: the driver's own default varies.
+    // The display's refresh is waited for unless --vsync=off: the driver's own default varies.
     SDL_GL_SetSwapInterval(g_options.vsync ? 1 : 0);
 
     // A context that can hold no frame target draws straight into the window, as switched.
@@ -264,12 +265,11 @@ static void refitEverySecond(SDL_Window* made) {
 bool GLWindow::swapBuffers() {
     SDL_Window* made = static_cast<SDL_Window*>(window);
     if (scaled && fullscreen) refitEverySecond(made);
-    if (scaled) {
-        int w = 0;
-        int h = 0;
-        SDL_GL_GetDrawableSize(made, &w, &h);
-        frameScaler.present(w, h);
-    }
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(made, &w, &h);
+    if (scaled) frameScaler.present(w, h);
+    readWindowPixelsIfAsked(w, h);  // the screenshot key's: the window as this swap shows it
     SDL_GL_SwapWindow(made);
     static bool firstFrame = true;
     if (firstFrame) {

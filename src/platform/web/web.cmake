@@ -42,6 +42,8 @@ add_executable(trovenza
   src/render/game_scene.cpp
   src/render/intro.cpp
   src/render/options_screen_draw.cpp
+  src/render/paused_frame.cpp
+  src/render/level_display_draw.cpp
   ${TROVENZA_WEB_DIR}/main_web.cpp
   ${TROVENZA_WEB_DIR}/page_web.cpp
   ${TROVENZA_WEB_DIR}/clock_web.cpp
@@ -57,6 +59,7 @@ add_executable(trovenza
   ${TROVENZA_WEB_DIR}/sound_web.cpp
   ${TROVENZA_WEB_DIR}/message_box_web.cpp
   ${TROVENZA_WEB_DIR}/settings_store_web.cpp
+  ${TROVENZA_WEB_DIR}/keepsakes_web.cpp
   ${trovenza_web_glyphs}
 )
 target_link_libraries(trovenza PRIVATE trovenza_replay trovenza_game)

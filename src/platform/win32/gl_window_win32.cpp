@@ -10,10 +10,12 @@
 #include <cstring>
 #include <tuple>
 
+#include "platform/display_controls.h"
 #include "platform/gl_window.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_backend.h"
+#include "platform/window_pixels.h"
 #include "render/frame_scaler.h"
 #include "shell/options.h"
 #include "shell/settings.h"
@@ -265,6 +267,9 @@ bool GLWindow::create(const char* name, int widthValue, int heightValue, uint8_t
         return false;
     }
 
+    // The display's refresh is waited for unless --vsync=off, whatever the driver's default.
+    setVsync(g_options.vsync);
+
     // A context that can hold no frame target draws straight into the window, stretched.
     if (scaled && !frameScaler.start(glProc)) {
         std::fprintf(stderr, "trovenza: the picture cannot be scaled here; drawn straight to the window\n");
@@ -357,11 +362,10 @@ void GLWindow::kill() {
 }
 
 bool GLWindow::swapBuffers() {
-    if (scaled) {
-        RECT client = {0, 0, 0, 0};
-        GetClientRect(hwnd(window), &client);
-        frameScaler.present(client.right, client.bottom);
-    }
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(hwnd(window), &client);
+    if (scaled) frameScaler.present(client.right, client.bottom);
+    readWindowPixelsIfAsked(client.right, client.bottom);  // the screenshot key's, before the swap
     const bool swapped = SwapBuffers(hdc(deviceContext)) != FALSE;
     if (scaled) frameScaler.beginFrame();
     // Every read of this frame (the game's, the pause's, the display keys') has seen the

@@ -24,11 +24,13 @@ if(TROVENZA_PLATFORM STREQUAL "win32" AND WIN32)
     ${TROVENZA_WIN32_DIR}/utf16_win32.cpp
     ${TROVENZA_WIN32_DIR}/sound_win32.cpp
     ${TROVENZA_WIN32_DIR}/settings_store_win32.cpp
+    ${TROVENZA_WIN32_DIR}/user_folders_win32.cpp
+    src/platform/window_pixels.cpp
     src/platform/message_box.cpp
     ${TROVENZA_WIN32_DIR}/message_box_win32.cpp
   )
   target_link_libraries(trovenza_win32_platform PUBLIC
-    trovenza_game trovenza_frame_scaler OpenGL::GL gdi32 user32 shell32 dinput8 dxguid winmm)
+    trovenza_game trovenza_frame_scaler OpenGL::GL gdi32 user32 shell32 ole32 uuid dinput8 dxguid winmm)
 
   # The picture's seam, the glyph lists, and the BMP reader every platform shares.
   if(TARGET trovenza_render)

@@ -93,7 +93,8 @@ def measure(runs, commands, rounds, samples):
 def inside(args):
     scaled = args.screen != "800x600"
     game = os.path.abspath(args.game)
-    commands = (("game", [game, "--fullscreen" if scaled else "--mode-switch", "--skip-intro"],
+    # Uncapped, as the floor is: the game waits for the display's refresh unless told not to.
+    commands = (("game", [game, "--fullscreen" if scaled else "--mode-switch", "--skip-intro", "--vsync=off"],
                  GAME_SAMPLES_FROM_S),
                 ("floor", [os.path.abspath(args.floor), "--loop"] + (["--scaled"] if scaled else []),
                  FLOOR_SAMPLES_FROM_S))

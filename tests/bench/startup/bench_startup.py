@@ -31,6 +31,8 @@ import e2e_sdl  # noqa: E402
 XVFB_ARGS = "-screen 0 800x600x24 -noreset"
 GAME_STEPS = ["window", "context", "font", "level", "textures", "frame"]
 FLOOR_STEPS = ["window", "context", "frame"]
+# The game uncapped, as the floor is: by default its first swap would wait for the display.
+GAME_OPTIONS = ["--vsync=off"]
 
 
 def bench_env():
@@ -39,10 +41,10 @@ def bench_env():
     return env
 
 
-def startup_once(binary, steps):
+def startup_once(binary, steps, options=()):
     """Starts binary in its own folder and returns {step: seconds since the start}."""
     started = time.monotonic()
-    process = subprocess.Popen([binary], cwd=os.path.dirname(binary), env=bench_env(),
+    process = subprocess.Popen([binary, *options], cwd=os.path.dirname(binary), env=bench_env(),
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     seen = {}
     other = []
@@ -80,10 +82,10 @@ def phases(times, steps):
 def bench_startup(args):
     games, floors = [], []
     # One unmeasured run of each warms the file cache and the X server.
-    startup_once(args.game, GAME_STEPS)
+    startup_once(args.game, GAME_STEPS, GAME_OPTIONS)
     startup_once(args.floor, FLOOR_STEPS)
     for _ in range(args.runs):
-        games.append(phases(startup_once(args.game, GAME_STEPS), GAME_STEPS))
+        games.append(phases(startup_once(args.game, GAME_STEPS, GAME_OPTIONS), GAME_STEPS))
         floors.append(phases(startup_once(args.floor, FLOOR_STEPS), FLOOR_STEPS))
 
     def median(runs, step):
@@ -126,7 +128,7 @@ def memory_once(binary, args, seconds):
 
 
 def bench_memory(args):
-    game = memory_once(args.game, [], args.seconds)
+    game = memory_once(args.game, GAME_OPTIONS, args.seconds)
     floor = memory_once(args.floor, ["--loop"], args.seconds)
     print(f"memory {args.seconds:.0f} s into a run (MB)")
     print(f"  {'':12} {'peak':>8} {'resident':>9}")

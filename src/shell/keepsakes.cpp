@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/keepsakes.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "files/message_value.h"
+#include "files/new_file.h"
+#include "files/output_file.h"
+#include "files/png_file.h"
+#include "input/key_codes.h"
+#include "platform/keys_now.h"
+#include "platform/user_folders.h"
+#include "platform/window_pixels.h"
+
+namespace {
+
+#ifdef _WIN32
+constexpr const char* RECORDINGS_UNDER_DATA = "\\Trovenza\\recordings";
+constexpr const char* SCREENSHOTS_UNDER_PICTURES = "\\Trovenza";
+#else
+constexpr const char* RECORDINGS_UNDER_DATA = "/trovenza/recordings";
+constexpr const char* SCREENSHOTS_UNDER_PICTURES = "/Trovenza";
+#endif
+
+bool screenshotKeyWasDown = false;
+
+std::string under(UserFolder which, const char* folder) {
+    const std::string base = userFolder(which);
+    return base.empty() ? std::string() : base + folder;
+}
+
+void keepScreenshot(const WindowPixels& pixels) {
+    const std::string png = encodePng(pixels.width, pixels.height, pixels.rgb.data());
+    const std::string folder = screenshotsFolder();
+    std::string path;
+    std::string why = "no pictures folder";
+    if (!png.empty() && !folder.empty() && reserveNewFile(folder, dateTimeStem(), ".png", path, why)) {
+        if (writeFileReplacing(path, png, why)) {
+            std::fprintf(stderr, "trovenza: screenshot saved as \"%s\"\n", messageValue(path).c_str());
+            return;
+        }
+        releaseNewFile(path);
+    }
+    std::fprintf(stderr, "trovenza: the screenshot could not be saved: %s\n", messageValue(why).c_str());
+}
+
+}  // namespace
+
+std::string recordingsFolder() { return under(UserFolder::Data, RECORDINGS_UNDER_DATA); }
+
+std::string screenshotsFolder() { return under(UserFolder::Pictures, SCREENSHOTS_UNDER_PICTURES); }
+
+void screenshotKey() {
+#ifndef __EMSCRIPTEN__
+    WindowPixels pixels;
+    if (takeWindowPixels(pixels)) keepScreenshot(pixels);
+    uint8_t keys[256];
+    readKeysNow(keys);
+    const bool down = (keys[DIK_F12] & 0x80) != 0;
+    if (down && !screenshotKeyWasDown) askForWindowPixels();
+    screenshotKeyWasDown = down;
+#endif
+}

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the game makes for the player to keep, each in a new file named by the date and time
+// in the player's own folders: the screenshot key's pictures, and --record's recordings
+// when no file is named.
+#pragma once
+
+#include <string>
+
+// Where --record alone writes: the data folder's trovenza/recordings (Trovenza\recordings on
+// Windows). Empty where the platform has no such folder.
+std::string recordingsFolder();
+
+// Where F12 puts its pictures: the pictures folder's Trovenza.
+std::string screenshotsFolder();
+
+// Once a frame, after its swap: keeps the picture that swap read, if F12 asked for it, as a
+// PNG (one line on stderr says where), then looks at F12. A press asks the next swap for
+// the window's pixels; held, it counts once. On the desktop only: the browser's page keeps
+// its own pictures.
+void screenshotKey();

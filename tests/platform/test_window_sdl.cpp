@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The swap interval in effect, read back from the driver through SDL. The window is made on
+// SDL's offscreen video (EGL): an X server without a display (Xvfb) offers no swap control,
+// so there the interval reads 0 whatever was asked, and no frame rate shows it either.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/display_controls.h"
+#include "platform/gl_window.h"
+#include "platform/platform.h"
+#include "shell/options.h"
+
+namespace {
+
+class WindowSdl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        saved = g_options;
+        g_options = Options{};
+        g_options.display = DisplayMode::Window;
+    }
+    void TearDown() override {
+        if (g_window != nullptr && g_window->window != nullptr) g_window->kill();
+        int exitCode = 0;
+        while (pumpMessage(exitCode) == PumpResult::Dispatched) {
+        }
+        delete g_window;
+        g_window = nullptr;
+        g_options = saved;
+    }
+    bool open() {
+        g_window = new GLWindow();
+        return g_window->create("Trovenza", 800, 600, 16, false);
+    }
+    Options saved;
+};
+
+TEST_F(WindowSdl, SwapIntervalWaitsForTheDisplayUnlessVsyncIsOff) {
+    ASSERT_TRUE(open()) << SDL_GetError();
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 1) << "no option: the display's refresh is waited for";
+    setVsync(false);
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 0) << "the options screen's row turned off";
+    setVsync(true);
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 1) << "and on again";
+    g_window->kill();
+
+    g_options.vsync = false;  // --vsync=off
+    ASSERT_TRUE(open()) << SDL_GetError();
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 0) << "--vsync=off: as fast as frames can be drawn";
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What is drawn over the scene: the paused frame (the picture dimmed, "PAUSA" below the
+// middle) and the level display in the top left corner; each leaves the OpenGL state the
+// scene carries from frame to frame as it was.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "render/bitmap_text.h"
+#include "render/frame.h"
+#include "render/level_display_draw.h"
+#include "render/offscreen.h"
+
+namespace {
+
+class Overlays : public testing::Test {
+protected:
+    void SetUp() override { buildFont(); }
+
+    // A picture of bands of many colours, drawn untextured; the state the scene leaves set
+    // after it.
+    void picture() {
+        gl_.beginFrame();
+        glDisable(GL_TEXTURE_2D);
+        glBegin(GL_QUADS);
+        for (int band = 0; band < 40; ++band) {
+            glColor3ub(static_cast<GLubyte>(band * 6 + 10), static_cast<GLubyte>(255 - band * 5),
+                       static_cast<GLubyte>((band * 53) % 256));
+            const float x0 = band * 20.0f;
+            glVertex2f(x0, 0.0f);
+            glVertex2f(x0 + 20.0f, 0.0f);
+            glVertex2f(x0 + 20.0f, 600.0f);
+            glVertex2f(x0, 600.0f);
+        }
+        glEnd();
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_DEPTH_TEST);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glColor3f(0.25f, 0.5f, 0.75f);
+    }
+
+    void expectStateKept(const char* what) {
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D)) << what;
+        EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << what;
+        EXPECT_FALSE(glIsEnabled(GL_BLEND)) << what;
+        GLint source = 0, destination = 0;
+        glGetIntegerv(GL_BLEND_SRC, &source);
+        glGetIntegerv(GL_BLEND_DST, &destination);
+        EXPECT_EQ(source, GL_ONE) << what;
+        EXPECT_EQ(destination, GL_ONE) << what;
+        GLfloat colour[4];
+        glGetFloatv(GL_CURRENT_COLOR, colour);
+        EXPECT_EQ(colour[0], 0.25f) << what;
+        EXPECT_EQ(colour[2], 0.75f) << what;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << what;
+    }
+
+    Offscreen gl_;
+};
+
+bool inside(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+
+}  // namespace
+
+// Every pixel of the picture keeps 0.4 of each of its channels: the same world, darker. Only
+// the five letters differ, white, below the middle: under the game-over picture's "GAME OVER"
+// and "Pulsa V para continuar", which lie above y = 195.
+TEST_F(Overlays, PausedFrameIsThePictureDimmedUnderPausa) {
+    picture();
+    const std::vector<Rgb> before = gl_.pixels();
+    drawPausedText();
+    const std::vector<Rgb> after = gl_.pixels();
+    expectStateKept("after the paused frame");
+
+    int textX0 = 800, textY0 = 600, textX1 = 0, textY1 = 0, wrong = 0;
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            const Rgb& a = before[static_cast<size_t>(y) * 800 + x];
+            const Rgb& b = after[static_cast<size_t>(y) * 800 + x];
+            if (b == WHITE) {
+                textX0 = std::min(textX0, x);
+                textY0 = std::min(textY0, y);
+                textX1 = std::max(textX1, x + 1);
+                textY1 = std::max(textY1, y + 1);
+                continue;
+            }
+            const auto dimmed = [](int v) { return v * 2 / 5; };
+            if (std::abs(b.r - dimmed(a.r)) > 1 || std::abs(b.g - dimmed(a.g)) > 1 || std::abs(b.b - dimmed(a.b)) > 1)
+                ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels that are neither the picture dimmed nor the text";
+    EXPECT_GE(textX0, 370);
+    EXPECT_LE(textX1, 370 + 5 * 12);
+    EXPECT_GE(textY0, 145);
+    EXPECT_LE(textY1, 175);
+}
+
+// "NIVEL 3/10" on its plate in the top left corner, the mark under it only when a level is
+// named; nothing else of the frame changes.
+TEST_F(Overlays, LevelDisplayInTheTopLeftCorner) {
+    const struct {
+        int level;
+        int cleared;
+        int bottom;  // the lowest row the display may reach
+    } cases[] = {{3, 0, 570}, {10, 9, 544}, {10, 10, 544}};
+    for (const auto& c : cases) {
+        picture();
+        const std::vector<Rgb> before = gl_.pixels();
+        drawLevelDisplay(c.level, c.cleared);
+        const std::vector<Rgb> after = gl_.pixels();
+        expectStateKept("after the level display");
+        int changedOutside = 0, white = 0, yellow = 0;
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                const size_t at = static_cast<size_t>(y) * 800 + x;
+                if (after[at] == before[at]) continue;
+                if (!inside(x, y, 6, c.bottom, 10 + 17 * 12 + 4, 600)) ++changedOutside;  // "NIVEL 10 SUPERADO"
+                if (after[at] == WHITE) ++white;
+                if (after[at] == Rgb{255, 217, 51}) ++yellow;
+            }
+        }
+        EXPECT_EQ(changedOutside, 0) << c.level << " " << c.cleared;
+        EXPECT_GT(white, 50) << c.level;
+        EXPECT_EQ(yellow > 50, c.cleared != 0) << c.level << " " << c.cleared;
+    }
+}
