@@ -25,9 +25,11 @@ endif()
 include(GNUInstallDirs)
 
 set(TROVENZA_APP_ID org.trovenza.Trovenza)
-# The version is project()'s; the date is that of the release it names.
-set(TROVENZA_RELEASE_DATE 2026-12-14)
-set(TROVENZA_RELEASE_DATE_RFC2822 "Mon, 14 Dec 2026 12:00:00 +0000")
+# The version is project()'s; the dates (TROVENZA_RELEASE_DATE and its RFC 2822 form) are
+# SOURCE_DATE_EPOCH's, set in reproducible.cmake.
+# Folders are made 0755 whatever the umask of the one who builds.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(dist_source ${CMAKE_SOURCE_DIR}/dist/linux)
 set(dist_staged ${CMAKE_BINARY_DIR}/dist)
