@@ -137,6 +137,9 @@ game does, or replay a recording to the world it ended in.]])
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_PRE_BUILD_SCRIPTS ${dist_source}/debian_games.cmake)
+# Debian 12's CPack dates the archives' members from SOURCE_DATE_EPOCH when it is set.
+set(CPACK_TROVENZA_SOURCE_DATE_EPOCH ${TROVENZA_SOURCE_DATE_EPOCH})
+set(CPACK_PROJECT_CONFIG_FILE ${dist_source}/cpack_time.cmake)
 include(CPack)
 
 # --- Tests: the licence, the install into a prefix and a DESTDIR, and the packages -----------

@@ -27,8 +27,10 @@ if(NOT TROVENZA_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
     set(TROVENZA_SOURCE_DATE_EPOCH 1797249600)  # 2026-12-14 12:00 UTC, the 1.0.0 release
   endif()
 endif()
-# CPack, run later from this build, reads it from its environment; the scripts pass it on.
+# string(TIMESTAMP) reads it from the environment; CPack is given it (install.cmake), and the
+# scripts read it back from the build (source-date-epoch.txt).
 set(ENV{SOURCE_DATE_EPOCH} ${TROVENZA_SOURCE_DATE_EPOCH})
+file(WRITE ${CMAKE_BINARY_DIR}/source-date-epoch.txt "${TROVENZA_SOURCE_DATE_EPOCH}\n")
 string(TIMESTAMP TROVENZA_RELEASE_DATE "%Y-%m-%d" UTC)
 string(TIMESTAMP TROVENZA_RELEASE_DATE_RFC2822 "%a, %d %b %Y %H:%M:%S +0000" UTC)
 
