@@ -140,6 +140,8 @@ set(CPACK_PRE_BUILD_SCRIPTS ${dist_source}/debian_games.cmake)
 # Debian 12's CPack dates the archives' members from SOURCE_DATE_EPOCH when it is set.
 set(CPACK_TROVENZA_SOURCE_DATE_EPOCH ${TROVENZA_SOURCE_DATE_EPOCH})
 set(CPACK_PROJECT_CONFIG_FILE ${dist_source}/cpack_time.cmake)
+# Nor do the umask of whoever packs and the folders it made show in the packages.
+set(CPACK_POST_BUILD_SCRIPTS ${dist_source}/deb_modes.cmake)
 include(CPack)
 
 # --- Tests: the licence, the install into a prefix and a DESTDIR, and the packages -----------
