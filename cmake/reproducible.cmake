@@ -39,7 +39,8 @@ string(TIMESTAMP TROVENZA_RELEASE_DATE_RFC2822 "%a, %d %b %Y %H:%M:%S +0000" UTC
 # matching map first, so the build folder, often inside the source, comes last.
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.
                     -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
-# A Windows program carries no link time, and its debug link's build id stays out.
+# A Windows program carries no link time; objcopy and strip, which rewrite it after the link,
+# date it with SOURCE_DATE_EPOCH (src/platform/win32/win32.cmake).
 if(WIN32 AND NOT EMSCRIPTEN)
   add_link_options(LINKER:--no-insert-timestamp)
 endif()
