@@ -173,4 +173,14 @@ if(TROVENZA_TESTS)
               --build ${CMAKE_BINARY_DIR} --version ${PROJECT_VERSION})
     set_tests_properties(install_fresh_debian PROPERTIES TIMEOUT 1200 SKIP_RETURN_CODE 77)
   endif()
+  # Two builds of the last commit, a clone and its tarball at other paths, zones, locales and
+  # umasks, give the same .debs, Windows files and web folder. Two whole release builds each
+  # time: only in a build configured with it, run with `ctest -L release`.
+  option(TROVENZA_RELEASE_TESTS "Add the release's tests (ctest -L release): two whole builds compared" OFF)
+  if(TROVENZA_RELEASE_TESTS)
+    add_test(NAME rebuild_same
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/install/rebuild_same.py
+              --source ${CMAKE_SOURCE_DIR} --work ${CMAKE_BINARY_DIR}/rebuild-same)
+    set_tests_properties(rebuild_same PROPERTIES LABELS release TIMEOUT 7200 RUN_SERIAL TRUE)
+  endif()
 endif()
