@@ -44,3 +44,8 @@ add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.
 if(WIN32 AND NOT EMSCRIPTEN)
   add_link_options(LINKER:--no-insert-timestamp)
 endif()
+
+# The program links libGL, the library SDL opens for its window anyway, whether or not the
+# build machine also has GLVND's libOpenGL headers (libopengl-dev): with them CMake would link
+# libOpenGL instead, and the package would depend on another library.
+set(OpenGL_GL_PREFERENCE LEGACY)

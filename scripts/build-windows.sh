@@ -14,8 +14,10 @@ cd "$(dirname "$0")/.."
 out=${BUILD_WINDOWS_DIR:-build-windows}
 jobs=${JOBS:-$(nproc)}
 
-# The native configure needs what building the game on Linux needs.
+# The native configure needs what building the game on Linux needs; the rest, the cross
+# compiler, makensis and Python for the zip.
 scripts/install-deps.sh build
+scripts/install-deps.sh windows
 
 cmake -S . -B "$out/native" -DCMAKE_BUILD_TYPE=Release -DTROVENZA_TESTS=OFF -DTROVENZA_BENCH=OFF
 cmake --build "$out/native" -j "$jobs" --target trovenza-art
