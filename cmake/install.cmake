@@ -173,6 +173,31 @@ if(TROVENZA_TESTS)
               --build ${CMAKE_BINARY_DIR} --version ${PROJECT_VERSION})
     set_tests_properties(install_fresh_debian PROPERTIES TIMEOUT 1200 SKIP_RETURN_CODE 77)
   endif()
+  # No build path in what this build made, and the Windows program dated with the build's time.
+  # Added once the whole tree is read, when the Windows and web builds are known.
+  function(trovenza_build_paths_test)
+    set(built $<TARGET_FILE:trovenza> $<TARGET_FILE:trovenza>.debug $<TARGET_FILE:trovenza-sim>
+              $<TARGET_FILE:trovenza-sim>.debug)
+    set(pe_check)
+    if(TARGET trovenza_windows)
+      list(APPEND built ${CMAKE_BINARY_DIR}/windows/trovenza.exe ${CMAKE_BINARY_DIR}/windows/trovenza.exe.debug)
+      set(pe_check --pe ${CMAKE_BINARY_DIR}/windows/trovenza.exe ${CMAKE_BINARY_DIR}/windows/source-date-epoch.txt)
+    endif()
+    if(TROVENZA_WEB_DIR)
+      foreach(name trovenza.js trovenza.wasm trovenza.data.gz trovenza-sim.js trovenza-sim.wasm)
+        list(APPEND built ${TROVENZA_WEB_DIR}/${name})
+      endforeach()
+    endif()
+    add_test(NAME build_paths
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/install/build_paths.py
+              --source ${CMAKE_SOURCE_DIR} --build ${CMAKE_BINARY_DIR} ${pe_check} ${built})
+    if(TROVENZA_WEB_DIR)
+      set_tests_properties(build_paths PROPERTIES FIXTURES_REQUIRED web)
+    endif()
+  endfunction()
+  if(NOT TROVENZA_SANITIZED)
+    cmake_language(DEFER CALL trovenza_build_paths_test)
+  endif()
   # Two builds of the last commit, a clone and its tarball at other paths, zones, locales and
   # umasks, give the same .debs, Windows files and web folder. Two whole release builds each
   # time: only in a build configured with it, run with `ctest -L release`.
