@@ -21,6 +21,13 @@ if(NOT TROVENZA_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
       if(committed MATCHES "^[0-9]+$")
         set(TROVENZA_SOURCE_DATE_EPOCH ${committed})
       endif()
+      # A new commit or checkout configures again, so that the build's time follows it.
+      execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --absolute-git-dir
+                      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+                      OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+      if(git_dir AND EXISTS "${git_dir}/logs/HEAD")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${git_dir}/logs/HEAD")
+      endif()
     endif()
   endif()
   if(NOT TROVENZA_SOURCE_DATE_EPOCH)
