@@ -25,9 +25,11 @@ endif()
 include(GNUInstallDirs)
 
 set(TROVENZA_APP_ID org.trovenza.Trovenza)
-# The version is project()'s; the date is that of the release it names.
-set(TROVENZA_RELEASE_DATE 2026-12-14)
-set(TROVENZA_RELEASE_DATE_RFC2822 "Mon, 14 Dec 2026 12:00:00 +0000")
+# The version is project()'s; the dates (TROVENZA_RELEASE_DATE and its RFC 2822 form) are
+# SOURCE_DATE_EPOCH's, set in reproducible.cmake.
+# Folders are made 0755 whatever the umask of the one who builds.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(dist_source ${CMAKE_SOURCE_DIR}/dist/linux)
 set(dist_staged ${CMAKE_BINARY_DIR}/dist)
@@ -135,6 +137,11 @@ game does, or replay a recording to the world it ended in.]])
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_PRE_BUILD_SCRIPTS ${dist_source}/debian_games.cmake)
+# Debian 12's CPack dates the archives' members from SOURCE_DATE_EPOCH when it is set.
+set(CPACK_TROVENZA_SOURCE_DATE_EPOCH ${TROVENZA_SOURCE_DATE_EPOCH})
+set(CPACK_PROJECT_CONFIG_FILE ${dist_source}/cpack_time.cmake)
+# Nor do the umask of whoever packs and the folders it made show in the packages.
+set(CPACK_POST_BUILD_SCRIPTS ${dist_source}/deb_modes.cmake)
 include(CPack)
 
 # --- Tests: the licence, the install into a prefix and a DESTDIR, and the packages -----------
@@ -165,5 +172,40 @@ if(TROVENZA_TESTS)
       COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/install/fresh_debian.py
               --build ${CMAKE_BINARY_DIR} --version ${PROJECT_VERSION})
     set_tests_properties(install_fresh_debian PROPERTIES TIMEOUT 1200 SKIP_RETURN_CODE 77)
+  endif()
+  # No build path in what this build made, and the Windows program dated with the build's time.
+  # Added once the whole tree is read, when the Windows and web builds are known.
+  function(trovenza_build_paths_test)
+    set(built $<TARGET_FILE:trovenza> $<TARGET_FILE:trovenza>.debug $<TARGET_FILE:trovenza-sim>
+              $<TARGET_FILE:trovenza-sim>.debug)
+    set(pe_check)
+    if(TARGET trovenza_windows)
+      list(APPEND built ${CMAKE_BINARY_DIR}/windows/trovenza.exe ${CMAKE_BINARY_DIR}/windows/trovenza.exe.debug)
+      set(pe_check --pe ${CMAKE_BINARY_DIR}/windows/trovenza.exe ${CMAKE_BINARY_DIR}/windows/source-date-epoch.txt)
+    endif()
+    if(TROVENZA_WEB_DIR)
+      foreach(name trovenza.js trovenza.wasm trovenza.data.gz trovenza-sim.js trovenza-sim.wasm)
+        list(APPEND built ${TROVENZA_WEB_DIR}/${name})
+      endforeach()
+    endif()
+    add_test(NAME build_paths
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/install/build_paths.py
+              --source ${CMAKE_SOURCE_DIR} --build ${CMAKE_BINARY_DIR} ${pe_check} ${built})
+    if(TROVENZA_WEB_DIR)
+      set_tests_properties(build_paths PROPERTIES FIXTURES_REQUIRED web)
+    endif()
+  endfunction()
+  if(NOT TROVENZA_SANITIZED)
+    cmake_language(DEFER CALL trovenza_build_paths_test)
+  endif()
+  # Two builds of the last commit, a clone and its tarball at other paths, zones, locales and
+  # umasks, give the same .debs, Windows files and web folder. Two whole release builds each
+  # time: only in a build configured with it, run with `ctest -L release`.
+  option(TROVENZA_RELEASE_TESTS "Add the release's tests (ctest -L release): two whole builds compared" OFF)
+  if(TROVENZA_RELEASE_TESTS)
+    add_test(NAME rebuild_same
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/install/rebuild_same.py
+              --source ${CMAKE_SOURCE_DIR} --work ${CMAKE_BINARY_DIR}/rebuild-same)
+    set_tests_properties(rebuild_same PROPERTIES LABELS release TIMEOUT 7200 RUN_SERIAL TRUE)
   endif()
 endif()

@@ -50,6 +50,18 @@ cmake --build "$out/wasm" -j "$jobs" --target trovenza trovenza-sim
 cp web/index.html web/page.js web/page.css web/manifest.webmanifest "$out/"
 cp "$out/wasm/trovenza.js" "$out/wasm/trovenza.wasm" \
    "$out/wasm/trovenza-sim.js" "$out/wasm/trovenza-sim.wasm" "$out/"
+# emscripten names the data package with a random UUID, which would make every build's
+# trovenza.js another: it is named after the data's digest instead, which changes with it.
+python3 - "$out/trovenza.js" "$out/wasm/trovenza.data" <<'PY'
+import hashlib, re, sys
+script, data = sys.argv[1:3]
+d = hashlib.sha256(open(data, "rb").read()).hexdigest()
+name = "-".join((d[:8], d[8:12], d[12:16], d[16:20], d[20:32]))
+text, count = re.subn(r'"package_uuid":\s*"[0-9a-f-]+"', '"package_uuid":"%s"' % name, open(script).read())
+if count != 1:
+    sys.exit("build-web: %d data package names in %s, not one" % (count, script))
+open(script, "w").write(text)
+PY
 gzip -9 -n -c "$out/wasm/trovenza.data" > "$out/trovenza.data.gz"
 mkdir -p "$out/icons"
 cp "$out/wasm/icons/trovenza-32.png" "$out/wasm/icons/trovenza-256.png" \

@@ -9,13 +9,14 @@
 # game pays a few milliseconds for the check.
 set -euo pipefail
 
+# file and dpkg-dev: cpack in the build makes the .debs with them (dpkg-shlibdeps).
 build_packages=(cmake ninja-build make g++ pkg-config libsdl2-dev libx11-dev libgl-dev libfreetype-dev libfontconfig-dev zlib1g-dev
-                fonts-liberation)
+                fonts-liberation file dpkg-dev)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev libosmesa6-dev xvfb xauth
                xdotool x11-utils x11-xserver-utils imagemagick python3 g++-mingw-w64-x86-64 wine wine64 clang
                libclang-rt-14-dev desktop-file-utils appstream man-db groff-base lintian dpkg-dev file debootstrap
                emscripten nodejs node-acorn chromium nsis)
-windows_packages=(g++-mingw-w64-x86-64 nsis cmake make g++)
+windows_packages=(g++-mingw-w64-x86-64 nsis cmake make g++ python3)  # python3 writes the zip
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;

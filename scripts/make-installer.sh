@@ -35,7 +35,8 @@ backslashed() { printf '%s' "${1#./}" | tr / '\\'; }
     echo "RMDir \"\$INSTDIR\\$(backslashed "$folder")\""
   done >> "$lists/unfiles.nsh"
 )
-size_kb=$(du -sk "$layout" | cut -f1)
+# The files' own sizes, not the blocks a file system gives them: the same on every machine.
+size_kb=$(( ($(find "$layout" -type f -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }') + 1023) / 1024 ))
 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DLAYOUT="$layout" -DFILES="$lists/files.nsh" \
   -DUNFILES="$lists/unfiles.nsh" -DSIZE_KB="$size_kb" -DICON="$icon" -DLICENSE="$license" -DOUTFILE="$out" "$nsi"
 echo "Installer: $out ($(du -k "$out" | cut -f1) kB)"

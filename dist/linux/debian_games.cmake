@@ -25,3 +25,14 @@ file(RENAME "${usr}/share/doc/trovenza" "${usr}/share/doc/trovenza-data")
 
 set(usr "${staged}/sim${CPACK_PACKAGING_INSTALL_PREFIX}")
 file(RENAME "${usr}/share/doc/trovenza" "${usr}/share/doc/trovenza-sim")
+
+# The folders CPack made for the staging carry the packer's umask; every folder is 0755.
+foreach(component game data sim)
+  file(GLOB_RECURSE folders LIST_DIRECTORIES true "${staged}/${component}/*")
+  foreach(folder "${staged}/${component}" ${folders})
+    if(IS_DIRECTORY "${folder}" AND NOT IS_SYMLINK "${folder}")
+      file(CHMOD "${folder}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+           GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    endif()
+  endforeach()
+endforeach()

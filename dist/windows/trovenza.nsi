@@ -112,25 +112,82 @@ Function UsableFolder
   Exch $0
 FunctionEnd
 
+; The folder as Windows resolves it ("C:\Games\.." is "C:\"), or "" when it cannot be
+; resolved: what is checked and stored is the folder the files go to.
+Function FullFolder
+  Exch $0
+  Push $1
+  Push $2
+  System::Call 'kernel32::GetFullPathNameW(w r0, i ${NSIS_MAX_STRLEN}, w .r1, i 0) i .r2'
+  ${If} $2 <= 0
+  ${OrIf} $2 >= ${NSIS_MAX_STRLEN}
+    StrCpy $1 ""
+  ${EndIf}
+  StrCpy $0 $1
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; Usable as given (no relative path, which resolving would make whole) and once resolved (no
+; root reached through "..").
+Function UsableFullFolder
+  Exch $0
+  Push $1
+  Push $0
+  Call UsableFolder
+  Pop $1
+  ${If} $1 == "yes"
+    Push $0
+    Call FullFolder
+    Pop $0
+    Push $0
+    Call UsableFolder
+    Pop $1
+  ${EndIf}
+  ${IfThen} $1 != "yes" ${|} StrCpy $0 "" ${|}
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; A folder typed on the directory page is held to the same rules.
+Function .onVerifyInstDir
+  Push $INSTDIR
+  Call UsableFullFolder
+  Pop $0
+  ${IfThen} $0 == "" ${|} Abort ${|}
+FunctionEnd
+
 Function .onInit
   Call GivenFolder
   Pop $0
   ${If} $0 != ""
     Push $0
-    Call UsableFolder
+    Call UsableFullFolder
     Pop $1
-    ${If} $1 != "yes"
+    ${If} $1 == ""
       MessageBox MB_OK|MB_ICONSTOP "Cannot install into $\"$0$\": give a whole folder, such as \
         /D=C:\Games\Trovenza." /SD IDOK
       SetErrorLevel 2
       Quit
     ${EndIf}
-    StrCpy $INSTDIR $0
+    StrCpy $INSTDIR $1
   ${EndIf}
 FunctionEnd
 
 Section "Trovenza"
   SetShellVarContext current
+  ; Stored as resolved, so that the uninstaller and a later install name the same folder.
+  Push $INSTDIR
+  Call UsableFullFolder
+  Pop $0
+  ${If} $0 == ""
+    MessageBox MB_OK|MB_ICONSTOP "Cannot install into $\"$INSTDIR$\": give a whole folder, such as \
+      C:\Games\Trovenza." /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+  StrCpy $INSTDIR $0
   ; Installed already in another folder: that copy is uninstalled first (where it runs in
   ; place, so that its answer is known), leaving the player's own files there.
   ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"

@@ -30,6 +30,11 @@ if(TROVENZA_WEB_TESTS AND NOT TROVENZA_SANITIZED)
   # the manifest; web_options_screen: the options screen on F1; web_page: the start screen's
   # keys and settings, the page's language, a hidden page and another game in the same page;
   # web_again: sixty games in one page, each ended one freed.
+  # The glyph table from fonts-liberation's file, whatever fontconfig would answer.
+  add_test(NAME web_glyphs
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/web_glyphs.py ${TROVENZA_WEB_DIR}/wasm ${TROVENZA_WEB_FONT})
+  set_tests_properties(web_glyphs PROPERTIES FIXTURES_REQUIRED web TIMEOUT 60)
+
   foreach(name web_play web_options web_frames web_touch web_offline web_options_screen web_page web_again)
     add_test(NAME ${name}
       COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/${name}.py ${TROVENZA_WEB_DIR} ${web_tests_out})

@@ -4,15 +4,15 @@
 
 Makes the installer from the game laid out as `make windows` lays it out, on a 1024 x 768
 screen that has no 800 x 600 mode, and checks:
-- a silent install into an unusable /D= folder (a drive's root, a relative path, forward
-  slashes) is refused with a non-zero status and installs nothing anywhere;
+- a silent install into an unusable /D= folder (a drive's root, given or reached through "..",
+  a relative path, forward slashes) is refused with a non-zero status and installs nothing anywhere;
 - installed with /S (per user, no administrator): every file in place, byte for byte; --help
   names README.txt, which is there and tells where the settings file is; the Start-menu
   shortcut, started with the options of a kept recording, plays it to the end (exit status
   0) where --mode-switch cannot start; the second shortcut starts the game in a window; the
   entry among the installed programs with its version, publisher and size;
-- installed again into another folder: the first folder keeps only a file of the player's,
-  and the entry and the shortcuts name the second;
+- installed again into another folder, given with ".." and ".": the first folder keeps only a
+  file of the player's, and the entry and the shortcuts name the second as Windows resolves it;
 - uninstalling while the game runs is refused (status non-zero) and removes nothing;
 - with a file of the player's beside the game, the silent uninstall (/S) leaves none of the
   installed files, no shortcut and no registry key of the game, and that file alone in its
@@ -39,9 +39,13 @@ UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Trove
 DEMO = os.path.join(ROOT, "tests", "demos", "level2.rec")
 # No 800 x 600 mode here: Wine's display offers only the screen's own size.
 SCREEN = (1024, 768)
-# Folders a silent install must refuse: a drive's root, a relative path, forward slashes.
-UNUSABLE_FOLDERS = ["C:\\", "Juegos\\Trovenza", "C:/Juegos/Trovenza"]
+# Folders a silent install must refuse: a drive's root, given or reached through "..", a
+# relative path, forward slashes.
+UNUSABLE_FOLDERS = ["C:\\", "C:\\Juegos\\..", "C:\\Juegos\\Trovenza\\..\\..\\", "Juegos\\Trovenza",
+                    "C:/Juegos/Trovenza"]
 SECOND_FOLDER = "C:\\Juegos\\Trovenza"
+# The second folder as given: stored and named as Windows resolves it.
+SECOND_FOLDER_GIVEN = "C:\\Juegos\\Otra\\..\\.\\Trovenza"
 
 
 def installed_files(folder):
@@ -282,7 +286,7 @@ def main():
         # A second install elsewhere takes the first one's place; the player's file stays.
         players = os.path.join(folder, "mi-partida.rec")
         shutil.copy(DEMO, players)
-        result = run([wine64, setup, "/S", "/D=" + SECOND_FOLDER], env, timeout=180,
+        result = run([wine64, setup, "/S", "/D=" + SECOND_FOLDER_GIVEN], env, timeout=180,
                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         assert result.returncode == 0, f"the second install ended with {result.returncode}"
         first = folder
@@ -296,7 +300,8 @@ def main():
         for link in (shortcut, window_shortcut):
             assert read_shortcut(link)[0] == SECOND_FOLDER + "\\trovenza.exe", \
                 f"after a second install {os.path.basename(link)} starts {read_shortcut(link)[0]}"
-        print(f"a second install into {SECOND_FOLDER} took the first one's place, the player's file kept there",
+        print(f"a second install into {SECOND_FOLDER_GIVEN} took the first one's place in {SECOND_FOLDER}, "
+              "the player's file kept there",
               flush=True)
 
         players = os.path.join(folder, "mi-partida.rec")

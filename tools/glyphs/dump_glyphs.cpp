@@ -1,20 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the on-screen font as C++ source for the platforms that cannot ask the system for
-// it at run time (the browser): the glyphs of character codes 32 .. 127 found and rendered
-// exactly as the Linux build does at start-up. fontconfig is asked for a bold "Courier New"
-// (Debian answers with Liberation Mono Bold) and FreeType renders each character as a
-// one-bit bitmap at an em of 20 pixels.
+// it at run time (the browser): the glyphs of character codes 32 .. 127 rendered exactly as
+// the Linux build does at start-up, FreeType rendering each character as a one-bit bitmap at
+// an em of 20 pixels. The font is one file, TROVENZA_WEB_FONT (Liberation Mono Bold as
+// fonts-liberation installs it), never what fontconfig answers on the build machine: another
+// Liberation Mono installed beside it (fonts-liberation2) would change the browser's picture.
 //   trovenza-glyphs OUT.cpp
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/sdl/font_match.h"
+#ifndef TROVENZA_WEB_FONT
+#define TROVENZA_WEB_FONT "/usr/share/fonts/truetype/liberation/LiberationMono-Bold.ttf"
+#endif
+
+#include "platform/sdl/font_match.h"  // EM_PIXELS, FIRST_CHAR, CHAR_COUNT
 
 namespace {
 
@@ -51,17 +57,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: trovenza-glyphs OUT.cpp\n");
         return 2;
     }
-    std::string path;
-    int index = 0;
-    if (!findGameFont(path, index)) {
-        std::fprintf(stderr, "trovenza-glyphs: fontconfig finds no font for \"Courier New\" bold\n");
-        return 1;
-    }
+    const std::string path = TROVENZA_WEB_FONT;
+    const int index = 0;
     FT_Library library;
     FT_Face face;
-    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, path.c_str(), index, &face) != 0 ||
-        FT_Set_Pixel_Sizes(face, 0, EM_PIXELS) != 0) {
-        std::fprintf(stderr, "trovenza-glyphs: FreeType cannot open %s at %d pixels\n", path.c_str(), EM_PIXELS);
+    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, path.c_str(), index, &face) != 0) {
+        std::fprintf(stderr, "trovenza-glyphs: cannot open the font %s (Debian: apt-get install fonts-liberation)\n",
+                     path.c_str());
+        return 1;
+    }
+    // The file named must be the face the picture was made with, not a look-alike.
+    if (!face->family_name || std::strcmp(face->family_name, "Liberation Mono") != 0 || !face->style_name ||
+        std::strcmp(face->style_name, "Bold") != 0) {
+        std::fprintf(stderr, "trovenza-glyphs: %s is %s %s, not Liberation Mono Bold\n", path.c_str(),
+                     face->family_name ? face->family_name : "?", face->style_name ? face->style_name : "?");
+        return 1;
+    }
+    if (FT_Set_Pixel_Sizes(face, 0, EM_PIXELS) != 0) {
+        std::fprintf(stderr, "trovenza-glyphs: FreeType cannot size %s at %d pixels\n", path.c_str(), EM_PIXELS);
         return 1;
     }
     Dumped out;

@@ -47,10 +47,12 @@ if(TROVENZA_PLATFORM STREQUAL "win32" AND WIN32)
   add_dependencies(trovenza trovenza_levels)
   # Shipped stripped: its symbols and debug info go to trovenza.exe.debug beside it in the
   # build, which the program names in its .gnu_debuglink (a debugger finds them there).
+  # objcopy and strip date the PE files they write: with the build's one time, not the clock.
+  set(dated ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${TROVENZA_SOURCE_DATE_EPOCH})
   add_custom_command(TARGET trovenza POST_BUILD
-    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug trovenza.exe trovenza.exe.debug
-    COMMAND ${CMAKE_STRIP} --strip-all trovenza.exe
-    COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=trovenza.exe.debug trovenza.exe
+    COMMAND ${dated} ${CMAKE_OBJCOPY} --only-keep-debug trovenza.exe trovenza.exe.debug
+    COMMAND ${dated} ${CMAKE_STRIP} --strip-all trovenza.exe
+    COMMAND ${dated} ${CMAKE_OBJCOPY} --add-gnu-debuglink=trovenza.exe.debug trovenza.exe
     WORKING_DIRECTORY ${TROVENZA_DATA_DIR}
     VERBATIM)
 
