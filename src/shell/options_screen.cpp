@@ -110,13 +110,18 @@ void stepVolume(int direction, bool round) {
     if (next != volume) setVolume(next);
 }
 
+// The sound's switch, from its row or from M, which mutes at any time.
+void flipSound() {
+    const bool muted = !soundMuted();
+    g_options.mute = muted;
+    setSoundMuted(muted);
+    settingChanged("mute", onOff(muted));
+}
+
 // Left, right and Enter all turn a switch over.
 void flip(int row) {
     if (is(row, "mute")) {
-        const bool muted = !soundMuted();
-        g_options.mute = muted;
-        setSoundMuted(muted);
-        settingChanged("mute", onOff(muted));
+        flipSound();
     } else if (is(row, "skip-intro")) {
         g_options.skipIntro = !g_options.skipIntro;
         settingChanged("skip-intro", onOff(g_options.skipIntro));
@@ -172,6 +177,7 @@ void optionsScreenKeys(const uint8_t keys[256]) {
         if (pressed(keys, DIK_RIGHT)) change(screen.row, 1, false);
         if (pressed(keys, DIK_SPACE) || (!alt && (pressed(keys, DIK_RETURN) || pressed(keys, DIK_NUMPADENTER))))
             change(screen.row, 1, true);
+        if (pressed(keys, DIK_M)) flipSound();
     }
     std::memcpy(screen.keysBefore, keys, sizeof screen.keysBefore);
 }

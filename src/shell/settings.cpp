@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/settings_store.h"
 #include "shell/options.h"
+#include "shell/options_screen.h"
 
 namespace {
 
@@ -60,8 +61,10 @@ void keepSettings(const std::string& text, const std::string& where) {
 
 void muteChanged(bool muted) { change("mute", muted ? "on" : "off"); }
 
-// Full screen is written as the kind of full screen the run uses.
+// Full screen is written as the kind of full screen the run uses. What the run shows is then
+// what is kept: a display the options screen had kept for the next start gives way to it.
 void displayChanged(bool fullscreen) {
+    g_optionsScreen.displayWaits = false;
     const char* mode = "window";
     if (fullscreen) mode = g_options.display == DisplayMode::ModeSwitch ? "mode-switch" : "fullscreen";
     change("display", mode);
