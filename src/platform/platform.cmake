@@ -39,12 +39,14 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/platform/sdl/gamepad_sdl.cpp
     src/platform/sdl/sound_sdl.cpp
     src/platform/sdl/settings_store_sdl.cpp
+    src/platform/sdl/worker_thread_sdl.cpp
     src/platform/message_box.cpp
     src/platform/sdl/message_box_sdl.cpp
   )
   find_package(X11 REQUIRED)
+  find_package(Threads REQUIRED)  # the settings' writer thread
   target_link_libraries(trovenza_sdl_platform PUBLIC trovenza_wav_sdl trovenza_game trovenza_frame_scaler SDL2::SDL2
-                        OpenGL::GL X11::X11)
+                        OpenGL::GL X11::X11 Threads::Threads)
 
   add_executable(trovenza src/platform/sdl/main_sdl.cpp)
   set_target_properties(trovenza PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TROVENZA_DATA_DIR})

@@ -74,7 +74,11 @@ DisplayMode fullscreenKind() {
 
 DisplayMode displayShown() { return g_window->fullscreen ? fullscreenKind() : DisplayMode::Window; }
 
-DisplayMode displayChosen() { return g_optionsScreen.displayWaits ? g_optionsScreen.displayNext : displayShown(); }
+bool displayWaits() {
+    return g_optionsScreen.displayWaits && g_optionsScreen.displayChangesThen == displayChanges();
+}
+
+DisplayMode displayChosen() { return displayWaits() ? g_optionsScreen.displayNext : displayShown(); }
 
 // What the run can show it shows at once, as Alt+Enter would; the rest waits for the next start.
 void chooseDisplay(DisplayMode next) {
@@ -82,6 +86,7 @@ void chooseDisplay(DisplayMode next) {
     if (now && (next != DisplayMode::Window) != g_window->fullscreen) toggleFullscreen();
     g_optionsScreen.displayWaits = next != displayShown();
     g_optionsScreen.displayNext = next;
+    g_optionsScreen.displayChangesThen = displayChanges();
     settingChanged("display", displayKey(next));
 }
 
@@ -198,7 +203,7 @@ std::string optionsRowValue(int row) {
 #ifndef __EMSCRIPTEN__
     if (is(row, "display")) {
         std::string value = displayLabel(displayChosen());
-        if (g_optionsScreen.displayWaits) value += " (al reiniciar)";
+        if (displayWaits()) value += " (al reiniciar)";
         return value;
     }
 #endif

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "files/data_file.h"
@@ -52,14 +54,24 @@ SettingsLoad readSettingsFile(const std::string& path, std::string& text, std::s
     return SettingsLoad::Loaded;
 }
 
-// Held on the settings' folder while one run reads, changes and writes the file; another
-// run's change waits for it (it is held for no more than that). The folder, not the file:
-// the file is replaced by each write. On a file system without locks the change is made
-// without it.
+// Held on the settings' folder while one run reads, changes and writes the file. The folder,
+// not the file: the file is replaced by each write. Tried without waiting, and again every few
+// milliseconds for SETTINGS_LOCK_WAIT_MS: a program that keeps it longer (stopped, or stuck
+// on a slow disk) makes this change give up rather than wait for it. On a file system without
+// locks the change is made without it.
 class FolderLock {
 public:
     explicit FolderLock(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        constexpr auto RETRY = std::chrono::milliseconds(5);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(SETTINGS_LOCK_WAIT_MS);
+        while (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR) continue;
+            if (errno != EWOULDBLOCK) return;  // no locks here
+            if (std::chrono::steady_clock::now() >= until) {
+                heldElsewhere_ = true;
+                return;
+            }
+            std::this_thread::sleep_for(RETRY);
         }
     }
     ~FolderLock() {
@@ -68,8 +80,11 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
+    bool heldElsewhere() const { return heldElsewhere_; }
+
 private:
     int fd_;
+    bool heldElsewhere_ = false;
 };
 
 }  // namespace
@@ -90,6 +105,10 @@ bool saveSetting(const std::string& key, const std::string& value, std::string& 
     if (!makeFolders(folder, reason)) return false;
     const std::string path = folder + "/trovenza.conf";
     const FolderLock lock(folder);
+    if (lock.heldElsewhere()) {
+        reason = SETTINGS_LOCK_HELD;
+        return false;
+    }
     std::string text;
     if (readSettingsFile(path, text, reason) == SettingsLoad::Failed) return false;
     switch (changeSettingsText(text, key, value)) {

@@ -60,17 +60,17 @@ SettingsLoad readSettingsFile(const std::wstring& path, std::string& text, std::
 }
 
 // Held by one game of the user's session while it reads, changes and writes the file;
-// another game's change waits for it. A game that ends while holding it gives it up (the
-// next one finds it abandoned, and takes it). Waited for five seconds at most: the change
-// is then made without it.
+// another game's change waits for it, SETTINGS_LOCK_WAIT_MS at most: a game that keeps it
+// longer (stopped, or stuck on a slow disk) makes this change give up. A game that ends while
+// holding it gives it up (the next one finds it abandoned, and takes it). Where no mutex can
+// be made, the change is made without it.
 class SettingsLock {
 public:
     SettingsLock() : mutex_(CreateMutexW(nullptr, FALSE, L"Local\\trovenza-settings")) {
-        constexpr DWORD WAIT_MS = 5000;
-        if (mutex_ != nullptr) {
-            const DWORD waited = WaitForSingleObject(mutex_, WAIT_MS);
-            held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
-        }
+        if (mutex_ == nullptr) return;
+        const DWORD waited = WaitForSingleObject(mutex_, SETTINGS_LOCK_WAIT_MS);
+        held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+        heldElsewhere_ = waited == WAIT_TIMEOUT;
     }
     ~SettingsLock() {
         if (held_) ReleaseMutex(mutex_);
@@ -79,9 +79,12 @@ public:
     SettingsLock(const SettingsLock&) = delete;
     SettingsLock& operator=(const SettingsLock&) = delete;
 
+    bool heldElsewhere() const { return heldElsewhere_; }
+
 private:
     HANDLE mutex_;
     bool held_ = false;
+    bool heldElsewhere_ = false;
 };
 
 }  // namespace
@@ -106,6 +109,10 @@ bool saveSetting(const std::string& key, const std::string& value, std::string& 
     _wmkdir(folder.c_str());  // an existing folder is fine; any other failure shows below
     const std::wstring path = folder + L"\\trovenza.conf";
     const SettingsLock lock;
+    if (lock.heldElsewhere()) {
+        reason = SETTINGS_LOCK_HELD;
+        return false;
+    }
     std::string text;
     if (readSettingsFile(path, text, reason) == SettingsLoad::Failed) return false;
     switch (changeSettingsText(text, key, value)) {
