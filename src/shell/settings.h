@@ -13,15 +13,16 @@
 // is called (--no-config, an unreadable file, the tests) nothing is ever written.
 void keepSettings(const std::string& text, const std::string& where);
 
-// The sound switched off or on, the display toggled: written at once.
+// The sound switched off or on, the display toggled: handed to the writer at once (a key
+// changed again before its write begins is written once, with its latest value).
 void muteChanged(bool muted);
 void displayChanged(bool fullscreen);
 // How many times the display has been toggled so far (Alt+Enter, F11, the options screen).
 int displayChanges();
 // Any kept setting changed in the game (the options screen): key as the file names it, value
-// as the file holds it; written at once.
+// as the file holds it; handed to the writer at once.
 void settingChanged(const char* key, const std::string& value);
-// The window resized by the player: written once the size has held for half a second, so
+// The window resized by the player: handed over once the size has held for half a second, so
 // that dragging its edge is one write; a size the next start would refuse is kept as the
 // nearest one it accepts.
 void windowSizeChanged(int width, int height);
