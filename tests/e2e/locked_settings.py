@@ -28,7 +28,11 @@ import e2e_options as screen  # noqa: E402
 import e2e_sdl as e2e  # noqa: E402
 from e2e_sdl import Failure, log, run  # noqa: E402
 
-SCREEN_W, SCREEN_H = screen.SCREEN_W, screen.SCREEN_H
+# Wide enough for two windows side by side, so that each game has the keys when the pointer
+# is over it, whatever the other does.
+SCREEN_W, SCREEN_H = 1600, 768
+XVFB_ARGS = f"-screen 0 {SCREEN_W}x{SCREEN_H}x24 -noreset"
+FULL = ((SCREEN_W - SCREEN_H * 4 // 3) // 2, 0, (SCREEN_W + SCREEN_H * 4 // 3) // 2, SCREEN_H)  # 4:3, bars beside
 STEP_TIMEOUT_S = e2e.STEP_TIMEOUT_S
 READY_TO_PLAY_S = 5.0  # with --skip-intro: READY and GO, then play
 SLOW_FSYNC_MS = 25000
@@ -46,7 +50,7 @@ while True:
 """
 
 
-def start(binary, work, config, name, extra_env=None):
+def start(binary, work, config, name, extra_env=None, x=None):
     folder = os.path.join(work, name.replace(" ", "-"))
     os.mkdir(folder)
     e2e.lay_out_data(os.path.dirname(binary), folder)
@@ -57,6 +61,9 @@ def start(binary, work, config, name, extra_env=None):
     while time.monotonic() < deadline:
         new = [w for w in run(["xdotool", "search", "--name", "^FPS: "], check=False).stdout.split() if w not in known]
         if new:
+            if x is not None:
+                run(["xdotool", "windowmove", new[0], str(x), "84"])
+                screen.until(f"{name} at x = {x}", lambda: screen.placement(new[0])[0] == x)
             return game, new[0]
         time.sleep(0.2)
     raise Failure(f"{name}: no window")
@@ -86,10 +93,15 @@ def options_open_soon(game, window, out, name):
     raise Failure(f"{game.name}: the options screen not drawn within {SEEN_WITHIN_S:.0f} s: the frames stopped")
 
 
-def quit_soon(game, window):
-    """Escape closes the screen; Escape again, held, ends the game within QUIT_WITHIN_S."""
-    screen.keys("Escape")
-    screen.until("the screen closed", lambda: not screen.options_page_shown(e2e.screenshot(), screen.frame_of(window)))
+def quit_soon(game, window, out, name):
+    """Escape closes the screen (again while it is seen: a tap may fall between two frames'
+    reads); Escape again, held, ends the game within QUIT_WITHIN_S."""
+    began = time.monotonic()
+    while screen.options_page_shown(e2e.screenshot(), screen.frame_of(window)):
+        if time.monotonic() - began > SEEN_WITHIN_S:
+            e2e.screenshot(os.path.join(out, name))
+            raise Failure(f"{game.name}: Escape did not close the options screen within {SEEN_WITHIN_S:.0f} s")
+        screen.keys("Escape")
     run(["xdotool", "keydown", "Escape"])
     began = time.monotonic()
     try:
@@ -139,10 +151,10 @@ def run_one_lock_held(binary, out, work):
         log("  M in play, F1, the rows one by one, M on the screen: all drawn")
         run(["xdotool", "key", "alt+Return"])
         screen.until("full screen", lambda: screen.geometry(window) == (SCREEN_W, SCREEN_H), SEEN_WITHIN_S)
-        screen.wait_for_page(out, "lock-fullscreen", screen.FULL)
-        screen.move_to(0, screen.FULL, out)
+        screen.wait_for_page(out, "lock-fullscreen", FULL)
+        screen.move_to(0, FULL, out)
         log("  Alt+Enter: full screen, the options screen drawn over it")
-        text = quit_soon(game, window)
+        text = quit_soon(game, window, out, "lock-escape")
     finally:
         if game is not None:
             game.stop()
@@ -162,20 +174,20 @@ def run_two_slow_disk(binary, out, work, shim):
             "TROVENZA_SLOW_FSYNC_MS": str(SLOW_FSYNC_MS)}
     a = b = None
     try:
-        a, window_a = start(binary, work, config, "game A", slow)
+        a, window_a = start(binary, work, config, "game A", slow, x=0)
         point_at(window_a)
         time.sleep(READY_TO_PLAY_S)
         e2e.press("m", 0.3)
         flushing_since = time.monotonic()
         options_open_soon(a, window_a, out, "slow-a")
-        b, window_b = start(binary, work, config, "game B")
+        b, window_b = start(binary, work, config, "game B", x=SCREEN_W // 2)
         point_at(window_b)
         time.sleep(READY_TO_PLAY_S)
         e2e.press("m", 0.3)  # its write waits for the lock game A's flush holds
         options_open_soon(b, window_b, out, "slow-b")
-        quit_soon(b, window_b)
+        quit_soon(b, window_b, out, "slow-b-escape")
         point_at(window_a)
-        quit_soon(a, window_a)
+        quit_soon(a, window_a, out, "slow-a-escape")
         if time.monotonic() - flushing_since > SLOW_FSYNC_MS / 1000:
             raise Failure("game A's flush was over before both games had been seen: make it longer")
     finally:
@@ -197,7 +209,7 @@ def inside_xvfb(args):
 
 def main():
     return e2e.script_main(__file__, inside_xvfb, ("--out", "--slow-fsync"), timeout=300,
-                           xvfb_args=screen.XVFB_ARGS)
+                           xvfb_args=XVFB_ARGS)
 
 
 if __name__ == "__main__":

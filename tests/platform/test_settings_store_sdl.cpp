@@ -181,40 +181,48 @@ TEST_F(SettingsStoreSdl, AChangeKeepsWhatAnotherGameWrote) {
 
 // Two games changing settings at the same moment: each checks, before each change, that the
 // file still holds its own last one. A change made from a text read before the other's write
-// landed would undo it.
+// landed would undo it. On a disk whose flush takes 50 ms, neither game, writing again and
+// again, keeps the other from the lock past its wait: each gets it in turn.
 TEST_F(SettingsStoreSdl, TwoGamesAtOnceKeepEachOthersChanges) {
     setenv("XDG_CONFIG_HOME", root.c_str(), 1);
     const std::string path = root + "/trovenza/trovenza.conf";
-    constexpr int CHANGES = 100;
-    pid_t games[2];
-    for (int game = 0; game < 2; ++game) {
-        games[game] = fork();
-        ASSERT_GE(games[game], 0);
-        if (games[game] != 0) continue;
-        const std::string key = game == 0 ? "first-game" : "second-game";
-        for (int i = 1; i <= CHANGES; ++i) {
-            std::string reason;
-            if (!saveSetting(key, std::to_string(i), reason)) _exit(2);
-            std::string text;
-            std::string where;
-            if (loadSettings(text, where, reason) != SettingsLoad::Loaded) _exit(3);
-            bool found = false;
-            for (const SettingsEntry& entry : parseSettingsText(text).entries) {
-                if (entry.key == key) found = entry.value == std::to_string(i);
+    const struct {
+        int flushMs;  // 0: the disk as it is
+        int changes;
+    } disks[] = {{0, 100}, {50, 60}};
+    for (const auto& disk : disks) {
+        unlink(path.c_str());
+        pid_t games[2];
+        for (int game = 0; game < 2; ++game) {
+            games[game] = fork();
+            ASSERT_GE(games[game], 0);
+            if (games[game] != 0) continue;
+            slowFlushMs = disk.flushMs;
+            const std::string key = game == 0 ? "first-game" : "second-game";
+            for (int i = 1; i <= disk.changes; ++i) {
+                std::string reason;
+                if (!saveSetting(key, std::to_string(i), reason)) _exit(2);
+                std::string text;
+                std::string where;
+                if (loadSettings(text, where, reason) != SettingsLoad::Loaded) _exit(3);
+                bool found = false;
+                for (const SettingsEntry& entry : parseSettingsText(text).entries) {
+                    if (entry.key == key) found = entry.value == std::to_string(i);
+                }
+                if (!found) _exit(1);
             }
-            if (!found) _exit(1);
+            _exit(0);
         }
-        _exit(0);
+        for (pid_t game : games) {
+            int status = 0;
+            ASSERT_EQ(waitpid(game, &status, 0), game);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "flush " << disk.flushMs << " ms: a game's change was lost or given up (status " << status << ")";
+        }
+        const SettingsText last = parseSettingsText(fileText(path));
+        ASSERT_EQ(last.entries.size(), 2u);
+        for (const SettingsEntry& entry : last.entries) EXPECT_EQ(entry.value, std::to_string(disk.changes)) << entry.key;
     }
-    for (pid_t game : games) {
-        int status = 0;
-        ASSERT_EQ(waitpid(game, &status, 0), game);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "a game's change was lost (status " << status << ")";
-    }
-    const SettingsText last = parseSettingsText(fileText(path));
-    ASSERT_EQ(last.entries.size(), 2u);
-    for (const SettingsEntry& entry : last.entries) EXPECT_EQ(entry.value, std::to_string(CHANGES)) << entry.key;
 }
 
 // Another program holds the settings' lock (a child that takes it and waits; it lets go after

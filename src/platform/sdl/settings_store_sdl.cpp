@@ -2,15 +2,17 @@
 // The settings file on Linux and other desktops: $XDG_CONFIG_HOME/trovenza/trovenza.conf,
 // ~/.config/trovenza/trovenza.conf when that variable is unset (or not an absolute path).
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "files/data_file.h"
@@ -54,25 +56,68 @@ SettingsLoad readSettingsFile(const std::string& path, std::string& text, std::s
     return SettingsLoad::Loaded;
 }
 
+// A wait for the lock cut short: a timer of the waiting thread's own sends it this signal,
+// whose handler does nothing, and the blocked flock returns EINTR.
+int lockTimeoutSignal() { return SIGRTMIN + 4; }
+void cutLockWaitShort(int) {}
+
+// Waits in the kernel as the other games' waits do, so that each gets the lock in its turn
+// when it is let go (a game that only tried now and then could be passed over for ever by
+// another one that writes again and again). True with the lock; false when it was held
+// elsewhere all the while, or no timer could be made.
+bool waitForLock(int fd, bool& heldElsewhere) {
+    const int signal = lockTimeoutSignal();
+    struct sigaction quiet = {};
+    quiet.sa_handler = cutLockWaitShort;  // and no SA_RESTART: the wait returns
+    sigemptyset(&quiet.sa_mask);
+    if (sigaction(signal, &quiet, nullptr) != 0) return false;
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigset_t before;
+    pthread_sigmask(SIG_UNBLOCK, &only, &before);
+    struct sigevent event = {};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = signal;
+    event._sigev_un._tid = gettid();
+    timer_t timer;
+    bool taken = false;
+    if (timer_create(CLOCK_MONOTONIC, &event, &timer) == 0) {
+        // At the deadline, and every 10 ms after it: a signal that came just before the wait
+        // began is followed by another.
+        struct itimerspec deadline = {};
+        deadline.it_value.tv_sec = SETTINGS_LOCK_WAIT_MS / 1000;
+        deadline.it_value.tv_nsec = static_cast<long>(SETTINGS_LOCK_WAIT_MS % 1000) * 1000000L;
+        deadline.it_interval.tv_nsec = 10 * 1000000L;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(SETTINGS_LOCK_WAIT_MS);
+        timer_settime(timer, 0, &deadline, nullptr);
+        for (;;) {
+            if (::flock(fd, LOCK_EX) == 0) {
+                taken = true;
+                break;
+            }
+            if (errno != EINTR) break;  // no locks here after all: made without it
+            if (std::chrono::steady_clock::now() >= until) {
+                heldElsewhere = true;
+                break;
+            }
+        }
+        timer_delete(timer);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return taken;
+}
+
 // Held on the settings' folder while one run reads, changes and writes the file. The folder,
-// not the file: the file is replaced by each write. Tried without waiting, and again every few
-// milliseconds for SETTINGS_LOCK_WAIT_MS: a program that keeps it longer (stopped, or stuck
-// on a slow disk) makes this change give up rather than wait for it. On a file system without
-// locks the change is made without it.
+// not the file: the file is replaced by each write. Tried without waiting, then waited for
+// SETTINGS_LOCK_WAIT_MS at most: a program that keeps it longer (stopped, or stuck on a slow
+// disk) makes this change give up rather than wait for it. On a file system without locks the
+// change is made without it.
 class FolderLock {
 public:
     explicit FolderLock(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        constexpr auto RETRY = std::chrono::milliseconds(5);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(SETTINGS_LOCK_WAIT_MS);
-        while (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EINTR) continue;
-            if (errno != EWOULDBLOCK) return;  // no locks here
-            if (std::chrono::steady_clock::now() >= until) {
-                heldElsewhere_ = true;
-                return;
-            }
-            std::this_thread::sleep_for(RETRY);
-        }
+        if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+        if (errno == EWOULDBLOCK || errno == EINTR) waitForLock(fd_, heldElsewhere_);
     }
     ~FolderLock() {
         if (fd_ >= 0) ::close(fd_);  // and with it the lock
