@@ -93,11 +93,13 @@ def options_open_soon(game, window, out, name):
     raise Failure(f"{game.name}: the options screen not drawn within {SEEN_WITHIN_S:.0f} s: the frames stopped")
 
 
-def quit_soon(game, window, out, name):
-    """Escape closes the screen (again while it is seen: a tap may fall between two frames'
-    reads); Escape again, held, ends the game within QUIT_WITHIN_S."""
+def quit_soon(game, frame, out, name):
+    """Escape closes the screen drawn in frame (again while it is seen: a tap may fall between
+    two frames' reads); Escape again, held, ends the game within QUIT_WITHIN_S."""
+    if not screen.options_page_shown(e2e.screenshot(), frame):
+        raise Failure(f"{game.name}: no options screen to close")
     began = time.monotonic()
-    while screen.options_page_shown(e2e.screenshot(), screen.frame_of(window)):
+    while screen.options_page_shown(e2e.screenshot(), frame):
         if time.monotonic() - began > SEEN_WITHIN_S:
             e2e.screenshot(os.path.join(out, name))
             raise Failure(f"{game.name}: Escape did not close the options screen within {SEEN_WITHIN_S:.0f} s")
@@ -154,7 +156,7 @@ def run_one_lock_held(binary, out, work):
         screen.wait_for_page(out, "lock-fullscreen", FULL)
         screen.move_to(0, FULL, out)
         log("  Alt+Enter: full screen, the options screen drawn over it")
-        text = quit_soon(game, window, out, "lock-escape")
+        text = quit_soon(game, FULL, out, "lock-escape")
     finally:
         if game is not None:
             game.stop()
@@ -185,9 +187,9 @@ def run_two_slow_disk(binary, out, work, shim):
         time.sleep(READY_TO_PLAY_S)
         e2e.press("m", 0.3)  # its write waits for the lock game A's flush holds
         options_open_soon(b, window_b, out, "slow-b")
-        quit_soon(b, window_b, out, "slow-b-escape")
+        quit_soon(b, screen.frame_of(window_b), out, "slow-b-escape")
         point_at(window_a)
-        quit_soon(a, window_a, out, "slow-a-escape")
+        quit_soon(a, screen.frame_of(window_a), out, "slow-a-escape")
         if time.monotonic() - flushing_since > SLOW_FSYNC_MS / 1000:
             raise Failure("game A's flush was over before both games had been seen: make it longer")
     finally:
