@@ -41,12 +41,14 @@ if(TROVENZA_PLATFORM STREQUAL "sdl")
     src/platform/sdl/settings_store_sdl.cpp
     src/platform/sdl/user_folders_sdl.cpp
     src/platform/window_pixels.cpp
+    src/platform/sdl/worker_thread_sdl.cpp
     src/platform/message_box.cpp
     src/platform/sdl/message_box_sdl.cpp
   )
   find_package(X11 REQUIRED)
+  find_package(Threads REQUIRED)  # the settings' writer thread
   target_link_libraries(trovenza_sdl_platform PUBLIC trovenza_wav_sdl trovenza_game trovenza_frame_scaler SDL2::SDL2
-                        OpenGL::GL X11::X11)
+                        OpenGL::GL X11::X11 Threads::Threads)
 
   add_executable(trovenza src/platform/sdl/main_sdl.cpp)
   set_target_properties(trovenza PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TROVENZA_DATA_DIR})
@@ -173,6 +175,19 @@ if(TROVENZA_TESTS)
     # Alone: its replay must end within a second of its length, which a second game would slow.
     set_tests_properties(e2e_endurance PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
 
+    # The settings' lock held for ever by another process, and a flush of the settings file
+    # that takes 25 s (a preloaded shim): the frames go on, Escape ends the game at once.
+    add_library(trovenza_slow_settings_fsync SHARED tests/e2e/slow_settings_fsync.c)
+    target_compile_options(trovenza_slow_settings_fsync PRIVATE -fno-sanitize=all)
+    target_link_options(trovenza_slow_settings_fsync PRIVATE -fno-sanitize=all)
+    target_link_libraries(trovenza_slow_settings_fsync PRIVATE ${CMAKE_DL_LIBS})
+    add_dependencies(trovenza trovenza_slow_settings_fsync)
+    add_test(NAME e2e_locked_settings
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/locked_settings.py
+              --game $<TARGET_FILE:trovenza> --slow-fsync $<TARGET_FILE:trovenza_slow_settings_fsync>
+              --out ${CMAKE_BINARY_DIR}/e2e_locked_settings)
+    set_tests_properties(e2e_locked_settings PROPERTIES TIMEOUT 300)
+
     include(${CMAKE_SOURCE_DIR}/tests/bench/startup/startup.cmake)
     include(${CMAKE_SOURCE_DIR}/tests/bench/frame_rate/frame_rate.cmake)
     include(${CMAKE_SOURCE_DIR}/tests/soak/soak.cmake)
@@ -182,7 +197,7 @@ if(TROVENZA_TESTS)
       add_library(trovenza_no_dlclose SHARED tests/e2e/no_dlclose.c)
       target_compile_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
       target_link_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
-      set_tests_properties(e2e_sdl e2e_display e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data e2e_endurance e2e_settings e2e_options e2e_keepsakes PROPERTIES
+      set_tests_properties(e2e_sdl e2e_display e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data e2e_endurance e2e_settings e2e_options e2e_keepsakes e2e_locked_settings PROPERTIES
         ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
       add_dependencies(trovenza trovenza_no_dlclose)
     endif()

@@ -4,6 +4,7 @@
 // file's; reading it whole and changing one setting in it is all a platform does.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 enum class SettingsLoad {
@@ -18,6 +19,12 @@ SettingsLoad loadSettings(std::string& text, std::string& where, std::string& re
 // Sets one key in what is kept (changeSettingsText of files/settings_text.h). What is kept is
 // read again now, not taken from the start, and the read, the change and the write hold a
 // lock that another run's change waits for: two games (two tabs) each keep their own change.
+// The lock is waited for SETTINGS_LOCK_WAIT_MS at most: held elsewhere all that time, the
+// change is given up (reason SETTINGS_LOCK_HELD) and what is kept stays as it was.
 // What is kept is written whole or not at all; a read-only file, or one that holds no
 // settings, is left as it is. False with reason set when nothing could be written.
+// It may wait on the disk and on the lock: the game calls it from a thread of its own.
 bool saveSetting(const std::string& key, const std::string& value, std::string& reason);
+
+constexpr uint32_t SETTINGS_LOCK_WAIT_MS = 2000;
+constexpr const char* SETTINGS_LOCK_HELD = "another program kept its lock for 2 s; this change is left out";

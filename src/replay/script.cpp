@@ -235,9 +235,12 @@ bool ScriptReader::atEnd() {
 
 // The comment lines that mean something in a recording: a level file and its hash, which the
 // game reads and hashes, so only its own level files may be named; and the end line.
+// Its words may stand apart by any blanks, as a step's do: "#<TAB>end<TAB>3 updates" is an end line.
+// A second end line is checked as the first was: its count is the recording's.
 bool ScriptReader::readRecordingComment(const std::string& line, std::string& why) {
     const std::vector<std::string> parts = words(line);
-    if (line.rfind(LEVEL_LINE_WORDS, 0) == 0) {
+    const bool hashWord = !parts.empty() && parts[0] == "#" && parts.size() > 1;
+    if (hashWord && parts[1] == "level" && !ended_) {
         bool known = false;
         for (int level = 1; level <= LAST_LEVEL && parts.size() > 2; ++level)
             known = known || parts[2] == levelFileName(level);
@@ -260,7 +263,7 @@ bool ScriptReader::readRecordingComment(const std::string& line, std::string& wh
         levels_.push_back({parts[2], hash});
         return true;
     }
-    if (line.rfind("# end ", 0) == 0) {
+    if (hashWord && parts[1] == "end") {
         if (parts.size() != 4 || parts[3] != "updates" || parts[2].size() > 18 ||
             parts[2].find_first_not_of("0123456789") != std::string::npos) {
             why = "malformed end line " + quoted(line) + " (expected \"# end N updates\")";
@@ -268,7 +271,8 @@ bool ScriptReader::readRecordingComment(const std::string& line, std::string& wh
         }
         const int64_t count = std::strtoll(parts[2].c_str(), nullptr, 10);
         if (count != steps_) {
-            why = "the end line counts " + parts[2] + " updates, the recording holds " + std::to_string(steps_);
+            why = std::string(ended_ ? "a second end line" : "the end line") + " counts " + parts[2] +
+                  " updates, the recording holds " + std::to_string(steps_);
             return false;
         }
         ended_ = true;
@@ -287,7 +291,7 @@ bool ScriptReader::next(ScriptStep& step) {
         std::string why;
         ScriptStep read;
         ScriptLine kind = parseScriptLine(line, read, why);
-        const bool badComment = kind == ScriptLine::Skip && recording_ && !ended_ && !readRecordingComment(line, why);
+        const bool badComment = kind == ScriptLine::Skip && recording_ && !readRecordingComment(line, why);
         if (badComment) kind = ScriptLine::Error;
         // Every line the game writes ends with a newline: in a recording it did not finish,
         // a last line without one, or an update that does not read, was cut while it was

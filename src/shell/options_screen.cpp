@@ -74,7 +74,11 @@ DisplayMode fullscreenKind() {
 
 DisplayMode displayShown() { return g_window->fullscreen ? fullscreenKind() : DisplayMode::Window; }
 
-DisplayMode displayChosen() { return g_optionsScreen.displayWaits ? g_optionsScreen.displayNext : displayShown(); }
+bool displayWaits() {
+    return g_optionsScreen.displayWaits && g_optionsScreen.displayChangesThen == displayChanges();
+}
+
+DisplayMode displayChosen() { return displayWaits() ? g_optionsScreen.displayNext : displayShown(); }
 
 // What the run can show it shows at once, as Alt+Enter would; the rest waits for the next start.
 void chooseDisplay(DisplayMode next) {
@@ -82,6 +86,7 @@ void chooseDisplay(DisplayMode next) {
     if (now && (next != DisplayMode::Window) != g_window->fullscreen) toggleFullscreen();
     g_optionsScreen.displayWaits = next != displayShown();
     g_optionsScreen.displayNext = next;
+    g_optionsScreen.displayChangesThen = displayChanges();
     settingChanged("display", displayKey(next));
 }
 
@@ -110,13 +115,18 @@ void stepVolume(int direction, bool round) {
     if (next != volume) setVolume(next);
 }
 
+// The sound's switch, from its row or from M, which mutes at any time.
+void flipSound() {
+    const bool muted = !soundMuted();
+    g_options.mute = muted;
+    setSoundMuted(muted);
+    settingChanged("mute", onOff(muted));
+}
+
 // Left, right and Enter all turn a switch over.
 void flip(int row) {
     if (is(row, "mute")) {
-        const bool muted = !soundMuted();
-        g_options.mute = muted;
-        setSoundMuted(muted);
-        settingChanged("mute", onOff(muted));
+        flipSound();
     } else if (is(row, "skip-intro")) {
         g_options.skipIntro = !g_options.skipIntro;
         settingChanged("skip-intro", onOff(g_options.skipIntro));
@@ -175,6 +185,7 @@ void optionsScreenKeys(const uint8_t keys[256]) {
         if (pressed(keys, DIK_RIGHT)) change(screen.row, 1, false);
         if (pressed(keys, DIK_SPACE) || (!alt && (pressed(keys, DIK_RETURN) || pressed(keys, DIK_NUMPADENTER))))
             change(screen.row, 1, true);
+        if (pressed(keys, DIK_M)) flipSound();
     }
     std::memcpy(screen.keysBefore, keys, sizeof screen.keysBefore);
 }
@@ -196,7 +207,7 @@ std::string optionsRowValue(int row) {
 #ifndef __EMSCRIPTEN__
     if (is(row, "display")) {
         std::string value = displayLabel(displayChosen());
-        if (g_optionsScreen.displayWaits) value += " (al reiniciar)";
+        if (displayWaits()) value += " (al reiniciar)";
         return value;
     }
 #endif

@@ -20,6 +20,9 @@ struct OptionsScreen {
     // the platform switches to): kept for the next start.
     bool displayWaits = false;
     DisplayMode displayNext = DisplayMode::Window;
+    // The display's toggles when it was chosen: one since (Alt+Enter, F11) is what the run
+    // shows and keeps, and the choice gives way to it.
+    int displayChangesThen = 0;
 };
 extern OptionsScreen g_optionsScreen;
 

@@ -13,6 +13,7 @@
 #include "platform/null/fake_clock.h"
 #include "platform/null/null_platform.h"
 #include "platform/null/sound_recorder.h"
+#include "platform/display_controls.h"
 #include "platform/platform.h"
 #include "platform/sound_controls.h"
 #include "render/intro.h"
@@ -292,6 +293,8 @@ TEST_F(Comforts, OptionsScreenChangesTakeEffectAndAreKept) {
         {"volume down a step", {{DIK_DOWN}, {DIK_LEFT}}, true, "volume = 90\n", "ventana", 0},
         {"volume goes round with Enter", {{DIK_DOWN}, {DIK_NUMPADENTER}}, true, "volume = 0\n", "ventana", 0},
         {"sound off", {{DIK_DOWN}, {DIK_DOWN}, {DIK_SPACE}}, true, "mute = on\n", "ventana", 0},
+        {"M mutes here too, on any row", {{DIK_DOWN}, {DIK_M}}, true, "mute = on\n", "ventana", 0},
+        {"M twice, and held from one frame to the next", {{DIK_M}, {DIK_M}, {DIK_M}}, true, "mute = on\n", "ventana", 0},
         {"skip the intro", {{DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN}, {DIK_RIGHT}}, true, "skip-intro = on\n", "ventana", 0},
         {"pause when the focus goes", {{DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_LEFT}}, true, "pause-on-focus-loss = on\n",
          "ventana", 0},
@@ -323,11 +326,32 @@ TEST_F(Comforts, OptionsScreenChangesTakeEffectAndAreKept) {
         const auto has = [&](const char* line) { return c.written == line; };
         EXPECT_EQ(g_options.volume, has("volume = 90\n") ? 90 : has("volume = 0\n") ? 0 : 100) << c.what;
         EXPECT_EQ(soundMuted(), has("mute = on\n")) << c.what;
+        EXPECT_EQ(optionsRowValue(2), soundMuted() ? "no" : "si") << c.what;
         EXPECT_EQ(g_options.skipIntro, has("skip-intro = on\n")) << c.what;
         EXPECT_EQ(g_options.pauseOnFocusLoss, has("pause-on-focus-loss = on\n")) << c.what;
         EXPECT_EQ(g_options.levelDisplay, has("level-display = on\n")) << c.what;
         EXPECT_EQ(g_nullPlatform.vsyncSet, has("vsync = off\n") ? std::vector<bool>{false} : std::vector<bool>{}) << c.what;
         EXPECT_EQ(player.playerX, 100.0f) << c.what << ": the game moved under the screen";
+    }
+    keepSettings("", "test");
+}
+
+// Alt+Enter (the platform's toggle) while a display waits for the next start: the row then
+// shows what the run shows and the file keeps, not the choice the toggle replaced.
+TEST_F(Comforts, TheDisplayRowShowsWhatAltEnterKept) {
+    g_options.display = DisplayMode::Window;
+    g_window->fullscreen = false;
+    g_nullPlatform.displaySwitchable = true;
+    keepSettings("", "test");
+    runPasses({{1000, {}}, {1016, {DIK_F1}}, {1032, {}}, {1048, {DIK_RIGHT}}, {1064, {}}, {1080, {DIK_RIGHT}}});
+    ASSERT_EQ(optionsRowValue(0), "cambio de modo (al reiniciar)");
+    ASSERT_EQ(g_nullPlatform.savedSettings.back(), "display = mode-switch\n");
+    for (const char* shown : {"ventana", "pantalla completa"}) {
+        toggleFullscreen();  // as the platform's Alt+Enter does
+        displayChanged(g_window->fullscreen);
+        EXPECT_EQ(optionsRowValue(0), shown);
+        EXPECT_EQ(g_nullPlatform.savedSettings.back(),
+                  std::string("display = ") + (g_window->fullscreen ? "fullscreen" : "window") + "\n");
     }
     keepSettings("", "test");
 }

@@ -90,6 +90,7 @@ TEST_F(Recording, BadRecordingsAreRefusedBeforeTheWindow) {
         {"16\n-16 LEFT\n", "line 2: negative time step"},
         {std::string("16\n\x1f\x8b\x08\0\0\0\0\0\n", 12), "line 2: not text"},  // gzip
         {"16 LEFT\n16 RIG", "line 2: unknown key \"RIG\""},
+        {"# Trovenza 1.0.0\n16\n# end 1 updates\n# end\t2 updates\n", "line 4: a second end line counts 2"},
     };
     for (const auto& c : cases) {
         resetToFreshStart();

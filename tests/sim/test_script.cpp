@@ -152,6 +152,15 @@ TEST(ScriptReaderTest, LastLinesEndLinesAndHeaders) {
         {HEAD + "16\n16 LEFT\n# end 3 updates\n", 2, "line 5: the end line counts 3 updates, the recording holds 2", ""},
         {HEAD + "16\n# end 1 updates\n16\n", 1, "line 5: an update after the end line", ""},
         {HEAD + "16\n# end many updates\n", 1, "line 4: malformed end line", ""},
+        // The end line's words stand apart by any blanks, as a step's do; a second one counts
+        // what the first did, or the recording is refused.
+        {HEAD + "16\n16 LEFT\n#\tend\t2 updates\n", 2, "", ""},
+        {HEAD + "16\n16 LEFT\n  # end  2\tupdates\r\n", 2, "", ""},
+        {HEAD + "16\n16 LEFT\n# end\t3 updates\n", 2, "line 5: the end line counts 3 updates, the recording holds 2", ""},
+        {HEAD + "16\n# end 1 updates\n#\tend 1 updates\n", 1, "", ""},
+        {HEAD + "16\n# end 1 updates\n# end 7 updates\n", 1, "line 5: a second end line counts 7 updates, the recording holds 1", ""},
+        {HEAD + "16\n# end 1 updates\n\n# end\t0 updates\n", 1, "line 6: a second end line counts 0 updates", ""},
+        {"# Trovenza 1.0.0\n#\tlevel Niveles/nivel1.txt sha256 ABC\n", 0, "line 2: the hash of Niveles/nivel1.txt is not 64 hex", ""},
         {"# Trovenza 1.0.0\n# level Niveles sha256 0\n16\n", 0, "line 2: a level line names one of the game's level files", ""},
         {"# Trovenza 1.0.0\n# level /dev/zero sha256 " + HASH + "\n", 0, "line 2: a level line", ""},
         {"# Trovenza 1.0.0\n# level ../Niveles/nivel1.txt sha256 " + HASH + "\n", 0, "line 2: a level line", ""},

@@ -20,7 +20,9 @@
 #include "platform/gl_window.h"
 #include "files/image.h"
 #include "platform/platform.h"
+#include "platform/settings_store.h"
 #include "shell/options.h"
+#include "shell/settings.h"
 
 namespace {
 
@@ -287,6 +289,87 @@ void checkWindow() {
     UnregisterClassA("Trovenza", GetModuleHandleA(nullptr));
 }
 
+// --- The settings store ------------------------------------------------------------------
+
+std::wstring tempFolder(const wchar_t* name) {
+    wchar_t base[MAX_PATH];
+    GetTempPathW(MAX_PATH, base);
+    const std::wstring folder = std::wstring(base) + name;
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+std::string fileText(const std::wstring& path) {
+    std::string text;
+    if (std::FILE* file = _wfopen(path.c_str(), L"rb")) {
+        char buffer[256];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
+        std::fclose(file);
+    }
+    return text;
+}
+
+// Another game of the session holding the settings' mutex, on a thread of its own.
+HANDLE mutexHeld = nullptr;
+HANDLE letGo = nullptr;
+DWORD WINAPI holdSettingsMutex(void*) {
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Local\\trovenza-settings");
+    WaitForSingleObject(mutex, INFINITE);
+    SetEvent(mutexHeld);
+    WaitForSingleObject(letGo, INFINITE);
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
+    return 0;
+}
+
+double secondsSince(ULONGLONG began) { return static_cast<double>(GetTickCount64() - began) / 1000.0; }
+
+void checkSettingsStore() {
+    // A %APPDATA% where no folder can be made (/sys refuses even root): the reason is the
+    // folder's, in the system's words, not a missing path.
+    _wputenv(L"APPDATA=Z:\\sys");
+    std::string reason;
+    check(!saveSetting("mute", "on", reason) && reason.rfind("Z:\\sys\\Trovenza: ", 0) == 0 &&
+              reason.find("No such file") == std::string::npos && reason.find("not found") == std::string::npos,
+          "an APPDATA where no folder can be made: \"" + reason + "\"");
+    std::printf("an APPDATA where no folder can be made: %s\n", reason.c_str());
+
+    // The mutex held by another game: the changes return at once, the end waits half a
+    // second, the change gives up after two, and the file stays as it was.
+    const std::wstring appData = tempFolder(L"trovenza-checks-appdata");
+    _wputenv((L"APPDATA=" + appData).c_str());
+    const std::wstring folder = appData + L"\\Trovenza";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring path = folder + L"\\trovenza.conf";
+    if (std::FILE* file = _wfopen(path.c_str(), L"wb")) {
+        std::fputs("volume = 80\n", file);
+        std::fclose(file);
+    }
+    mutexHeld = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    letGo = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE holder = CreateThread(nullptr, 0, holdSettingsMutex, nullptr, 0, nullptr);
+    WaitForSingleObject(mutexHeld, INFINITE);
+    keepSettings("volume = 80\n", "trovenza.conf");
+    const ULONGLONG began = GetTickCount64();
+    muteChanged(true);
+    const double handedOver = secondsSince(began);
+    saveSettledSettings(true);
+    const double ended = secondsSince(began);
+    const bool gaveUp = settingsWritesDone(20000);
+    const double tried = secondsSince(began);
+    check(handedOver < 0.25, "M with the mutex held elsewhere returned after " + std::to_string(handedOver) + " s");
+    check(ended < 1.5, "the end with the mutex held elsewhere came after " + std::to_string(ended) + " s");
+    check(gaveUp && tried >= 1.9, "the change gave up after " + std::to_string(tried) + " s");
+    check(fileText(path) == "volume = 80\n", "the file changed under a held mutex: " + fileText(path));
+
+    SetEvent(letGo);
+    WaitForSingleObject(holder, INFINITE);
+    CloseHandle(holder);
+    muteChanged(false);
+    check(settingsWritesDone(20000) && fileText(path) == "volume = 80\nmute = off\n",
+          "once the mutex is let go, M is written: " + fileText(path));
+}
+
 }  // namespace
 
 int main() {
@@ -294,6 +377,7 @@ int main() {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     checkBmpReader();
     checkWindow();
+    checkSettingsStore();
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
 }

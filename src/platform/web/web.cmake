@@ -60,6 +60,7 @@ add_executable(trovenza
   ${TROVENZA_WEB_DIR}/message_box_web.cpp
   ${TROVENZA_WEB_DIR}/settings_store_web.cpp
   ${TROVENZA_WEB_DIR}/keepsakes_web.cpp
+  src/platform/worker_thread_none.cpp
   ${trovenza_web_glyphs}
 )
 target_link_libraries(trovenza PRIVATE trovenza_replay trovenza_game)

@@ -4,8 +4,6 @@
 // read-only attribute is left as it is (files/output_file.cpp refuses it).
 #include <windows.h>
 
-#include <direct.h>
-
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -30,6 +28,31 @@ std::string utf8(const std::wstring& wide) {
     WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &text[0], size, nullptr, nullptr);
     text.resize(static_cast<size_t>(size - 1));
     return text;
+}
+
+// The system's own words for an error, as a message shows them.
+std::string systemText(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
+                                            FORMAT_MESSAGE_ALLOCATE_BUFFER,
+                                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring words = length > 0 && text != nullptr ? std::wstring(text, length) : std::wstring();
+    if (text != nullptr) LocalFree(text);
+    while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' ')) words.pop_back();
+    return words.empty() ? "error " + std::to_string(error) : utf8(words);
+}
+
+// The settings' folder, made where it is missing. Where it cannot be, the reason is the
+// folder's: the file's own would only say that its path is not there.
+bool makeFolder(const std::wstring& folder, std::string& reason) {
+    if (CreateDirectoryW(folder.c_str(), nullptr)) return true;
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (error == ERROR_ALREADY_EXISTS && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return true;
+    reason = utf8(folder) + ": " + (error == ERROR_ALREADY_EXISTS ? std::string("not a folder") : systemText(error));
+    return false;
 }
 
 SettingsLoad readSettingsFile(const std::wstring& path, std::string& text, std::string& reason) {
@@ -60,17 +83,17 @@ SettingsLoad readSettingsFile(const std::wstring& path, std::string& text, std::
 }
 
 // Held by one game of the user's session while it reads, changes and writes the file;
-// another game's change waits for it. A game that ends while holding it gives it up (the
-// next one finds it abandoned, and takes it). Waited for five seconds at most: the change
-// is then made without it.
+// another game's change waits for it, SETTINGS_LOCK_WAIT_MS at most: a game that keeps it
+// longer (stopped, or stuck on a slow disk) makes this change give up. A game that ends while
+// holding it gives it up (the next one finds it abandoned, and takes it). Where no mutex can
+// be made, the change is made without it.
 class SettingsLock {
 public:
     SettingsLock() : mutex_(CreateMutexW(nullptr, FALSE, L"Local\\trovenza-settings")) {
-        constexpr DWORD WAIT_MS = 5000;
-        if (mutex_ != nullptr) {
-            const DWORD waited = WaitForSingleObject(mutex_, WAIT_MS);
-            held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
-        }
+        if (mutex_ == nullptr) return;
+        const DWORD waited = WaitForSingleObject(mutex_, SETTINGS_LOCK_WAIT_MS);
+        held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+        heldElsewhere_ = waited == WAIT_TIMEOUT;
     }
     ~SettingsLock() {
         if (held_) ReleaseMutex(mutex_);
@@ -79,9 +102,12 @@ public:
     SettingsLock(const SettingsLock&) = delete;
     SettingsLock& operator=(const SettingsLock&) = delete;
 
+    bool heldElsewhere() const { return heldElsewhere_; }
+
 private:
     HANDLE mutex_;
     bool held_ = false;
+    bool heldElsewhere_ = false;
 };
 
 }  // namespace
@@ -103,9 +129,13 @@ bool saveSetting(const std::string& key, const std::string& value, std::string& 
         reason = "APPDATA is not set";
         return false;
     }
-    _wmkdir(folder.c_str());  // an existing folder is fine; any other failure shows below
+    if (!makeFolder(folder, reason)) return false;
     const std::wstring path = folder + L"\\trovenza.conf";
     const SettingsLock lock;
+    if (lock.heldElsewhere()) {
+        reason = SETTINGS_LOCK_HELD;
+        return false;
+    }
     std::string text;
     if (readSettingsFile(path, text, reason) == SettingsLoad::Failed) return false;
     switch (changeSettingsText(text, key, value)) {

@@ -26,6 +26,7 @@ if(TROVENZA_PLATFORM STREQUAL "win32" AND WIN32)
     ${TROVENZA_WIN32_DIR}/settings_store_win32.cpp
     ${TROVENZA_WIN32_DIR}/user_folders_win32.cpp
     src/platform/window_pixels.cpp
+    ${TROVENZA_WIN32_DIR}/worker_thread_win32.cpp
     src/platform/message_box.cpp
     ${TROVENZA_WIN32_DIR}/message_box_win32.cpp
   )
