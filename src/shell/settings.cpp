@@ -123,7 +123,15 @@ void keepSettings(const std::string& text, const std::string& where) {
     unlockWorkerState();
 }
 
-void forgetSettings() { settings = KeptSettings{}; }
+void forgetSettings() {
+    settings = KeptSettings{};
+    // Changes not yet taken by the writer go with them; one being written finishes.
+    lockWorkerState();
+    writes().waiting.clear();
+    writes().where.clear();
+    writes().failedOnce = false;
+    unlockWorkerState();
+}
 
 void muteChanged(bool muted) { change("mute", muted ? "on" : "off"); }
 
