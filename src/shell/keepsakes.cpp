@@ -53,12 +53,19 @@ std::string screenshotsFolder() { return under(UserFolder::Pictures, SCREENSHOTS
 
 void screenshotKey() {
 #ifndef __EMSCRIPTEN__
-    WindowPixels pixels;
-    if (takeWindowPixels(pixels)) keepScreenshot(pixels);
+    // Read with the frame's other key reads, before the swap: a tap shorter than a frame is
+    // kept only until the swap, and the pixels asked for now are this very frame's.
     uint8_t keys[256];
     readKeysNow(keys);
     const bool down = (keys[DIK_F12] & 0x80) != 0;
     if (down && !screenshotKeyWasDown) askForWindowPixels();
     screenshotKeyWasDown = down;
+#endif
+}
+
+void keepScreenshotTaken() {
+#ifndef __EMSCRIPTEN__
+    WindowPixels pixels;
+    if (takeWindowPixels(pixels)) keepScreenshot(pixels);
 #endif
 }

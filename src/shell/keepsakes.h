@@ -13,8 +13,10 @@ std::string recordingsFolder();
 // Where F12 puts its pictures: the pictures folder's Trovenza.
 std::string screenshotsFolder();
 
-// Once a frame, after its swap: keeps the picture that swap read, if F12 asked for it, as a
-// PNG (one line on stderr says where), then looks at F12. A press asks the next swap for
-// the window's pixels; held, it counts once. On the desktop only: the browser's page keeps
-// its own pictures.
+// Once a frame, before its swap: looks at F12. A press asks this frame's swap for the
+// window's pixels; held, it counts once. On the desktop only: the browser's page keeps its
+// own pictures.
 void screenshotKey();
+// Once a frame, after its swap: keeps the picture that swap read, if F12 asked for it, as a
+// PNG (one line on stderr says where).
+void keepScreenshotTaken();

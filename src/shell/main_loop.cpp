@@ -53,9 +53,10 @@ static void drawFrame() {
     drawScene();
     drawLevelDisplayIfOn();
     drawComforts();
+    screenshotKey();
     g_window->swapBuffers();
     updateFpsTitle();
-    screenshotKey();
+    keepScreenshotTaken();
 }
 
 // A message has been handled since the last frame: the next frame is drawn at once.

@@ -32,7 +32,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import e2e_sdl  # noqa: E402
 import e2e_keepsakes  # noqa: E402
-from wine_e2e import Screen, end_session, find_wine64, find_wineserver, run, test_main, wait_for  # noqa: E402
+from wine_e2e import own_home, Screen, end_session, find_wine64, find_wineserver, run, test_main, wait_for  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1920, 1080
 # How long a step may take to show. Far more than an idle machine needs (a second or two):
@@ -137,6 +137,7 @@ def main():
     env = dict(os.environ)
     env.update(WINEPREFIX=os.path.join(workdir, "prefix"), WINEARCH="win64", WINEDEBUG="-all",
                WINEDLLOVERRIDES="mscoree,mshtml=", TROVENZA_NO_DIALOGS="1")
+    own_home(env, workdir)
     wineserver = find_wineserver(wine64)
     screen = game = None
     started = time.monotonic()

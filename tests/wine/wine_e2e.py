@@ -31,6 +31,18 @@ INTRO_S = 22.0
 SCREEN = (800, 600)
 
 
+def own_home(env, workdir):
+    """A home of the test's own: Wine links the prefix's Pictures, Desktop and Documents to the
+    user's home and writes menu entries under it, so without this a test would leave files in
+    the real home and find an earlier run's there."""
+    home = os.path.join(workdir, "home")
+    os.makedirs(home, exist_ok=True)
+    env["HOME"] = home
+    for name in list(env):
+        if name.startswith("XDG_"):
+            del env[name]
+
+
 def find_wine64():
     for candidate in (shutil.which("wine64"), "/usr/lib/wine/wine64"):
         if candidate and os.access(candidate, os.X_OK):
@@ -170,6 +182,7 @@ def main():
     env = dict(os.environ)
     env.update(WINEPREFIX=os.path.join(workdir, "prefix"), WINEARCH="win64", WINEDEBUG="-all",
                WINEDLLOVERRIDES="mscoree,mshtml=", TROVENZA_NO_DIALOGS="1")
+    own_home(env, workdir)
     screen = None
     game = None
     wineserver = find_wineserver(wine64)

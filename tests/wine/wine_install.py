@@ -32,7 +32,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from wine_e2e import Screen, end_session, find_wine64, find_wineserver, run, test_main, wait_for  # noqa: E402
+from wine_e2e import own_home, Screen, end_session, find_wine64, find_wineserver, run, test_main, wait_for  # noqa: E402
 
 ROOT = os.path.join(HERE, "..", "..")
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Trovenza"
@@ -145,6 +145,7 @@ def main():
     env = dict(os.environ)
     env.update(WINEPREFIX=os.path.join(workdir, "prefix"), WINEARCH="win64", WINEDEBUG="-all",
                WINEDLLOVERRIDES="mscoree,mshtml=", TROVENZA_NO_DIALOGS="1")
+    own_home(env, workdir)
     wineserver = find_wineserver(wine64)
     screen = game = None
     started = time.monotonic()

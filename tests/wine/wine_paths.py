@@ -22,7 +22,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from wine_e2e import Screen, end_session, find_wine64, find_wineserver, run, test_main  # noqa: E402
+from wine_e2e import own_home, Screen, end_session, find_wine64, find_wineserver, run, test_main  # noqa: E402
 
 DEMOS = os.path.join(HERE, "..", "demos")
 # A folder name, and the recording replayed from it.
@@ -51,6 +51,7 @@ def main():
     env = dict(os.environ)
     env.update(WINEPREFIX=os.path.join(workdir, "prefix"), WINEARCH="win64", WINEDEBUG="-all",
                WINEDLLOVERRIDES="mscoree,mshtml=", TROVENZA_NO_DIALOGS="1", SDL_AUDIODRIVER="dummy")
+    own_home(env, workdir)
     wineserver = find_wineserver(wine64)
     screen = None
     started = time.monotonic()
