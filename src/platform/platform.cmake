@@ -5,7 +5,7 @@ find_package(OpenGL REQUIRED)
 
 # --- The shell: entry, start-up, the main loop, the data folder ------------------------
 add_library(trovenza_shell STATIC ${TROVENZA_SHELL_SOURCES})
-target_link_libraries(trovenza_shell PUBLIC trovenza_replay trovenza_game)
+target_link_libraries(trovenza_shell PUBLIC trovenza_replay trovenza_game trovenza_intro_clock)
 
 # --- The picture ---------------------------------------------------------------------------
 set(TROVENZA_PICTURE_LIBS trovenza_render)

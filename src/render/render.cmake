@@ -17,7 +17,12 @@ add_library(trovenza_render STATIC
   src/render/options_screen_draw.cpp
   src/render/frame.cpp
 )
-target_link_libraries(trovenza_render PUBLIC trovenza_files trovenza_game OpenGL::GL)
+target_link_libraries(trovenza_render PUBLIC trovenza_intro_clock trovenza_files trovenza_game OpenGL::GL)
+
+# The intro's clock, which the picture reads and the shell's loop and comforts ask; without
+# OpenGL, so that the shell's tests, which record the picture instead, link it too.
+add_library(trovenza_intro_clock STATIC src/render/intro_clock.cpp)
+target_include_directories(trovenza_intro_clock PUBLIC src)
 
 # The frame's target and its scaling to the screen; the window layer links it.
 add_library(trovenza_frame_scaler STATIC src/render/frame_scaler.cpp)

@@ -71,10 +71,7 @@ void applyStartOptions() {
     if (g_options.skipIntro) {
         // However long start-up took, the first frame is the intro's first "READY" frame;
         // the gate moves with it, so the game still starts after "GO".
-        const int32_t elapsed = static_cast<int32_t>(tickCount() - static_cast<uint32_t>(introStartTick));
-        const int32_t shift = SKIP_TO_READY_MS - elapsed;
-        loopStartTick -= static_cast<uint32_t>(shift);
-        introStartTick = static_cast<int32_t>(static_cast<uint32_t>(introStartTick) - static_cast<uint32_t>(shift));
+        setIntroAt(SKIP_TO_READY_MS);
     }
     setSoundVolume(g_options.volume);
     setSoundMuted(g_options.mute);
@@ -133,7 +130,7 @@ void drawPauseText() {
 }
 
 void drawSoundOffMarkEarlyInPlay() {
-    if (introElapsed <= static_cast<int32_t>(INTRO_DURATION_MS)) return;
+    if (!introOverOnScreen()) return;
     const uint32_t now = tickCount();
     if (!g_pause.soundOffStarted) {
         g_pause.soundOffStarted = true;

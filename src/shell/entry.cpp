@@ -2,7 +2,6 @@
 // The program's entry, shared by every platform: each platform's own main only calls runGame.
 #include "platform/gl_window.h"
 #include "platform/message_box.h"
-#include "platform/clock.h"
 #include "render/textures.h"
 #include "shell/comforts.h"
 #include "shell/data_folder.h"
@@ -15,8 +14,6 @@
 static int windowWidth = 800;
 static int windowHeight = 600;
 static int windowBits = 16;
-
-uint32_t loopStartTick = 0;
 
 bool beginGame(int& exitCode) {
     // A recording that cannot be played is refused before any window opens.
@@ -43,7 +40,7 @@ bool beginGame(int& exitCode) {
         return false;
     }
 
-    loopStartTick = tickCount();
+    startIntroClock();
     startUp();
     applyStartOptions();
     return true;

@@ -41,6 +41,7 @@ add_executable(trovenza
   src/render/sprites.cpp
   src/render/game_scene.cpp
   src/render/intro.cpp
+  src/render/intro_clock.cpp
   src/render/options_screen_draw.cpp
   ${TROVENZA_WEB_DIR}/main_web.cpp
   ${TROVENZA_WEB_DIR}/page_web.cpp
