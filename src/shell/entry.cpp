@@ -10,9 +10,10 @@
 #include "shell/record_writers.h"
 #include "shell/settings.h"
 
-// Window settings: nothing changes them at run time.
-static int windowWidth = 800;
-static int windowHeight = 600;
+// Window settings: nothing changes them at run time. The colour bits are the Windows pixel
+// format's; the other backends take the colour depth their context gives.
+static int windowWidth = FRAME_WIDTH;
+static int windowHeight = FRAME_HEIGHT;
 static int windowBits = 16;
 
 bool beginGame(int& exitCode) {

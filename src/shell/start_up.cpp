@@ -19,7 +19,4 @@ void startUp() {
     noteStartupTime("level");
     loadTextures();
     noteStartupTime("textures");
-    // glibc's allocator keeps its own thresholds: fixed ones (mallopt) would have the GL
-    // driver's large per-frame blocks mapped and unmapped every frame, which halved the
-    // frame rate of play under llvmpipe to save some 3 MB of resident memory.
 }
