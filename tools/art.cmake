@@ -79,10 +79,7 @@ if(SDL2_FOUND)
 endif()
 
 if(TROVENZA_TESTS)
-  enable_testing()
   find_package(SDL2 REQUIRED)
-  find_package(GTest REQUIRED)
-  include(GoogleTest)
   add_executable(art_tests tests/art/test_art_files.cpp)
   target_link_libraries(art_tests PRIVATE trovenza_game trovenza_null_platform SDL2::SDL2
                         GTest::gtest GTest::gtest_main)

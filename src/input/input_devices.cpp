@@ -12,7 +12,7 @@ InputResult InputDevices::poll() {
 
 bool InputDevices::keyDown(int32_t code) const {
     if (code < 0 || code > 255) return false;
-    return (keyState[code] & 0x80) != 0;
+    return keyDownIn(keyState, code);
 }
 
 void InputDevices::setKeyState(const uint8_t state[256]) {

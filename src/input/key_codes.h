@@ -2,6 +2,11 @@
 // The keyboard codes the program asks for, by their published DirectInput names and values.
 #pragma once
 
+#include <cstdint>
+
+// A key of a 256-byte snapshot, laid out as DirectInput's, is down when its high bit is set.
+inline bool keyDownIn(const uint8_t keys[256], int code) { return (keys[code] & 0x80) != 0; }
+
 #ifndef DIK_ESCAPE
 #define DIK_ESCAPE 0x01
 #define DIK_1 0x02

@@ -9,7 +9,7 @@ void GLWindow::resize(int clientWidth, int clientHeight) {
     glViewport(0, 0, clientWidth, clientHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0.0, 800.0, 0.0, 600.0, -2.0, 2.0);
+    glOrtho(0.0, FRAME_WIDTH, 0.0, FRAME_HEIGHT, -2.0, 2.0);
     glMatrixMode(GL_MODELVIEW);  // the frame loop draws with this one selected
     glLoadIdentity();
 }

@@ -5,10 +5,18 @@
 
 #include <cstdint>
 
+// The frame in pixels, which is the world in units: the projection, the display's switched
+// mode, the scaled frame's target and the window at its start. The rules keep the same size
+// as FIELD_WIDTH x FIELD_HEIGHT (game/world.h), as they may not see the window.
+constexpr int FRAME_WIDTH = 800;
+constexpr int FRAME_HEIGHT = 600;
+
 class GLWindow {
 public:
     GLWindow() = default;
 
+    // bits is the colour depth asked of the Windows pixel format; the other backends take
+    // the depth their context gives.
     bool create(const char* name, int width, int height, uint8_t bits, bool fullscreenFlag);
     void kill();
     bool swapBuffers();

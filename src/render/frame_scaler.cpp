@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/gl_window.h"  // FRAME_WIDTH, FRAME_HEIGHT
+
 #ifndef GL_FRAMEBUFFER
 #define GL_FRAMEBUFFER 0x8D40
 #define GL_RENDERBUFFER 0x8D41
@@ -23,8 +25,6 @@
 
 namespace {
 
-constexpr int FRAME_WIDTH = 800;
-constexpr int FRAME_HEIGHT = 600;
 // A power of two on each side, for a context without textures of other sizes.
 constexpr int POWER_OF_TWO_SIZE = 1024;
 

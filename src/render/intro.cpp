@@ -11,9 +11,6 @@
 #include "render/intro_times.h"
 #include "render/sprites.h"
 
-int32_t introStartTick = 0;
-int32_t introElapsed = 0;
-
 // The runs of spaces inside the lines belong to the story.
 static const char* const storyLines[] = {
     "Hace mucho tiempo, en una galaxia muy  lejana,  se   celebraba",

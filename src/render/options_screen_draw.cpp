@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include "platform/gl_window.h"
 #include "render/bitmap_text.h"
 
 namespace {
@@ -76,7 +77,8 @@ void drawOptionsScreen(const OptionsScreenLine* lines, int count) {
     glDisable(GL_BLEND);
     glColor3f(0.0f, 0.0f, 0.12f);
     glBegin(GL_QUADS);
-    quad(0.0f, 0.0f, 800.0f, 0.0f, 800.0f, 600.0f, 0.0f, 600.0f);
+    constexpr float W = FRAME_WIDTH, H = FRAME_HEIGHT;
+    quad(0.0f, 0.0f, W, 0.0f, W, H, 0.0f, H);
     glEnd();
 
     text(400.0f - 4 * GLYPH_W, 556.0f, 1.0f, 0.85f, 0.2f, "OPCIONES");

@@ -2,13 +2,11 @@
 # The picture: textures, masked sprites, the game scene, the intro and the bitmap text.
 # trovenza_render is the shared drawing code over the BMP reader every platform shares
 # (files/bmp_decode.h). Under it sits the backend's seam, the glyphs (platform/font.h):
-# on the SDL build trovenza_render_sdl implements them (fontconfig and FreeType) and
+# on the SDL build trovenza_render_sdl implements them (src/platform/sdl/sdl.cmake) and
 # trovenza_render links it, so a program links trovenza_render alone. A Windows backend
 # links its own in the same way. No platform library is carried: the program or test that
-# links the picture picks one.
-find_package(OpenGL REQUIRED)
-
-add_library(trovenza_render STATIC
+# links the picture picks one. The browser compiles the same sources into its program.
+set(TROVENZA_RENDER_SOURCES
   src/render/textures.cpp
   src/render/sprites.cpp
   src/render/game_scene.cpp
@@ -19,39 +17,36 @@ add_library(trovenza_render STATIC
   src/render/paused_frame.cpp
   src/render/level_display_draw.cpp
 )
-target_link_libraries(trovenza_render PUBLIC trovenza_files trovenza_game OpenGL::GL)
+set(TROVENZA_INTRO_CLOCK_SOURCES src/render/intro_clock.cpp)
+if(TROVENZA_PLATFORM STREQUAL "web")
+  return()
+endif()
+find_package(OpenGL REQUIRED)
+
+add_library(trovenza_render STATIC ${TROVENZA_RENDER_SOURCES})
+target_link_libraries(trovenza_render PUBLIC trovenza_intro_clock trovenza_files trovenza_game OpenGL::GL)
+
+# The intro's clock, which the picture reads and the shell's loop and comforts ask; without
+# OpenGL, so that the shell's tests, which record the picture instead, link it too.
+add_library(trovenza_intro_clock STATIC ${TROVENZA_INTRO_CLOCK_SOURCES})
+target_include_directories(trovenza_intro_clock PUBLIC src)
 
 # The frame's target and its scaling to the screen; the window layer links it.
 add_library(trovenza_frame_scaler STATIC src/render/frame_scaler.cpp)
 target_include_directories(trovenza_frame_scaler PUBLIC src)
 target_link_libraries(trovenza_frame_scaler PUBLIC OpenGL::GL)
 
-if(TROVENZA_PLATFORM STREQUAL "sdl")
-  find_package(SDL2 REQUIRED)
-  find_package(Freetype REQUIRED)
-  find_package(Fontconfig REQUIRED)
-  add_library(trovenza_render_sdl STATIC
-    src/platform/sdl/font_freetype.cpp
-    src/platform/sdl/font_match.cpp
-  )
-  target_include_directories(trovenza_render_sdl PUBLIC src)
-  target_link_libraries(trovenza_render_sdl PUBLIC trovenza_files OpenGL::GL SDL2::SDL2
-                        Freetype::Freetype Fontconfig::Fontconfig)
-  target_link_libraries(trovenza_render PUBLIC trovenza_render_sdl)
-endif()
 
 # Offscreen OpenGL for the pixel tests and the benchmark: OSMesa, no X server. It must come
 # before libGL on the link line, or the GL calls go to libGL's dispatcher, which has no context.
 find_library(TROVENZA_OSMESA_LIBRARY OSMesa)
 find_path(TROVENZA_OSMESA_INCLUDE GL/osmesa.h)
 
-if(TROVENZA_TESTS AND TARGET trovenza_render_sdl)
+if(TROVENZA_TESTS AND TROVENZA_PLATFORM STREQUAL "sdl")
   if(NOT TROVENZA_OSMESA_LIBRARY OR NOT TROVENZA_OSMESA_INCLUDE)
     message(FATAL_ERROR "The picture's tests need OSMesa (Debian: libosmesa6-dev)")
   endif()
-  enable_testing()
-  find_package(GTest REQUIRED)
-  include(GoogleTest)
+  find_package(SDL2 REQUIRED)
 
   add_library(trovenza_offscreen STATIC tests/render/offscreen.cpp)
   target_include_directories(trovenza_offscreen PUBLIC ${TROVENZA_OSMESA_INCLUDE} tests)
@@ -96,7 +91,7 @@ if(TROVENZA_TESTS AND TARGET trovenza_render_sdl)
   cmake_language(DEFER CALL trovenza_render_screens_test)
 endif()
 
-if(TROVENZA_BENCH AND TARGET trovenza_render_sdl AND TROVENZA_OSMESA_LIBRARY AND TROVENZA_OSMESA_INCLUDE)
+if(TROVENZA_BENCH AND TROVENZA_PLATFORM STREQUAL "sdl" AND TROVENZA_OSMESA_LIBRARY AND TROVENZA_OSMESA_INCLUDE)
   find_package(benchmark QUIET)
   if(benchmark_FOUND)
     add_executable(render_bench bench/bench_render.cpp tests/render/offscreen.cpp)

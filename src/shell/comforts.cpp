@@ -19,8 +19,6 @@ PauseState g_pause;
 
 namespace {
 
-bool down(const uint8_t keys[256], int code) { return (keys[code] & 0x80) != 0; }
-
 // The next update measures its time step from now, not from when the game stopped.
 void resumeNow() {
     g_pause.resumed = true;
@@ -39,14 +37,14 @@ void setPaused(bool paused) {
 
 // Held across the options screen, P, M and F1 count only when pressed again.
 void latchComfortKeys(const uint8_t keys[256]) {
-    g_pause.pauseKeyWasDown = down(keys, DIK_P) || down(keys, DIK_PAUSE);
-    g_pause.muteKeyWasDown = down(keys, DIK_M);
-    g_pause.optionsKeyWasDown = down(keys, DIK_F1);
+    g_pause.pauseKeyWasDown = keyDownIn(keys, DIK_P) || keyDownIn(keys, DIK_PAUSE);
+    g_pause.muteKeyWasDown = keyDownIn(keys, DIK_M);
+    g_pause.optionsKeyWasDown = keyDownIn(keys, DIK_F1);
 }
 
 // A key counts when it goes down, so holding it toggles once.
 void readMuteKey(const uint8_t keys[256]) {
-    const bool muteKey = down(keys, DIK_M);
+    const bool muteKey = keyDownIn(keys, DIK_M);
     if (muteKey && !g_pause.muteKeyWasDown) {
         setSoundMuted(!soundMuted());
         muteChanged(soundMuted());  // kept for the next run
@@ -55,12 +53,12 @@ void readMuteKey(const uint8_t keys[256]) {
 }
 
 void readComfortKeys(const uint8_t keys[256]) {
-    const bool pauseKey = down(keys, DIK_P) || down(keys, DIK_PAUSE);
+    const bool pauseKey = keyDownIn(keys, DIK_P) || keyDownIn(keys, DIK_PAUSE);
     if (pauseKey && !g_pause.pauseKeyWasDown) setPaused(!g_pause.paused);
     g_pause.pauseKeyWasDown = pauseKey;
     readMuteKey(keys);
 
-    const bool optionsKey = down(keys, DIK_F1);
+    const bool optionsKey = keyDownIn(keys, DIK_F1);
     if (optionsKey && !g_pause.optionsKeyWasDown) openOptionsScreen(keys);
     g_pause.optionsKeyWasDown = optionsKey;
 }
@@ -71,10 +69,7 @@ void applyStartOptions() {
     if (g_options.skipIntro) {
         // However long start-up took, the first frame is the intro's first "READY" frame;
         // the gate moves with it, so the game still starts after "GO".
-        const int32_t elapsed = static_cast<int32_t>(tickCount() - static_cast<uint32_t>(introStartTick));
-        const int32_t shift = SKIP_TO_READY_MS - elapsed;
-        loopStartTick -= static_cast<uint32_t>(shift);
-        introStartTick = static_cast<int32_t>(static_cast<uint32_t>(introStartTick) - static_cast<uint32_t>(shift));
+        setIntroAt(SKIP_TO_READY_MS);
     }
     setSoundVolume(g_options.volume);
     setSoundMuted(g_options.mute);
@@ -108,7 +103,7 @@ bool pauseHoldsGame() {
     readComfortKeys(keys);
     if (optionsScreenHolds()) return true;
     // Escape still quits: the update that would see it does not run while paused.
-    if (down(keys, DIK_ESCAPE)) {
+    if (keyDownIn(keys, DIK_ESCAPE)) {
         g_window->kill();
         return true;
     }
@@ -133,7 +128,7 @@ void drawPauseText() {
 }
 
 void drawSoundOffMarkEarlyInPlay() {
-    if (introElapsed <= static_cast<int32_t>(INTRO_DURATION_MS)) return;
+    if (!introOverOnScreen()) return;
     const uint32_t now = tickCount();
     if (!g_pause.soundOffStarted) {
         g_pause.soundOffStarted = true;

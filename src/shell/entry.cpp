@@ -2,7 +2,6 @@
 // The program's entry, shared by every platform: each platform's own main only calls runGame.
 #include "platform/gl_window.h"
 #include "platform/message_box.h"
-#include "platform/clock.h"
 #include "render/textures.h"
 #include "shell/comforts.h"
 #include "shell/data_folder.h"
@@ -11,12 +10,11 @@
 #include "shell/record_writers.h"
 #include "shell/settings.h"
 
-// Window settings: nothing changes them at run time.
-static int windowWidth = 800;
-static int windowHeight = 600;
+// Window settings: nothing changes them at run time. The colour bits are the Windows pixel
+// format's; the other backends take the colour depth their context gives.
+static int windowWidth = FRAME_WIDTH;
+static int windowHeight = FRAME_HEIGHT;
 static int windowBits = 16;
-
-uint32_t loopStartTick = 0;
 
 bool beginGame(int& exitCode) {
     // A recording that cannot be played is refused before any window opens.
@@ -43,7 +41,7 @@ bool beginGame(int& exitCode) {
         return false;
     }
 
-    loopStartTick = tickCount();
+    startIntroClock();
     startUp();
     applyStartOptions();
     return true;

@@ -22,26 +22,12 @@ float fpsFrameCount = 0.0f;
 float fpsLastSeconds = 0.0f;
 static char fpsTitleText[256];
 
-// Once play has begun the start ticks follow the clock a day behind it: a difference of
-// ticks left to grow would read as the intro again, as a signed count after 24.8 days and
-// modulo 2^32 after 49.7.
-static void keepStartTicksNear(uint32_t now) {
-    constexpr uint32_t DAY_MS = 86400000u;
-    const uint32_t behind = now - loopStartTick;
-    if (behind <= DAY_MS) return;
-    const uint32_t shift = behind - DAY_MS;
-    loopStartTick += shift;
-    introStartTick = static_cast<int32_t>(static_cast<uint32_t>(introStartTick) + shift);
-}
-
 static void drawFrame() {
     // The intro runs for its first 22 seconds without the game: no update, and of the keys
-    // only M is read. The ticks since the loop's start are taken modulo 2^32, so a wrap of
-    // the tick count (after 49.7 days of uptime) does not hold the gate shut.
+    // only M is read.
     const uint32_t now = tickCount();
-    const float elapsed = static_cast<float>(now - loopStartTick);
-    if (elapsed >= INTRO_DURATION_MS) {
-        keepStartTicksNear(now);
+    if (introOver(now)) {
+        keepIntroClockNear(now);
         if (!pauseHoldsGame()) updateGame();
         // Escape has just released the window and its context: nothing left to draw on.
         if (g_window->renderContext == nullptr) return;
@@ -93,7 +79,6 @@ static bool firstUpdate = true;
 static uint32_t lastUpdateTime = 0;
 
 void resetMainLoop() {
-    loopStartTick = 0;
     fpsFrameCount = 0.0f;
     fpsLastSeconds = 0.0f;
     fpsTitleText[0] = '\0';

@@ -7,9 +7,7 @@
 
 #include "game/world.h"  // MAX_FRAME_DT_MS, the rules' clamp of the time step
 
-#include "render/intro_times.h"  // INTRO_DURATION_MS, the intro's gate
-
-extern uint32_t loopStartTick;  // tick count right after the window was created
+#include "render/intro_clock.h"  // the intro's gate, loopStartTick
 
 // The title's frame count and the time of its last write (seconds); both start at 0.
 extern float fpsFrameCount;

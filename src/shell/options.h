@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/gl_window.h"  // FRAME_WIDTH, FRAME_HEIGHT
+
 enum class DisplayMode {
     Desktop,     // full screen at the desktop's own resolution, the 800 x 600 frame scaled to fit
     Window,      // an 800 x 600 resizable window, the frame scaled to whatever size it is given
@@ -16,11 +18,7 @@ enum class DisplayMode {
 
 struct Options {
     // Every platform leaves the desktop's resolution alone; --mode-switch asks for the switch.
-#ifdef _WIN32
     DisplayMode display = DisplayMode::Desktop;
-#else
-    DisplayMode display = DisplayMode::Desktop;
-#endif
     bool skipIntro = false;         // start the timeline at the first "READY" frame
     bool pauseOnFocusLoss = false;  // pause when the window loses the focus
     bool mute = false;
@@ -29,8 +27,8 @@ struct Options {
     // instead of drawing hundreds a second. Off gives a swap interval of 0.
     bool vsync = true;
     bool levelDisplay = false;      // the level's number in a corner, a mark when one is cleared
-    int windowWidth = 800;          // the window's size when it is a window (not the frame's)
-    int windowHeight = 600;
+    int windowWidth = FRAME_WIDTH;  // the window's size when it is a window (not the frame's)
+    int windowHeight = FRAME_HEIGHT;
     bool noConfig = false;          // the settings file is neither read nor written
     std::string recordPath;         // append each update's time step and keys here
     bool recordToDataFolder = false;  // --record without a file: one named by date and time

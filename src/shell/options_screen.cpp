@@ -35,10 +35,8 @@ int rowCount() { return static_cast<int>(rows().size()); }
 
 constexpr int VOLUME_STEP = 10;
 
-bool down(const uint8_t keys[256], int code) { return (keys[code] & 0x80) != 0; }
-
 bool pressed(const uint8_t keys[256], int code) {
-    return down(keys, code) && !down(g_optionsScreen.keysBefore, code);
+    return keyDownIn(keys, code) && !keyDownIn(g_optionsScreen.keysBefore, code);
 }
 
 bool is(int row, const char* key) { return std::strcmp(rows()[row]->settingsKey, key) == 0; }
@@ -172,13 +170,13 @@ bool optionsScreenHolds() { return g_optionsScreen.open || g_optionsScreen.escap
 void optionsScreenKeys(const uint8_t keys[256]) {
     OptionsScreen& screen = g_optionsScreen;
     if (!screen.open) {
-        screen.escapeHeld = down(keys, DIK_ESCAPE);
+        screen.escapeHeld = keyDownIn(keys, DIK_ESCAPE);
     } else if (pressed(keys, DIK_F1) || pressed(keys, DIK_ESCAPE)) {
         screen.open = false;
-        screen.escapeHeld = down(keys, DIK_ESCAPE);
+        screen.escapeHeld = keyDownIn(keys, DIK_ESCAPE);
     } else {
         // Alt+Enter is the display's toggle, not a change here.
-        const bool alt = down(keys, DIK_LMENU) || down(keys, DIK_RMENU);
+        const bool alt = keyDownIn(keys, DIK_LMENU) || keyDownIn(keys, DIK_RMENU);
         if (pressed(keys, DIK_UP)) screen.row = (screen.row + rowCount() - 1) % rowCount();
         if (pressed(keys, DIK_DOWN)) screen.row = (screen.row + 1) % rowCount();
         if (pressed(keys, DIK_LEFT)) change(screen.row, -1, false);

@@ -30,8 +30,7 @@ void resetProgramState() {
     g_input.setKeyState(noKeys);
     g_input.mouseState = MouseState{};
 
-    introStartTick = 0;
-    introElapsed = 0;
+    resetIntroClock();
 
     g_window = nullptr;
     g_options = Options{};

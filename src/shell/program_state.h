@@ -10,11 +10,12 @@
 //   g_soundLogOn and soundLog() (game/sound.h).
 // The input (input/): g_input (shell/globals.cpp), its snapshot of keys and mouse; its
 //   devices are the platform's, opened by startUp.
-// The picture (render/): introStartTick and introElapsed (render/intro.h). The textures'
+// The picture (render/): the intro's clock, loopStartTick, introStartTick and introElapsed
+//   (render/intro_clock.h). The textures'
 //   names and fontBase go with the rendering context that startUp makes; the picture's
 //   reading ahead of the files (render/textures.cpp) ends with its start-up.
 // The shell (shell/): g_window (shell/globals.cpp); g_options (shell/options.h); g_pause
-//   (shell/comforts.h); g_optionsScreen (shell/options_screen.h); loopStartTick,
+//   (shell/comforts.h); g_optionsScreen (shell/options_screen.h);
 //   fpsFrameCount, fpsLastSeconds (shell/main_loop.h) and the loop's own clock and title
 //   (shell/main_loop.cpp); the window's size (shell/entry.cpp) never changes;
 //   the recording written, the recording played and the world to dump

@@ -37,12 +37,6 @@ std::string dumpPath;
 long updatesRun = 0;
 float lastDt = 0.0f;
 
-std::string absolute(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(std::filesystem::u8path(path), error);
-    return error ? path : full.u8string();
-}
-
 // The recording replaces its target at its first flush, once the game is running: a run
 // that fails to start leaves an older file of that name as it was.
 void flushRecording() {
@@ -120,7 +114,7 @@ bool openFiles() {
         if (g_options.recordToDataFolder) {
             if (!reserveRecording(path)) return false;
         } else {
-            path = absolute(g_options.recordPath);
+            path = absolutePath(g_options.recordPath);
         }
         if (!beginReplacing(path, recordFile, why)) {
             std::fprintf(stderr, "trovenza: cannot write the recording \"%s\": %s\n", messageValue(path).c_str(), why.c_str());
@@ -129,7 +123,7 @@ bool openFiles() {
     }
     if (!g_options.dumpWorldPath.empty()) {
         // Tried now so that a path that cannot be written fails before the game, not after.
-        dumpPath = absolute(g_options.dumpWorldPath);
+        dumpPath = absolutePath(g_options.dumpWorldPath);
         if (!canReplace(dumpPath, why)) {
             std::fprintf(stderr, "trovenza: cannot write the world \"%s\": %s\n", messageValue(dumpPath).c_str(), why.c_str());
             return false;

@@ -45,12 +45,6 @@ struct Replay {
 
 Replay replay;
 
-std::string absolute(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(std::filesystem::u8path(path), error);
-    return error ? path : full.u8string();
-}
-
 // Where only the recordings that came with the game may be played (the browser's page), the
 // name is a plain file name in their folder.
 bool playableHere(const std::string& path) {
@@ -139,10 +133,16 @@ void startReplayFrame(uint32_t now) {
 
 }  // namespace
 
+std::string absolutePath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(std::filesystem::u8path(path), error);
+    return error ? path : full.u8string();
+}
+
 bool openReplay() {
     closeReplay();
     if (g_options.playPath.empty()) return true;
-    if (playableHere(g_options.playPath) && readReplay(absolute(g_options.playPath))) return true;
+    if (playableHere(g_options.playPath) && readReplay(absolutePath(g_options.playPath))) return true;
     closeReplay();
     return false;
 }

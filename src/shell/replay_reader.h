@@ -4,6 +4,13 @@
 // the keyboard, in real time (or one a frame with --fast). Without --play nothing here acts.
 #pragma once
 
+#include <string>
+
+// A user's path made absolute while it is still relative to the folder the game was started
+// in (before the data folder is entered); the path as it was when that fails. The recording
+// played and the files written about play both name their files through it.
+std::string absolutePath(const std::string& path);
+
 // Before the data folder is entered, while the path is still the user's: checks the whole
 // recording. False, with a message naming the file (and the line), when it cannot be played.
 bool openReplay();

@@ -5,14 +5,12 @@
 #include "platform/clock.h"
 #include "render/bitmap_text.h"
 #include "render/frame.h"
-#include "render/intro.h"
 #include "render/textures.h"
 #include "shell/main_loop.h"
 #include "shell/startup_times.h"
 
 // Each step reports its own failures; start-up goes on with whatever it obtained.
 void startUp() {
-    introStartTick = static_cast<int32_t>(tickCount());
     g_input.init(g_window->window);
     initGL();
     buildFont();
@@ -21,7 +19,4 @@ void startUp() {
     noteStartupTime("level");
     loadTextures();
     noteStartupTime("textures");
-    // glibc's allocator keeps its own thresholds: fixed ones (mallopt) would have the GL
-    // driver's large per-frame blocks mapped and unmapped every frame, which halved the
-    // frame rate of play under llvmpipe to save some 3 MB of resident memory.
 }

@@ -34,4 +34,4 @@ trovenza_add_fuzzer(fuzz_level ${TROVENZA_FUZZ_DIR}/fuzz_level.cpp trovenza_game
 trovenza_add_fuzzer(fuzz_script ${TROVENZA_FUZZ_DIR}/fuzz_script.cpp trovenza_sim_core)
 
 # The picture and sound readers' harnesses.
-include(${CMAKE_CURRENT_LIST_DIR}/media.cmake OPTIONAL)
+include(${CMAKE_CURRENT_LIST_DIR}/media.cmake)

@@ -14,9 +14,6 @@ SceneRecorder scene;
 
 void resetSceneRecorder() { scene = SceneRecorder{}; }
 
-int32_t introStartTick = 0;
-int32_t introElapsed = 0;  // the test sets it where the sound-off mark looks at it
-
 void drawScene() { scene.frames.push_back({tickCount(), player.playerX}); }
 void startReadingPictures() {}
 void loadTextures() { scene.texturesLoaded = true; }

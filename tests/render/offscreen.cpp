@@ -13,9 +13,6 @@
 #include "render/intro.h"
 #include "shell/main_loop.h"
 
-// The shell's clock, which the intro reads; the shell itself is not linked here.
-uint32_t loopStartTick = 0;
-
 std::ostream& operator<<(std::ostream& out, const Rgb& c) {
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Checks that every #include "..." under src/ points down the rooms' order, and that each
-CMake library holds the files of one room.
+"""Checks that every #include "..." under src/ points down the rooms' order, that each
+CMake library holds the files of one room, and that the rooms' READMEs and the map in
+docs/architecture.md say what MAY_INCLUDE says.
 
-Each room may include itself and the rooms it lists below; a room's README says the same in
-words. A library (add_library in CMakeLists.txt and the .cmake files) holds sources of one
+Each room may include itself and the rooms it lists below. MAY_INCLUDE is the one place the
+rules are written: the "May include:" paragraph of each room's README and the "may include"
+column of the rooms' table in docs/architecture.md name the same rooms, each in backticks with
+a trailing slash (`game/`, `platform/null/`), and the check fails when they do not. A library (add_library in CMakeLists.txt and the .cmake files) holds sources of one
 room only; a backend's library may add the code every backend shares (src/platform/*.cpp) and
 the program-wide objects (SHARED_OBJECTS). Run from anywhere:
 python3 tools/checks/check_includes.py [SRC_DIR]. Prints one line per wrong include or source
@@ -83,6 +86,71 @@ def library_rooms(root):
     return wrong
 
 
+ROOM_NAME = re.compile(r"`(?:src/)?([a-z0-9_/]+)/`")
+
+
+def named_rooms(text):
+    """The rooms named in backticks with a trailing slash: `platform/null/` is platform/null."""
+    return set(ROOM_NAME.findall(text))
+
+
+def said(rooms):
+    return ", ".join(f"{room}/" for room in sorted(rooms)) or "nothing"
+
+
+def readme_rules(src):
+    """One line for each room whose README's "May include:" paragraph names other rooms than
+    MAY_INCLUDE does, or has none."""
+    wrong = []
+    for room, rule in MAY_INCLUDE.items():
+        readme = src / room / "README.md"
+        name = f"src/{room}/README.md"
+        if not readme.exists():
+            wrong.append(f"{name}: missing; each room says in its README what it may include")
+            continue
+        text = readme.read_text(encoding="utf-8")
+        start = text.find("May include:")
+        if start < 0:
+            wrong.append(f"{name}: no \"May include:\" paragraph")
+            continue
+        # The paragraph ends at a blank line or where "Must not include" begins.
+        paragraph = re.split(r"\n\s*\n|Must not include", text[start:], maxsplit=1)[0]
+        if named_rooms(paragraph) != set(rule):
+            wrong.append(f"{name}: may include {said(named_rooms(paragraph))}; "
+                         f"MAY_INCLUDE in tools/checks/check_includes.py says {said(rule)}")
+    return wrong
+
+
+def map_rules(root):
+    """One line for each room whose row in docs/architecture.md's table of rooms names other
+    rooms in its "may include" column than MAY_INCLUDE does, and for each room without a row."""
+    doc = root / "docs" / "architecture.md"
+    if not doc.exists():
+        return []  # a tree without the docs (the check's own test copies only src/)
+    seen = {}
+    for line in doc.read_text(encoding="utf-8").splitlines():
+        cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
+        if len(cells) != 3 or not cells[0].startswith("`src/"):
+            continue
+        folder = cells[0].strip("`")[len("src/"):]
+        if folder == "platform/*.h":
+            rooms = ["platform"]
+        else:
+            braces = re.fullmatch(r"(.*)\{([^}]*)\}/?", folder)
+            parts = [braces.group(1) + name for name in braces.group(2).split(",")] if braces else [folder]
+            rooms = [part.rstrip("/") for part in parts]
+        for room in rooms:
+            seen[room] = named_rooms(cells[2])
+    wrong = []
+    for room, rule in MAY_INCLUDE.items():
+        if room not in seen:
+            wrong.append(f"docs/architecture.md: no row for src/{room}/ in the table of rooms")
+        elif seen[room] != set(rule):
+            wrong.append(f"docs/architecture.md: src/{room}/ may include {said(seen[room])}; "
+                         f"MAY_INCLUDE in tools/checks/check_includes.py says {said(rule)}")
+    return wrong
+
+
 def main():
     src = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parents[2] / "src")
     wrong = []
@@ -105,13 +173,14 @@ def main():
             if other != room and other not in MAY_INCLUDE[room]:
                 wrong.append(f"src/{relative}:{number}: {room} may not include {target} ({other})")
     libraries = library_rooms(src.parent)
-    for line in wrong + libraries:
+    rules = readme_rules(src) + map_rules(src.parent)
+    for line in wrong + libraries + rules:
         print(line)
-    if wrong or libraries:
-        print(f"{len(wrong)} include(s) against the rooms' order, {len(libraries)} librar(y/ies) across rooms;"
-              " see each room's README")
+    if wrong or libraries or rules:
+        print(f"{len(wrong)} include(s) against the rooms' order, {len(libraries)} librar(y/ies) across rooms,"
+              f" {len(rules)} README or map line(s) against MAY_INCLUDE; see each room's README")
         return 1
-    print("includes point down and every library keeps to its room")
+    print("includes point down, every library keeps to its room, and the READMEs and the map say so")
     return 0
 
 

@@ -12,6 +12,6 @@ void resetNullPlatform() {
     setFakeTimerTime(0);
     setFakeTimerAdvance(0);
     resetSoundRecorder();
-    g_nullPlatform.window.create("Trovenza", 800, 600, 16, false);
+    g_nullPlatform.window.create("Trovenza", FRAME_WIDTH, FRAME_HEIGHT, 16, false);
     g_window = &g_nullPlatform.window;
 }

@@ -6,11 +6,12 @@
 
 #include <cstdint>
 
+#include "platform/display_controls.h"  // toggleFullscreen: Alt+Enter and F11
+#include "platform/window_state.h"      // windowHasFocus, as the window events last told
+
 // The window's event handler: what the window procedure is on other platforms.
 void handleWindowEvent(const SDL_Event& event);
 
-// Whether the game window has the keyboard focus, as the window events last told.
-bool windowHasFocus();
 
 // The window lost the focus: the exclusive input devices are taken away from it, and each
 // must be acquired again before it can be read.
@@ -35,8 +36,6 @@ void keyWentDown(SDL_Scancode scancode);
 // The frame has been drawn: the keys that went down before it no longer count unless held.
 void forgetKeyTaps();
 
-// Alt+Enter and F11: from a window to full screen and back, at any time.
-void toggleFullscreen();
 
 // A full-screen window on a bare X server, moved and sized to the screen's size when that
 // has changed since it was made. Any other video driver, or a window of the right size,

@@ -30,7 +30,7 @@ static FrameScaler frameScaler;
 static bool scaled = false;
 // Where the window goes back to when full screen ends; its size is the one last given to it.
 static SDL_Rect windowedPlace{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
-                              800, 600};
+                              FRAME_WIDTH, FRAME_HEIGHT};
 // The window's class (X11's WM_CLASS class, Wayland's app id), the same whatever the program
 // file is called, so that a dock matches the window to the desktop entry's StartupWMClass.
 static const char WINDOW_CLASS[] = "trovenza";
@@ -237,12 +237,12 @@ void GLWindow::enterFullscreen() {
         return;
     }
     // Always 800 x 600, whatever the window's size; depth and refresh stay the current ones.
-    mode.w = 800;
-    mode.h = 600;
+    mode.w = FRAME_WIDTH;
+    mode.h = FRAME_HEIGHT;
     SDL_DisplayMode offered;
     SDL_ClearError();
     const bool found = SDL_GetClosestDisplayMode(0, &mode, &offered) != nullptr;
-    if (!found || offered.w != 800 || offered.h != 600) {
+    if (!found || offered.w != FRAME_WIDTH || offered.h != FRAME_HEIGHT) {
         char closest[64];
         std::snprintf(closest, sizeof closest, "the closest mode is %d x %d", offered.w, offered.h);
         windowError("Modo de visualización no compatible", BOX_ICON_INFORMATION, found ? closest : nullptr);

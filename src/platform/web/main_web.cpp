@@ -48,10 +48,9 @@ void runFrame() {
 // A hidden page gets no frames: once the intro is over the game is paused, as P pauses it,
 // and waits for the player when the page is shown again. The intro runs on its own clock.
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-    // Modulo 2^32, as the loop takes it: --skip-intro in the page's first 18 s moves the
-    // start tick back past zero.
-    const float sinceStart = static_cast<float>(tickCount() - loopStartTick);
-    if (event->hidden && sinceStart >= INTRO_DURATION_MS) pauseGame();
+    // The loop's own question: --skip-intro in the page's first 18 s moves the start tick
+    // back past zero, which it takes modulo 2^32.
+    if (event->hidden && introOver(tickCount())) pauseGame();
     return EM_FALSE;
 }
 

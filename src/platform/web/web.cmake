@@ -35,15 +35,8 @@ add_executable(trovenza
   src/shell/globals.cpp
   src/platform/gl_window.cpp
   src/platform/message_box.cpp
-  src/render/bitmap_text.cpp
-  src/render/frame.cpp
-  src/render/textures.cpp
-  src/render/sprites.cpp
-  src/render/game_scene.cpp
-  src/render/intro.cpp
-  src/render/options_screen_draw.cpp
-  src/render/paused_frame.cpp
-  src/render/level_display_draw.cpp
+  ${TROVENZA_RENDER_SOURCES}
+  ${TROVENZA_INTRO_CLOCK_SOURCES}
   ${TROVENZA_WEB_DIR}/main_web.cpp
   ${TROVENZA_WEB_DIR}/page_web.cpp
   ${TROVENZA_WEB_DIR}/clock_web.cpp

@@ -53,7 +53,7 @@ constexpr int KEY_RIGHT_ALT = 0xB8;
 
 constexpr UINT WM_DPICHANGED_MESSAGE = 0x02E0;  // WM_DPICHANGED, by its published value
 
-// --fullscreen and --window; the default switches the display, as it always has.
+// --fullscreen (the default) and --window scale the frame; --mode-switch alone switches the display.
 bool switchable() { return g_options.display != DisplayMode::ModeSwitch; }
 
 void completePixelFormat(BYTE bits) {
@@ -325,8 +325,8 @@ void GLWindow::enterFullscreen() {
         return;
     }
     // Always 800 x 600, whatever size the window asks for; depth and refresh stay.
-    mode.dmPelsWidth = 800;
-    mode.dmPelsHeight = 600;
+    mode.dmPelsWidth = FRAME_WIDTH;
+    mode.dmPelsHeight = FRAME_HEIGHT;
     if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) {
         windowError("Modo de visualización no compatible", BOX_ICON_INFORMATION);
         // The run ends before its first frame, and as a failure.

@@ -7,6 +7,15 @@
 # runs its trovenza.exe under Wine on the data laid out here.
 set(TROVENZA_WIN32_DIR ${CMAKE_CURRENT_LIST_DIR})
 
+# The Windows pads' translation into keys, which needs none of the system's headers: tested
+# in the native build.
+if(TROVENZA_TESTS)
+  add_executable(xinput_keys_tests tests/platform/test_xinput_keys.cpp ${TROVENZA_WIN32_DIR}/xinput_keys.cpp)
+  target_include_directories(xinput_keys_tests PRIVATE src)
+  target_link_libraries(xinput_keys_tests PRIVATE GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(xinput_keys_tests DISCOVERY_TIMEOUT 60)
+endif()
+
 if(TROVENZA_PLATFORM STREQUAL "win32" AND WIN32)
   # Carries the program-wide objects and the shared half of the window (its projection);
   # linked after the game library and the shell, which call into it.
@@ -75,7 +84,8 @@ if(TROVENZA_PLATFORM STREQUAL "win32" AND WIN32)
   # The layer's own checks, run under Wine before the game (tests/wine/wine_e2e.py).
   if(TARGET trovenza_render)
     add_executable(trovenza-backend-checks EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/wine/backend_checks.cpp)
-    # The layer and the shell call each other (the settings): the layer is named again after it.
+    # The layer and the shell call each other (the settings): the layer is named again after
+    # it, so that what the shell asks of it is found on the second pass.
     target_link_libraries(trovenza-backend-checks PRIVATE trovenza_files trovenza_game trovenza_win32_platform
                           trovenza_shell trovenza_win32_platform)
     target_link_options(trovenza-backend-checks PRIVATE -static)

@@ -1,0 +1,24 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The headless platform: clocks moved by hand, keys from a snapshot, sounds recorded, a
+# scripted message queue and window, settings kept in memory.
+# A platform library carries the program-wide objects (shell/globals.cpp) and is linked
+# after the game library and the shell, which call into it. A program pulls in only the
+# files whose functions it calls: the simulator, which runs no shell, none of the window's.
+add_library(trovenza_null_platform STATIC
+  src/shell/globals.cpp
+  src/platform/null/input_null.cpp
+  src/platform/null/sound_recorder.cpp
+  src/platform/null/clock_null.cpp
+  src/platform/null/null_platform.cpp
+  src/platform/null/events_null.cpp
+  src/platform/null/window_null.cpp
+  src/platform/null/keys_now_null.cpp
+  src/platform/null/folder_null.cpp
+  src/platform/null/display_controls_null.cpp
+  src/platform/null/settings_store_null.cpp
+  src/platform/null/keepsakes_null.cpp
+  src/platform/worker_thread_none.cpp
+  src/platform/message_box.cpp
+  src/platform/null/message_box_null.cpp
+)
+target_link_libraries(trovenza_null_platform PUBLIC trovenza_game)
