@@ -16,11 +16,7 @@ enum class DisplayMode {
 
 struct Options {
     // Every platform leaves the desktop's resolution alone; --mode-switch asks for the switch.
-#ifdef _WIN32
     DisplayMode display = DisplayMode::Desktop;
-#else
-    DisplayMode display = DisplayMode::Desktop;
-#endif
     bool skipIntro = false;         // start the timeline at the first "READY" frame
     bool pauseOnFocusLoss = false;  // pause when the window loses the focus
     bool mute = false;

@@ -5,5 +5,6 @@
 #include "platform/window_pixels.h"
 
 std::string userFolder(UserFolder) { return {}; }
+std::string keptFolder(KeptFolder) { return {}; }
 void askForWindowPixels() {}
 bool takeWindowPixels(WindowPixels&) { return false; }
