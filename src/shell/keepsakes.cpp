@@ -38,6 +38,11 @@ std::string recordingsFolder() { return keptFolder(KeptFolder::Recordings); }
 
 std::string screenshotsFolder() { return keptFolder(KeptFolder::Screenshots); }
 
+void resetKeepsakes() {
+    screenshotKeyWasDown = false;
+    forgetWindowPixels();
+}
+
 void screenshotKey() {
 #ifndef __EMSCRIPTEN__
     WindowPixels pixels;

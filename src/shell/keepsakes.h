@@ -18,3 +18,6 @@ std::string screenshotsFolder();
 // the window's pixels; held, it counts once. On the desktop only: the browser's page keeps
 // its own pictures.
 void screenshotKey();
+
+// F12 up, and no picture asked for or waiting: as at the program's start.
+void resetKeepsakes();

@@ -19,7 +19,9 @@
 //   (shell/main_loop.cpp); the window's size (shell/entry.cpp) never changes;
 //   the recording written, the recording played and the world to dump
 //   (shell/record_writers.cpp, shell/replay_reader.cpp); the settings kept
-//   (shell/settings.cpp).
+//   (shell/settings.cpp); the level display's watch of the world (shell/level_display.cpp);
+//   F12 held and the picture asked of the window (shell/keepsakes.cpp, and the desktop
+//   backends' platform/window_pixels.cpp).
 // The platform: each backend's own (its window, message queue, focus, sound device, pads);
 //   the headless one's are put back by resetNullPlatform (platform/null/null_platform.h).
 // The process: the folder it runs in (the data folder, once entered) and its environment
@@ -29,6 +31,7 @@
 // Puts every object above, except the textures, the font, the platform's and the process's,
 // back to its value at the program's start: the world, the options, the pause and the options
 // screen closed, the loop's ticks and counts, no recording, no settings kept, no key held, no
-// level said unreadable; g_window null. The game starts once and never calls it; the tests,
+// level said unreadable, nothing seen by the level display's watch, no screenshot asked for;
+// g_window null. The game starts once and never calls it; the tests,
 // which start many runs in one process, call it at each fresh start.
 void resetProgramState();

@@ -18,6 +18,8 @@ std::string keptFolder(KeptFolder which) {
 
 void askForWindowPixels() { ++g_nullPlatform.windowPixelsAsked; }
 
+void forgetWindowPixels() { g_nullPlatform.windowPixelsTaken = g_nullPlatform.windowPixelsAsked; }
+
 // The next swap after the ask reads them: here, the ask itself.
 bool takeWindowPixels(WindowPixels& pixels) {
     if (g_nullPlatform.windowPixelsAsked == g_nullPlatform.windowPixelsTaken) return false;

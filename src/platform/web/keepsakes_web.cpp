@@ -7,4 +7,5 @@
 std::string userFolder(UserFolder) { return {}; }
 std::string keptFolder(KeptFolder) { return {}; }
 void askForWindowPixels() {}
+void forgetWindowPixels() {}
 bool takeWindowPixels(WindowPixels&) { return false; }
