@@ -10,9 +10,10 @@
 //   g_soundLogOn and soundLog() (game/sound.h).
 // The input (input/): g_input (shell/globals.cpp), its snapshot of keys and mouse; its
 //   devices are the platform's, opened by startUp.
-// The picture (render/): introStartTick and introElapsed (render/intro.h). The textures'
-//   names and fontBase go with the rendering context that startUp makes; the picture's
-//   reading ahead of the files (render/textures.cpp) ends with its start-up.
+// The picture (render/): introStartTick and introElapsed (render/intro.h); the paused frame
+//   and the level display's corner keep nothing between frames. The textures' names and
+//   fontBase go with the rendering context that startUp makes; the picture's reading ahead
+//   of the files (render/textures.cpp) ends with its start-up.
 // The shell (shell/): g_window (shell/globals.cpp); g_options (shell/options.h); g_pause
 //   (shell/comforts.h); g_optionsScreen (shell/options_screen.h); loopStartTick,
 //   fpsFrameCount, fpsLastSeconds (shell/main_loop.h) and the loop's own clock and title
@@ -32,6 +33,6 @@
 // back to its value at the program's start: the world, the options, the pause and the options
 // screen closed, the loop's ticks and counts, no recording, no settings kept, no key held, no
 // level said unreadable, nothing seen by the level display's watch, no screenshot asked for;
-// g_window null. The game starts once and never calls it; the tests,
-// which start many runs in one process, call it at each fresh start.
+// g_window null. The game starts once and never calls it; the tests, which start many runs in
+// one process, call it at each fresh start.
 void resetProgramState();
