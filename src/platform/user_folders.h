@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The player's own folders, where the game puts what it makes for them to keep (screenshots,
-// recordings), as each desktop names them. The names of the game's folders inside them are
-// the shell's.
+// recordings), as each desktop names them, and the game's folders inside them, as each
+// desktop spells a path.
 #pragma once
 
 #include <string>
@@ -19,3 +19,15 @@ enum class UserFolder {
 // The folder in UTF-8, without a trailing separator; empty where the platform has none (the
 // browser) or it cannot be told (no home).
 std::string userFolder(UserFolder which);
+
+enum class KeptFolder {
+    // In the data folder: Linux trovenza/recordings (lower case, as the settings' folder);
+    // Windows Trovenza\recordings.
+    Recordings,
+    // In the pictures folder: Trovenza.
+    Screenshots,
+};
+
+// The game's folder for what it keeps, in UTF-8, without a trailing separator; empty where
+// the folder it lies in is.
+std::string keptFolder(KeptFolder which);

@@ -20,6 +20,12 @@ WindowPixels captured;
 
 void askForWindowPixels() { asked = true; }
 
+void forgetWindowPixels() {
+    asked = false;
+    read = false;
+    captured = WindowPixels{};
+}
+
 bool takeWindowPixels(WindowPixels& pixels) {
     if (!read) return false;
     pixels = std::move(captured);

@@ -15,6 +15,9 @@ struct WindowPixels {
 // The next buffer swap reads the window's pixels.
 void askForWindowPixels();
 
+// Drops an ask no swap has answered yet and pixels read but not taken: for a fresh start.
+void forgetWindowPixels();
+
 // The pixels the last swap read since they were asked for; false (and pixels untouched) when
 // none were read.
 bool takeWindowPixels(WindowPixels& pixels);

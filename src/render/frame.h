@@ -10,9 +10,10 @@ void initGL();
 // Clears the colour and depth buffers and resets the model-view matrix.
 void clearFrame();
 
-// The paused frame (paused_frame.cpp): the picture under it dimmed, and "PAUSA" in white
-// below the middle, where no text of the game's pictures lies (the game-over picture's
-// "GAME OVER" and "Pulsa V" are above it). Texturing, depth testing and blending as they
-// were, and the colour and raster position of the frame kept: the scene relies on the state
-// it left in the previous frame.
-void drawPausedText();
+// The paused frame (paused_frame.cpp). Dimmed: the picture under it dimmed, and "PAUSA" in
+// white below the middle, where no text of the game's pictures lies (the game-over picture's
+// "GAME OVER" and "Pulsa V" are above it). Not dimmed: "PAUSA" in white at the middle over the
+// picture as it is. Texturing, depth testing and blending as they were, and the colour and
+// raster position of the frame kept: the scene relies on the state it left in the previous
+// frame.
+void drawPausedText(bool dimmed);

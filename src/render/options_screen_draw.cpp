@@ -56,9 +56,10 @@ void quad(float x0, float y0, float x1, float y1, float x2, float y2, float x3, 
     glVertex2f(x3, y3);
 }
 
+// Under the eighth row of settings, at 314, with a line's room between them.
 void keyColumn(float x, float keysWidth, const char* heading, const KeyLine* lines, int count) {
-    text(x, 296.0f, 1.0f, 0.85f, 0.2f, heading);
-    float y = 268.0f;
+    text(x, 282.0f, 1.0f, 0.85f, 0.2f, heading);
+    float y = 254.0f;
     for (int i = 0; i < count; ++i) {
         text(x, y, 0.8f, 0.8f, 0.8f, lines[i].keys);
         text(x + keysWidth, y, 0.8f, 0.8f, 0.8f, lines[i].does);

@@ -124,7 +124,7 @@ void takeResumeTime(uint32_t& lastUpdateTime) {
 }
 
 void drawPauseText() {
-    if (g_pause.paused && !g_optionsScreen.open) drawPausedText();
+    if (g_pause.paused && !g_optionsScreen.open) drawPausedText(g_options.dimPause);
 }
 
 void drawSoundOffMarkEarlyInPlay() {

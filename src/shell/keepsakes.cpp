@@ -15,20 +15,7 @@
 
 namespace {
 
-#ifdef _WIN32
-constexpr const char* RECORDINGS_UNDER_DATA = "\\Trovenza\\recordings";
-constexpr const char* SCREENSHOTS_UNDER_PICTURES = "\\Trovenza";
-#else
-constexpr const char* RECORDINGS_UNDER_DATA = "/trovenza/recordings";
-constexpr const char* SCREENSHOTS_UNDER_PICTURES = "/Trovenza";
-#endif
-
 bool screenshotKeyWasDown = false;
-
-std::string under(UserFolder which, const char* folder) {
-    const std::string base = userFolder(which);
-    return base.empty() ? std::string() : base + folder;
-}
 
 void keepScreenshot(const WindowPixels& pixels) {
     const std::string png = encodePng(pixels.width, pixels.height, pixels.rgb.data());
@@ -47,9 +34,14 @@ void keepScreenshot(const WindowPixels& pixels) {
 
 }  // namespace
 
-std::string recordingsFolder() { return under(UserFolder::Data, RECORDINGS_UNDER_DATA); }
+std::string recordingsFolder() { return keptFolder(KeptFolder::Recordings); }
 
-std::string screenshotsFolder() { return under(UserFolder::Pictures, SCREENSHOTS_UNDER_PICTURES); }
+std::string screenshotsFolder() { return keptFolder(KeptFolder::Screenshots); }
+
+void resetKeepsakes() {
+    screenshotKeyWasDown = false;
+    forgetWindowPixels();
+}
 
 void screenshotKey() {
 #ifndef __EMSCRIPTEN__

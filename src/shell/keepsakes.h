@@ -20,3 +20,6 @@ void screenshotKey();
 // Once a frame, after its swap: keeps the picture that swap read, if F12 asked for it, as a
 // PNG (one line on stderr says where).
 void keepScreenshotTaken();
+
+// F12 up, and no picture asked for or waiting: as at the program's start.
+void resetKeepsakes();

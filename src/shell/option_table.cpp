@@ -152,7 +152,7 @@ const OptionRow OPTION_TABLE[] = {
      "wait for the display's refresh at each frame (default on)\n"
      "Alt+Enter or F11 toggles between window and full screen.",
      "vsync", [](const char* v, Options& o) { return readSwitch(v, o.vsync); }, ON_OR_OFF,
-     {"Sincronia vertical", 6, NOT_IN_BROWSER}},
+     {"Sincronia vertical", 7, NOT_IN_BROWSER}},
     {"skip-intro", A::Optional, nullptr, PLAY, "start at the READY banner instead of the 22-second intro",
      "skip-intro", [](const char* v, Options& o) { return readSwitch(v, o.skipIntro); }, ON_OR_OFF,
      {"Saltar la intro", 3, EVERYWHERE}},
@@ -162,6 +162,11 @@ const OptionRow OPTION_TABLE[] = {
     {"level-display", A::Optional, nullptr, PLAY, "the level's number in a corner, and a mark when one is cleared",
      "level-display", [](const char* v, Options& o) { return readSwitch(v, o.levelDisplay); }, ON_OR_OFF,
      {"Nivel en pantalla", 5, EVERYWHERE}},
+    {"dim-pause", A::Optional, nullptr, PLAY,
+     "dim the paused picture, PAUSA below the middle (default on;\n"
+     "=off: the picture as it is, PAUSA at the middle)",
+     "dim-pause", [](const char* v, Options& o) { return readSwitch(v, o.dimPause); }, ON_OR_OFF,
+     {"Pausa oscura", 6, EVERYWHERE}},
     {"mute", A::Optional, nullptr, SOUND, "start with the sound off (M toggles it while playing)",
      "mute", [](const char* v, Options& o) { return readSwitch(v, o.mute); }, ON_OR_OFF, {"Sonido", 2, EVERYWHERE}},
     {"volume", A::Required, "N", SOUND, "sound volume from 0 to 100 (default 100)",

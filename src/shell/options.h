@@ -27,6 +27,10 @@ struct Options {
     // instead of drawing hundreds a second. Off gives a swap interval of 0.
     bool vsync = true;
     bool levelDisplay = false;      // the level's number in a corner, a mark when one is cleared
+    // The paused picture dimmed, "PAUSA" below the middle where no other text lies (it was hard
+    // to read over the aliens). Off gives the paused frame as it was: the picture as it is,
+    // "PAUSA" at the middle.
+    bool dimPause = true;
     int windowWidth = FRAME_WIDTH;  // the window's size when it is a window (not the frame's)
     int windowHeight = FRAME_HEIGHT;
     bool noConfig = false;          // the settings file is neither read nor written

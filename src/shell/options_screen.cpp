@@ -134,6 +134,9 @@ void flip(int row) {
     } else if (is(row, "level-display")) {
         g_options.levelDisplay = !g_options.levelDisplay;
         settingChanged("level-display", onOff(g_options.levelDisplay));
+    } else if (is(row, "dim-pause")) {
+        g_options.dimPause = !g_options.dimPause;
+        settingChanged("dim-pause", onOff(g_options.dimPause));
     } else if (is(row, "vsync")) {
         g_options.vsync = !g_options.vsync;
 #ifndef __EMSCRIPTEN__
@@ -201,6 +204,7 @@ std::string optionsRowValue(int row) {
     if (is(row, "skip-intro")) return siNo(g_options.skipIntro);
     if (is(row, "pause-on-focus-loss")) return siNo(g_options.pauseOnFocusLoss);
     if (is(row, "level-display")) return siNo(g_options.levelDisplay);
+    if (is(row, "dim-pause")) return siNo(g_options.dimPause);
     if (is(row, "vsync")) return siNo(g_options.vsync);
 #ifndef __EMSCRIPTEN__
     if (is(row, "display")) {

@@ -10,6 +10,8 @@
 #include "platform/gl_window.h"
 #include "render/intro.h"
 #include "shell/comforts.h"
+#include "shell/keepsakes.h"
+#include "shell/level_display.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
 #include "shell/options_screen.h"
@@ -37,4 +39,6 @@ void resetProgramState() {
     g_pause = PauseState{};
     g_optionsScreen = OptionsScreen{};
     resetMainLoop();
+    resetLevelDisplay();
+    resetKeepsakes();
 }

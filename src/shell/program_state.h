@@ -11,16 +11,19 @@
 // The input (input/): g_input (shell/globals.cpp), its snapshot of keys and mouse; its
 //   devices are the platform's, opened by startUp.
 // The picture (render/): the intro's clock, loopStartTick, introStartTick and introElapsed
-//   (render/intro_clock.h). The textures'
-//   names and fontBase go with the rendering context that startUp makes; the picture's
-//   reading ahead of the files (render/textures.cpp) ends with its start-up.
+//   (render/intro_clock.h); the paused frame and the level display's corner keep nothing
+//   between frames. The textures' names and fontBase go with the rendering context that
+//   startUp makes; the picture's reading ahead of the files (render/textures.cpp) ends with
+//   its start-up.
 // The shell (shell/): g_window (shell/globals.cpp); g_options (shell/options.h); g_pause
 //   (shell/comforts.h); g_optionsScreen (shell/options_screen.h);
 //   fpsFrameCount, fpsLastSeconds (shell/main_loop.h) and the loop's own clock and title
 //   (shell/main_loop.cpp); the window's size (shell/entry.cpp) never changes;
 //   the recording written, the recording played and the world to dump
 //   (shell/record_writers.cpp, shell/replay_reader.cpp); the settings kept
-//   (shell/settings.cpp).
+//   (shell/settings.cpp); the level display's watch of the world (shell/level_display.cpp);
+//   F12 held and the picture asked of the window (shell/keepsakes.cpp, and the desktop
+//   backends' platform/window_pixels.cpp).
 // The platform: each backend's own (its window, message queue, focus, sound device, pads);
 //   the headless one's are put back by resetNullPlatform (platform/null/null_platform.h).
 // The process: the folder it runs in (the data folder, once entered) and its environment
@@ -30,6 +33,7 @@
 // Puts every object above, except the textures, the font, the platform's and the process's,
 // back to its value at the program's start: the world, the options, the pause and the options
 // screen closed, the loop's ticks and counts, no recording, no settings kept, no key held, no
-// level said unreadable; g_window null. The game starts once and never calls it; the tests,
-// which start many runs in one process, call it at each fresh start.
+// level said unreadable, nothing seen by the level display's watch, no screenshot asked for;
+// g_window null. The game starts once and never calls it; the tests, which start many runs in
+// one process, call it at each fresh start.
 void resetProgramState();

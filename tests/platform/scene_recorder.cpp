@@ -19,7 +19,7 @@ void startReadingPictures() {}
 void loadTextures() { scene.texturesLoaded = true; }
 void initGL() {}
 void clearFrame() {}
-void drawPausedText() { ++scene.pausedFramesDrawn; }
+void drawPausedText(bool dimmed) { scene.pausedFrames.push_back(dimmed); }
 void drawLevelDisplay(int32_t level, int32_t clearedLevel) { scene.levelDisplays.emplace_back(level, clearedLevel); }
 void buildFont() {}
 void printText(const char*, ...) {}

@@ -112,6 +112,18 @@ TEST_F(Comforts, PauseStopsUpdatesAndResumesFromTheResume) {
 }
 
 // Losing the focus pauses only with --pause-on-focus-loss; getting it back does not resume.
+// The paused frames are dimmed, "PAUSA" below the middle; with --dim-pause=off they are the
+// frames the game always drew.
+TEST_F(Comforts, PausedFramesDimmedUnlessTurnedOff) {
+    for (bool dim : {true, false}) {
+        SetUp();
+        g_options.dimPause = dim;
+        runPasses({{1000, {}}, {1016, {DIK_P}}, {1032, {}}, {1048, {}}, {1064, {DIK_P}}, {1080, {}}});
+        EXPECT_EQ(scene.pausedFrames, std::vector<bool>(3, dim)) << "dimmed " << dim;
+        EXPECT_FALSE(g_pause.paused);
+    }
+}
+
 TEST_F(Comforts, FocusLossPausesOnlyWhenAsked) {
     for (bool pauseOnFocusLoss : {false, true}) {
         SetUp();
@@ -266,7 +278,8 @@ TEST_F(Comforts, OptionsScreenShowsItsRowsInOrder) {
     runPasses({{1000, {}}, {1016, {DIK_F1}}, {1032, {}}, {1048, {DIK_DOWN}}});
     EXPECT_EQ(scene.optionsScreenLines,
               (std::vector<std::string>{"Pantalla: ventana", "> Volumen: 100", "Sonido: si", "Saltar la intro: no",
-                                        "Pausa al perder foco: no", "Nivel en pantalla: no", "Sincronia vertical: si"}));
+                                        "Pausa al perder foco: no", "Nivel en pantalla: no", "Pausa oscura: si",
+                                        "Sincronia vertical: si"}));
 }
 
 // Each row, as keys change it: in effect at once, and written to the settings file. The
@@ -296,11 +309,13 @@ TEST_F(Comforts, OptionsScreenChangesTakeEffectAndAreKept) {
         {"M mutes here too, on any row", {{DIK_DOWN}, {DIK_M}}, true, "mute = on\n", "ventana", 0},
         {"M twice, and held from one frame to the next", {{DIK_M}, {DIK_M}, {DIK_M}}, true, "mute = on\n", "ventana", 0},
         {"skip the intro", {{DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN}, {DIK_RIGHT}}, true, "skip-intro = on\n", "ventana", 0},
-        {"pause when the focus goes", {{DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_LEFT}}, true, "pause-on-focus-loss = on\n",
-         "ventana", 0},
+        {"pause when the focus goes", {{DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_LEFT}}, true,
+         "pause-on-focus-loss = on\n", "ventana", 0},
         {"vsync, up from the first row", {{DIK_UP}, {DIK_RETURN}}, true, "vsync = off\n", "ventana", 0},
-        {"the level display, up two rows", {{DIK_UP}, {DIK_UP}, {DIK_RIGHT}}, true, "level-display = on\n", "ventana",
-         0},
+        {"the paused picture as it is, up two rows", {{DIK_UP}, {DIK_UP}, {DIK_SPACE}}, true, "dim-pause = off\n",
+         "ventana", 0},
+        {"the level display, up three rows", {{DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_RIGHT}}, true,
+         "level-display = on\n", "ventana", 0},
         {"down, up, down: the volume, already at its top", {{DIK_DOWN}, {DIK_UP}, {DIK_DOWN}, {DIK_RIGHT}}, true, "",
          "ventana", 0},
     };
@@ -330,6 +345,7 @@ TEST_F(Comforts, OptionsScreenChangesTakeEffectAndAreKept) {
         EXPECT_EQ(g_options.skipIntro, has("skip-intro = on\n")) << c.what;
         EXPECT_EQ(g_options.pauseOnFocusLoss, has("pause-on-focus-loss = on\n")) << c.what;
         EXPECT_EQ(g_options.levelDisplay, has("level-display = on\n")) << c.what;
+        EXPECT_EQ(g_options.dimPause, !has("dim-pause = off\n")) << c.what;
         EXPECT_EQ(g_nullPlatform.vsyncSet, has("vsync = off\n") ? std::vector<bool>{false} : std::vector<bool>{}) << c.what;
         EXPECT_EQ(player.playerX, 100.0f) << c.what << ": the game moved under the screen";
     }

@@ -175,25 +175,11 @@ protected:
         fs::create_directories(dir);
         resetToFreshStart();
         loadLevel("Niveles/nivel1.txt");
-        loopStartTick = 0;
         introElapsed = 30000;  // the recorded scene's: play, past the intro
-        resetLevelDisplay();
-        g_options = Options{};
-        g_pause = PauseState{};
-        g_optionsScreen = OptionsScreen{};
         g_nullPlatform.picturesFolder = (dir / "Pictures").string();
         g_nullPlatform.dataFolder = (dir / "share").string();
-        const uint8_t none[256] = {};
-        g_input.setKeyState(none);  // a key another test left held would count in the first update
     }
-    // What these runs leave (a pause, the level display's watch) is not for the next test.
-    void TearDown() override {
-        g_options = Options{};
-        g_pause = PauseState{};
-        g_optionsScreen = OptionsScreen{};
-        resetLevelDisplay();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::remove_all(dir); }
 
     // One frame a pass, the tick count and the timer moved by 16 ms each; before a pass,
     // keys(pass) holds its keys and may change the world. The run quits after passes.
@@ -339,6 +325,26 @@ std::vector<std::pair<int, int>> times(int count, std::pair<int, int> drawn) {
 std::vector<std::pair<int, int>> operator+(std::vector<std::pair<int, int>> a, const std::vector<std::pair<int, int>>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+// A fresh start forgets what a run left: F12 held at its end, and the mark of a level just
+// cleared. F12 held from the next run's first frame is a press; its first frame shows no mark.
+TEST_F(Keepsakes, AFreshStartForgetsF12AndTheMark) {
+    g_options.levelDisplay = true;
+    g_nullPlatform.windowPixels = pattern(4, 4);
+    runPasses(3, [](int pass) {
+        if (pass == 1) clearFormation();
+        hold({DIK_F12});
+    }, 0);  // the tick count standing still: the mark's time not begun when the run ends
+    EXPECT_EQ(scene.levelDisplays.back(), std::make_pair(2, 1));
+    EXPECT_EQ(filesIn(dir / "Pictures" / "Trovenza").size(), 1u);
+
+    SetUp();
+    g_options.levelDisplay = true;
+    g_nullPlatform.windowPixels = pattern(4, 4);
+    runPasses(3, [](int) { hold({DIK_F12}); });
+    EXPECT_EQ(scene.levelDisplays, times(3, {1, 0}));
+    EXPECT_EQ(filesIn(dir / "Pictures" / "Trovenza").size(), 1u) << "F12 held from the first frame";
 }
 
 // The level in every frame of play, and "NIVEL 1 SUPERADO" over 3 s of play from the frame

@@ -53,6 +53,7 @@ TEST(Options, NoneLeaveEveryDefault) {
     EXPECT_EQ(parsed.options.volume, 100);
     EXPECT_TRUE(parsed.options.vsync);  // the display's refresh waited for, as drivers do
     EXPECT_FALSE(parsed.options.levelDisplay);
+    EXPECT_TRUE(parsed.options.dimPause);  // PAUSA readable over the dimmed picture
     EXPECT_TRUE(parsed.options.recordPath.empty());
     EXPECT_FALSE(parsed.options.recordToDataFolder);
     EXPECT_TRUE(parsed.options.playPath.empty());
@@ -63,7 +64,7 @@ TEST(Options, NoneLeaveEveryDefault) {
 
 TEST(Options, EachOptionSetsItsField) {
     const Parsed parsed = parse({"--window", "--skip-intro", "--pause-on-focus-loss", "--mute", "--volume=35",
-                                 "--vsync=off", "--level-display", "--record=rec.txt", "--play", "play.txt", "--fast",
+                                 "--vsync=off", "--level-display", "--dim-pause=off", "--record=rec.txt", "--play", "play.txt", "--fast",
                                  "--dump-world=w.json"});
     ASSERT_EQ(parsed.outcome, OptionsOutcome::Run) << parsed.err;
     EXPECT_EQ(parsed.options.display, DisplayMode::Window);
@@ -73,6 +74,7 @@ TEST(Options, EachOptionSetsItsField) {
     EXPECT_EQ(parsed.options.volume, 35);
     EXPECT_FALSE(parsed.options.vsync);
     EXPECT_TRUE(parsed.options.levelDisplay);
+    EXPECT_FALSE(parsed.options.dimPause);
     EXPECT_EQ(parsed.options.recordPath, "rec.txt");
     EXPECT_FALSE(parsed.options.recordToDataFolder);
     EXPECT_EQ(parsed.options.playPath, "play.txt");
@@ -165,10 +167,11 @@ TEST(Options, OptionsScreenRowsInTheirOrder) {
                                                      "Saltar la intro = skip-intro",
                                                      "Pausa al perder foco = pause-on-focus-loss",
                                                      "Nivel en pantalla = level-display",
-                                                     "Sincronia vertical = vsync"}));
+                                                     "Pausa oscura = dim-pause", "Sincronia vertical = vsync"}));
     EXPECT_EQ(rows(true), (std::vector<std::string>{"Volumen = volume", "Sonido = mute", "Saltar la intro = skip-intro",
                                                     "Pausa al perder foco = pause-on-focus-loss",
-                                                    "Nivel en pantalla = level-display"}));
+                                                    "Nivel en pantalla = level-display",
+                                                    "Pausa oscura = dim-pause"}));
 }
 
 TEST(Options, EnvironmentUnderTheCommandLine) {

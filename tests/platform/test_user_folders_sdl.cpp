@@ -76,6 +76,8 @@ TEST_F(UserFoldersSdl, FromTheVariablesThenTheUserDirsFileThenTheHome) {
         set("XDG_CONFIG_HOME", c.config);
         EXPECT_EQ(userFolder(UserFolder::Data), c.dataFolder) << c.what;
         EXPECT_EQ(userFolder(UserFolder::Pictures), c.picturesFolder) << c.what;
+        EXPECT_EQ(keptFolder(KeptFolder::Recordings), c.dataFolder + "/trovenza/recordings") << c.what;
+        EXPECT_EQ(keptFolder(KeptFolder::Screenshots), c.picturesFolder + "/Trovenza") << c.what;
     }
     unsetenv("HOME");
     unsetenv("XDG_DATA_HOME");
@@ -83,4 +85,6 @@ TEST_F(UserFoldersSdl, FromTheVariablesThenTheUserDirsFileThenTheHome) {
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(userFolder(UserFolder::Data), "") << "no home: nowhere";
     EXPECT_EQ(userFolder(UserFolder::Pictures), "");
+    EXPECT_EQ(keptFolder(KeptFolder::Recordings), "") << "no home: nowhere, not a folder at the root";
+    EXPECT_EQ(keptFolder(KeptFolder::Screenshots), "");
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What is drawn over the scene: the paused frame (the picture dimmed, "PAUSA" below the
-// middle) and the level display in the top left corner; each leaves the OpenGL state the
+// middle; or, with --dim-pause=off, as it always was) and the level display in the top left corner; each leaves the OpenGL state the
 // scene carries from frame to frame as it was.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -69,7 +69,7 @@ bool inside(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x 
 TEST_F(Overlays, PausedFrameIsThePictureDimmedUnderPausa) {
     picture();
     const std::vector<Rgb> before = gl_.pixels();
-    drawPausedText();
+    drawPausedText(true);
     const std::vector<Rgb> after = gl_.pixels();
     expectStateKept("after the paused frame");
 
@@ -95,6 +95,34 @@ TEST_F(Overlays, PausedFrameIsThePictureDimmedUnderPausa) {
     EXPECT_LE(textX1, 370 + 5 * 12);
     EXPECT_GE(textY0, 145);
     EXPECT_LE(textY1, 175);
+}
+
+// Undimmed, the paused frame is pixel for pixel the one the game always drew: "PAUSA" in
+// white at the middle over the picture as it is, drawn here as the game drew it.
+TEST_F(Overlays, PausedFrameUndimmedIsTheOldOne) {
+    picture();
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glRasterPos2f(370.0f, 293.0f);
+    printText("PAUSA");
+    glPopAttrib();
+    const std::vector<Rgb> old = gl_.pixels();
+
+    picture();
+    const std::vector<Rgb> before = gl_.pixels();
+    drawPausedText(false);
+    const std::vector<Rgb> after = gl_.pixels();
+    expectStateKept("after the undimmed paused frame");
+    int different = 0, changed = 0;
+    for (size_t at = 0; at < after.size(); ++at) {
+        different += after[at] == old[at] ? 0 : 1;
+        changed += after[at] == before[at] ? 0 : 1;
+    }
+    EXPECT_EQ(different, 0) << "pixels unlike the old paused frame's";
+    EXPECT_GT(changed, 50) << "PAUSA drawn";
 }
 
 // "NIVEL 3/10" on its plate in the top left corner, the mark under it only when a level is

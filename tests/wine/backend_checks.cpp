@@ -224,6 +224,10 @@ void checkWindowPixels() {
     const std::string pictures = userFolder(UserFolder::Pictures);
     std::printf("pictures folder: %s\n", pictures.c_str());
     check(!pictures.empty(), "the Pictures known folder");
+    check(keptFolder(KeptFolder::Screenshots) == pictures + "\\Trovenza", "the screenshots in Pictures\\Trovenza");
+    const char* appData = std::getenv("APPDATA");
+    check(appData != nullptr && keptFolder(KeptFolder::Recordings) == std::string(appData) + "\\Trovenza\\recordings",
+          "the recordings in %APPDATA%\\Trovenza\\recordings");
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 

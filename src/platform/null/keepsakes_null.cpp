@@ -8,7 +8,17 @@ std::string userFolder(UserFolder which) {
     return which == UserFolder::Data ? g_nullPlatform.dataFolder : g_nullPlatform.picturesFolder;
 }
 
+// Spelt as on Linux.
+std::string keptFolder(KeptFolder which) {
+    const bool recordings = which == KeptFolder::Recordings;
+    const std::string base = userFolder(recordings ? UserFolder::Data : UserFolder::Pictures);
+    if (base.empty()) return {};
+    return base + (recordings ? "/trovenza/recordings" : "/Trovenza");
+}
+
 void askForWindowPixels() { ++g_nullPlatform.windowPixelsAsked; }
+
+void forgetWindowPixels() { g_nullPlatform.windowPixelsTaken = g_nullPlatform.windowPixelsAsked; }
 
 // The next swap after the ask reads them: here, the ask itself.
 bool takeWindowPixels(WindowPixels& pixels) {

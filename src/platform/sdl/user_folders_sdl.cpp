@@ -44,3 +44,10 @@ std::string userFolder(UserFolder which) {
     if (pictures.empty() && !home.empty()) pictures = home + "/Pictures";
     return pictures;
 }
+
+std::string keptFolder(KeptFolder which) {
+    const bool recordings = which == KeptFolder::Recordings;
+    const std::string base = userFolder(recordings ? UserFolder::Data : UserFolder::Pictures);
+    if (base.empty()) return {};
+    return base + (recordings ? "/trovenza/recordings" : "/Trovenza");
+}

@@ -5,5 +5,7 @@
 #include "platform/window_pixels.h"
 
 std::string userFolder(UserFolder) { return {}; }
+std::string keptFolder(KeptFolder) { return {}; }
 void askForWindowPixels() {}
+void forgetWindowPixels() {}
 bool takeWindowPixels(WindowPixels&) { return false; }

@@ -24,3 +24,10 @@ std::string userFolder(UserFolder which) {
     CoTaskMemFree(path);
     return folder;
 }
+
+std::string keptFolder(KeptFolder which) {
+    const bool recordings = which == KeptFolder::Recordings;
+    const std::string base = userFolder(recordings ? UserFolder::Data : UserFolder::Pictures);
+    if (base.empty()) return {};
+    return base + (recordings ? "\\Trovenza\\recordings" : "\\Trovenza");
+}
