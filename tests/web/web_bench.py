@@ -22,13 +22,21 @@ Prints the figures, the machine's load and the ratio game / floor of the median 
 only on a gross regression: a ratio under MIN_RATIO (default 0.5), or a gap in the game
 longer than STALL_S and longer than the floor's longest over as long a time.
 
-usage: web_bench.py BUILD_DIR [REPS [SECONDS [MIN_RATIO]]]
+With --cores=CORES the browser and every process it starts run on those cores alone
+(`taskset -c`): a list such as 12-13 or 11-14, a count (the machine's last ones), or all.
+Then each page is loaded once more with every WebGL call counted (gl_census.js), which
+slows it, so that stretch is not timed: the calls a frame, the draws, the state changes and
+the bytes uploaded.
+
+usage: web_bench.py BUILD_DIR [REPS [SECONDS [MIN_RATIO]]] [--cores=CORES]
 """
+import json
 import os
 import shutil
 import statistics
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -45,6 +53,13 @@ PHASES = [("title", 0.4, 3.3), ("presenta", 3.8, 5.8), ("story", 6.3, 14.7), ("f
           ("ready+go", 18.3, 21.7), ("play", 22.6, 27.6)]
 # A page that stops for many seconds stops answering too: the samples wait for it.
 ANSWER_S = 120
+CENSUS_S = 2.0
+# The calls that change what the next draw does, of those a page of quads makes.
+STATE_CALLS = ("enable", "disable", "blendFunc", "blendFuncSeparate", "blendEquation", "useProgram",
+               "bindTexture", "activeTexture", "bindBuffer", "vertexAttribPointer", "enableVertexAttribArray",
+               "disableVertexAttribArray", "viewport", "scissor", "clearColor", "clearDepth", "depthFunc",
+               "depthMask", "colorMask", "pixelStorei", "texParameteri")
+DRAW_CALLS = ("drawElements", "drawArrays")
 
 # The time of each animation frame the page runs, and of the one that says it is the first.
 FRAME_STAMPS = r"""(() => {
@@ -87,6 +102,56 @@ def cpu_seconds(session):
     return {kind: ticks / os.sysconf("SC_CLK_TCK") for kind, ticks in total.items()}
 
 
+def session_tasks(session):
+    """The threads of the processes of a session: [(process id, thread id)]."""
+    tasks = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                if int(f.read().rsplit(")", 1)[1].split()[3]) != session:
+                    continue
+            tasks += [(int(entry), int(t)) for t in os.listdir("/proc/%s/task" % entry)]
+        except (OSError, ValueError):
+            continue
+    return tasks
+
+
+class Pinning:
+    """Keeps every thread of a browser on the cores given. A thread inherits its process's
+    cores, but the software rasteriser's pool sets its workers' own: to the first cores of
+    the machine, as many as it was given (cores 0 and 1 for 12-13), which would put the GPU's
+    work beside another program's, on cores the browser was never given."""
+
+    def __init__(self, session, cores):
+        self.session, self.cores = session, cores
+        self.stopped = threading.Event()
+        self.thread = threading.Thread(target=self._run, daemon=True)
+        if cores:
+            self.thread.start()
+
+    def pin(self):
+        moved = 0
+        for _, tid in session_tasks(self.session):
+            try:
+                if os.sched_getaffinity(tid) != self.cores:
+                    os.sched_setaffinity(tid, self.cores)
+                    moved += 1
+            except OSError:
+                pass  # a thread that has ended
+        return moved
+
+    def _run(self):
+        while not self.stopped.wait(0.2):
+            self.pin()
+
+    def stop(self):
+        self.stopped.set()
+        if self.thread.is_alive():
+            self.thread.join()
+
+
 def load_average():
     with open("/proc/loadavg") as f:
         return float(f.read().split()[0])
@@ -116,22 +181,27 @@ def make_site(build_dir):
 class Page:
     """A page in a browser of its own (uncapped, a second page in one browser can hang)."""
 
-    def __init__(self, server, kind, intro=False):
+    def __init__(self, server, kind, launcher, intro=False, census=False):
         self.kind = kind
-        self.browser = Browser(WIDTH, HEIGHT, flags=UNCAPPED)
+        self.browser = Browser(WIDTH, HEIGHT, flags=UNCAPPED, launcher=launcher[0])
+        self.pinning = Pinning(self.browser.process.pid, launcher[1])
         try:
-            self.first = self._open(server, intro)
+            self.first = self._open(server, intro, census)
         except BaseException:
+            self.pinning.stop()
             self.browser.close()
             raise
 
-    def _open(self, server, intro):
+    def _open(self, server, intro, census):
         browser = self.browser
         browser.call("Emulation.setDeviceMetricsOverride",
                      {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
         # No scrollbar narrows the game's page (its keys' table lies below the canvas).
         browser.call("Emulation.setScrollbarsHidden", {"hidden": True})
         browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": FRAME_STAMPS})
+        if census:
+            with open(os.path.join(HERE, "gl_census.js")) as f:
+                browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read()})
         since = browser.mark()
         if self.kind == "floor":
             browser.navigate(server.url + "floor/?mode=play&order=grouped")
@@ -167,6 +237,29 @@ class Page:
         return {"fps": (n1 - n0) * 1000.0 / (t1 - t0), "cpu_ms": per_frame["all"], "page_ms": per_frame["page"],
                 "gpu_ms": per_frame["gpu"], "gap_ms": longest_gap(stamps + [t1]), "load": (load + load_average()) / 2}
 
+    def census(self):
+        """The WebGL calls a frame in play: {"calls": {name: n a frame}, "draws", "state",
+        "bytes", "all"}."""
+        time.sleep(max(0.0, self.first + SETTLE_S[self.kind] - time.monotonic()))
+        before = self.browser.eval("window.glCalls()", timeout=ANSWER_S)
+        time.sleep(CENSUS_S)
+        after = self.browser.eval("window.glCalls()", timeout=ANSWER_S)
+        frames = max(1, after["frames"] - before["frames"])
+        calls = {name: (n - before["calls"].get(name, 0)) / frames for name, n in after["calls"].items()}
+        calls = {name: n for name, n in calls.items() if n > 0}
+        return {"calls": calls, "draws": sum(calls.get(n, 0) for n in DRAW_CALLS),
+                "state": sum(calls.get(n, 0) for n in STATE_CALLS), "all": sum(calls.values()),
+                "bytes": (after["bytes"] - before["bytes"]) / frames, "frames": frames}
+
+    def layers(self):
+        """The page's composited layers: how many, and those drawn over the canvas's box."""
+        self.browser.call("LayerTree.enable")
+        event = self.browser.wait_event(lambda m, p: m == "LayerTree.layerTreeDidChange" and p.get("layers"), 10)
+        if event is None:
+            return None
+        drawn = [layer for layer in event[2]["layers"] if layer.get("drawsContent")]
+        return [(layer.get("width"), layer.get("height")) for layer in drawn]
+
     def intro(self):
         """The longest gap (ms) and the frames a second in each phase of the intro."""
         time.sleep(max(0.0, self.first + PHASES[-1][2] + 0.3 - time.monotonic()))
@@ -182,12 +275,13 @@ class Page:
 
     def close(self):
         problems = self.browser.problems()
+        self.pinning.stop()
         self.browser.close()
         return problems
 
 
-def run(server, kind, measure, **options):
-    page = Page(server, kind, **options)
+def run(server, kind, measure, launcher, **options):
+    page = Page(server, kind, launcher, **options)
     try:
         result = measure(page)
         shown = page.shown
@@ -198,29 +292,68 @@ def run(server, kind, measure, **options):
     return result, shown
 
 
+def cores_launcher(spec):
+    """The words that start the browser on the cores named ("12-13", "3", "all") and the set
+    of them (None for all), and how they are described."""
+    if spec in (None, "all"):
+        return ([], None), "all %d cores" % len(os.sched_getaffinity(0))
+    if spec.isdigit():
+        mine = sorted(os.sched_getaffinity(0))
+        if not 0 < int(spec) <= len(mine):
+            raise Failure("--cores=%s: this machine gives %d" % (spec, len(mine)))
+        spec = ",".join(str(c) for c in mine[-int(spec):])
+    if shutil.which("taskset") is None:
+        raise Failure("--cores needs taskset (util-linux)")
+    cores = set()
+    for part in spec.split(","):
+        low, _, high = part.partition("-")
+        if not low.isdigit() or not (high or low).isdigit():
+            raise Failure("--cores=%s: a list such as 12-13, a count, or all" % spec)
+        cores.update(range(int(low), int(high or low) + 1))
+    return (["taskset", "-c", spec], cores), "%d cores (%s)" % (len(cores), spec)
+
+
+def census_line(kind, census):
+    top = sorted(census["calls"].items(), key=lambda item: -item[1])
+    return ("%-5s %5.1f WebGL calls a frame: %4.1f draws, %4.1f state changes, %6.0f bytes uploaded (%s)"
+            % (kind, census["all"], census["draws"], census["state"], census["bytes"],
+               " ".join("%s %.1f" % (name, n) for name, n in top)))
+
+
 def main():
-    build_dir = sys.argv[1]
-    reps = int(sys.argv[2]) if len(sys.argv) > 2 else 3
-    seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 5.0
-    min_ratio = float(sys.argv[4]) if len(sys.argv) > 4 else 0.5
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    options = dict(a[2:].partition("=")[::2] for a in sys.argv[1:] if a.startswith("--"))
+    unknown = set(options) - {"cores"}
+    if unknown or not args:
+        raise Failure("usage: web_bench.py BUILD_DIR [REPS [SECONDS [MIN_RATIO]]] [--cores=CORES]")
+    build_dir = args[0]
+    reps = int(args[1]) if len(args) > 1 else 3
+    seconds = float(args[2]) if len(args) > 2 else 5.0
+    min_ratio = float(args[3]) if len(args) > 3 else 0.5
+    launcher, cores = cores_launcher(options.get("cores"))
     site = make_site(build_dir)
     server = Server(site)
     results = {"floor": [], "game": []}
     shown = {}
+    census = {}
+    layers = {}
     try:
         for rep in range(reps):
             for kind in ("floor", "game") if rep % 2 == 0 else ("game", "floor"):
-                result, shown[kind] = run(server, kind, lambda page: page.measure(seconds))
+                result, shown[kind] = run(server, kind, lambda page: page.measure(seconds), launcher)
                 results[kind].append(result)
                 log("%-5s run %d: %6.1f FPS, %5.1f ms CPU a frame (page %.2f, GPU process %.1f), longest gap %5.0f ms, "
                     "load %.1f" % (kind, rep + 1, result["fps"], result["cpu_ms"], result["page_ms"], result["gpu_ms"],
                                    result["gap_ms"], result["load"]))
         load0 = load_average()
-        intro, _ = run(server, "game", lambda page: page.intro(), intro=True)
+        intro, _ = run(server, "game", lambda page: page.intro(), launcher, intro=True)
         intro_load = (load0 + load_average()) / 2
         # The intro's stops are set against the floor's over as long a time: the longest of
         # more seconds is longer by chance alone.
-        intro_floor, _ = run(server, "floor", lambda page: page.measure(PHASES[-1][2] - PHASES[0][1]))
+        intro_floor, _ = run(server, "floor", lambda page: page.measure(PHASES[-1][2] - PHASES[0][1]), launcher)
+        for kind in ("game", "floor"):
+            (census[kind], layers[kind]), _ = run(server, kind, lambda page: (page.census(), page.layers()),
+                                                  launcher, census=True)
     finally:
         server.close()
         shutil.rmtree(site, ignore_errors=True)
@@ -233,19 +366,25 @@ def main():
     gpu = {kind: statistics.median(r["gpu_ms"] for r in rs) for kind, rs in results.items()}
     gap = {kind: max(r["gap_ms"] for r in rs) for kind, rs in results.items()}
     ratio = fps["game"] / fps["floor"]
-    log("canvas shown at %.0f x %.0f in both; uncapped; %d alternating runs of %.0f s each"
-        % (shown["game"]["width"], shown["game"]["height"], reps, seconds))
+    log("canvas shown at %.0f x %.0f in both; uncapped; the browser on %s; %d alternating runs of %.0f s each"
+        % (shown["game"]["width"], shown["game"]["height"], cores, reps, seconds))
     for kind in ("game", "floor"):
         log("%-5s %6.1f FPS median (%s), %5.1f ms CPU a frame (page %.2f, GPU process %.1f), longest gap %5.0f ms"
             % (kind, fps[kind], " ".join("%.1f" % r["fps"] for r in results[kind]), cpu[kind], page[kind], gpu[kind],
                gap[kind]))
-    log("game / floor: %.2f of the frame rate, %.2f times the CPU a frame (targets: 0.9 and 1.2)"
-        % (ratio, cpu["game"] / cpu["floor"]))
+    log("game / floor: %.2f of the frame rate, %.2f times the CPU a frame (targets: 0.9 and 1.2); "
+        "longest gap in play %.0f ms against the floor's %.0f ms"
+        % (ratio, cpu["game"] / cpu["floor"], gap["game"], gap["floor"]))
+    for kind in ("game", "floor"):
+        log(census_line(kind, census[kind]))
+        log("%-5s layers drawn: %s" % (kind, layers[kind]))
     log("the intro (load %.1f): %s" % (intro_load, ", ".join(
         "%s %.0f FPS longest gap %.0f ms" % (name, rate, longest) for name, (longest, rate) in intro.items())))
     floor_over_intro = max(gap["floor"], intro_floor["gap_ms"])
     log("the floor over as long (load %.1f): %.1f FPS, longest gap %.0f ms"
         % (intro_floor["load"], intro_floor["fps"], intro_floor["gap_ms"]))
+    log("JSON " + json.dumps({"cores": cores, "fps": fps, "cpu_ms": cpu, "page_ms": page, "gpu_ms": gpu,
+                              "gap_ms": gap, "ratio": ratio, "census": census}))
 
     failures = []
     if ratio < min_ratio:
