@@ -180,6 +180,7 @@ def make_site(build_dir):
 
 class Page:
     """A page in a browser of its own (uncapped, a second page in one browser can hang)."""
+    floor_order = "grouped"
 
     def __init__(self, server, kind, launcher, intro=False, census=False):
         self.kind = kind
@@ -204,7 +205,7 @@ class Page:
                 browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read()})
         since = browser.mark()
         if self.kind == "floor":
-            browser.navigate(server.url + "floor/?mode=play&order=grouped")
+            browser.navigate(server.url + "floor/?mode=play&order=" + self.floor_order)
         else:
             browser.navigate(server.url + "game/" + ("" if intro else "?skip-intro"))
             if not browser.wait_for("!!window.Module && !!Module.calledRun", 60):
