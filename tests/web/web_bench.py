@@ -23,7 +23,9 @@ only on a gross regression: a ratio under MIN_RATIO (default 0.5), or a gap in t
 longer than STALL_S and longer than the floor's longest over as long a time.
 
 With --cores=CORES the browser and every process it starts run on those cores alone
-(`taskset -c`): a list such as 12-13 or 11-14, a count (the machine's last ones), or all.
+(`taskset -c`): a list such as 12-13 or 11-14, a count (the machine's last ones), or all;
+its software rasteriser then starts as many threads as a machine of that many cores would
+(PrivateBrowser), and they are kept on those cores (Pinning).
 Then each page is loaded once more with every WebGL call counted (gl_census.js), which
 slows it, so that stretch is not timed: the calls a frame, the draws, the state changes and
 the bytes uploaded.
@@ -40,7 +42,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, Server, log, test_main  # noqa: E402
+from browser import Browser, Failure, Server, find_chromium, log, test_main  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WIDTH, HEIGHT = 800, 600
@@ -184,7 +186,7 @@ class Page:
 
     def __init__(self, server, kind, launcher, intro=False, census=False):
         self.kind = kind
-        self.browser = Browser(WIDTH, HEIGHT, flags=UNCAPPED, launcher=launcher[0])
+        self.browser = Browser(WIDTH, HEIGHT, flags=UNCAPPED, command=launcher[0])
         self.pinning = Pinning(self.browser.process.pid, launcher[1])
         try:
             self.first = self._open(server, intro, census)
@@ -293,11 +295,58 @@ def run(server, kind, measure, launcher, **options):
     return result, shown
 
 
+class PrivateBrowser:
+    """The installed browser run from a folder of its own (its files linked there), which
+    holds a SwiftShader.ini: the software rasteriser reads its thread count from that file
+    beside the browser, and otherwise starts one worker for each core of the machine, which
+    on a few cores given by taskset is a dozen threads taking turns on two, unlike any
+    machine that has two. Debian's `chromium` is a script that runs the program of its
+    LIBDIR: a copy of it runs the one here."""
+
+    def __init__(self, cores):
+        self.folder = None
+        wrapper = find_chromium()
+        with open(wrapper, "rb") as f:
+            script = f.read()
+        installed = next((d for d in (os.path.dirname(os.path.realpath(wrapper)), "/usr/lib/chromium")
+                          if os.path.exists(os.path.join(d, "libvk_swiftshader.so"))), None)
+        line = b"\nLIBDIR=/usr/lib/$APPNAME\n"
+        if installed is None or (script.startswith(b"#!") and line not in script):
+            return
+        self.folder = tempfile.mkdtemp(prefix="trovenza-browser-")
+        program = os.path.join(installed, "chromium")
+        for name in os.listdir(installed):
+            source, target = os.path.join(installed, name), os.path.join(self.folder, name)
+            if source != program:
+                os.symlink(source, target)
+                continue
+            # The program itself a link of the same file (it finds its folder from its own
+            # path), or a copy on another file system.
+            try:
+                os.link(source, target)
+            except OSError:
+                shutil.copy2(source, target)
+        mask = sum(1 << c for c in cores)
+        with open(os.path.join(self.folder, "SwiftShader.ini"), "w") as f:
+            f.write("[Processor]\nThreadCount=%d\nAffinityMask=%d\nAffinityPolicy=0\n" % (len(cores), mask))
+        if script.startswith(b"#!"):
+            self.command = os.path.join(self.folder, "chromium-wrapper")
+            with open(self.command, "wb") as f:
+                f.write(script.replace(line, b"\nLIBDIR=" + self.folder.encode() + b"\n"))
+            os.chmod(self.command, 0o755)
+        else:
+            self.command = os.path.join(self.folder, os.path.basename(wrapper))
+
+    def close(self):
+        if self.folder:
+            shutil.rmtree(self.folder, ignore_errors=True)
+
+
 def cores_launcher(spec):
-    """The words that start the browser on the cores named ("12-13", "3", "all") and the set
-    of them (None for all), and how they are described."""
+    """The words put before the browser's command to start it on the cores named ("12-13",
+    "3", "all") and the set of them (None, None for all), and how they are described."""
     if spec in (None, "all"):
-        return ([], None), "all %d cores" % len(os.sched_getaffinity(0))
+        return (None, None), "all %d cores" % len(os.sched_getaffinity(0))
     if spec.isdigit():
         mine = sorted(os.sched_getaffinity(0))
         if not 0 < int(spec) <= len(mine):
@@ -312,6 +361,14 @@ def cores_launcher(spec):
             raise Failure("--cores=%s: a list such as 12-13, a count, or all" % spec)
         cores.update(range(int(low), int(high or low) + 1))
     return (["taskset", "-c", spec], cores), "%d cores (%s)" % (len(cores), spec)
+
+
+def browser_on(launcher, private):
+    """The command and cores of the pages' browsers, from the private browser when made."""
+    words, cores = launcher
+    if words is None:
+        return launcher
+    return (words + [private.command if private.folder else find_chromium()], cores)
 
 
 def census_line(kind, census):
@@ -332,6 +389,11 @@ def main():
     seconds = float(args[2]) if len(args) > 2 else 5.0
     min_ratio = float(args[3]) if len(args) > 3 else 0.5
     launcher, cores = cores_launcher(options.get("cores"))
+    private = PrivateBrowser(launcher[1]) if launcher[1] else None
+    if private:
+        launcher = browser_on(launcher, private)
+        cores += ", its rasteriser on %s" % ("%d threads" % len(launcher[1]) if private.folder
+                                             else "a thread for each core of the machine")
     site = make_site(build_dir)
     server = Server(site)
     results = {"floor": [], "game": []}
@@ -358,6 +420,8 @@ def main():
     finally:
         server.close()
         shutil.rmtree(site, ignore_errors=True)
+        if private:
+            private.close()
 
     if shown["floor"] != shown["game"]:
         raise Failure("the canvases are shown at different sizes: floor %s, game %s" % (shown["floor"], shown["game"]))
