@@ -28,7 +28,10 @@ its software rasteriser then starts as many threads as a machine of that many co
 (PrivateBrowser), and they are kept on those cores (Pinning).
 Then each page is loaded once more with every WebGL call counted (gl_census.js), which
 slows it, so that stretch is not timed: the calls a frame, the draws, the state changes and
-the bytes uploaded.
+the bytes uploaded. Last, both pages are measured again paced by the display (vsync, as a
+player's browser runs them): with no frames queued behind each other there are no stops of
+seconds, and on few cores, where neither reaches 60, the frame rates compare the work a
+frame steadily (single uncapped runs on two cores differ threefold).
 
 usage: web_bench.py BUILD_DIR [REPS [SECONDS [MIN_RATIO]]] [--cores=CORES]
 """
@@ -184,9 +187,9 @@ class Page:
     """A page in a browser of its own (uncapped, a second page in one browser can hang)."""
     floor_order = "grouped"
 
-    def __init__(self, server, kind, launcher, intro=False, census=False):
+    def __init__(self, server, kind, launcher, intro=False, census=False, paced=False):
         self.kind = kind
-        self.browser = Browser(WIDTH, HEIGHT, flags=UNCAPPED, command=launcher[0])
+        self.browser = Browser(WIDTH, HEIGHT, flags=[] if paced else UNCAPPED, command=launcher[0])
         self.pinning = Pinning(self.browser.process.pid, launcher[1])
         try:
             self.first = self._open(server, intro, census)
@@ -400,6 +403,7 @@ def main():
     shown = {}
     census = {}
     layers = {}
+    paced = {"floor": [], "game": []}
     try:
         for rep in range(reps):
             for kind in ("floor", "game") if rep % 2 == 0 else ("game", "floor"):
@@ -417,6 +421,12 @@ def main():
         for kind in ("game", "floor"):
             (census[kind], layers[kind]), _ = run(server, kind, lambda page: (page.census(), page.layers()),
                                                   launcher, census=True)
+        # Paced by the display as a player's page is: no frame queued behind others, so the
+        # work a frame shows without the queue's stops (on few cores, neither page reaches 60).
+        for rep in range(reps):
+            for kind in ("floor", "game") if rep % 2 == 0 else ("game", "floor"):
+                result, _ = run(server, kind, lambda page: page.measure(seconds), launcher, paced=True)
+                paced[kind].append(result)
     finally:
         server.close()
         shutil.rmtree(site, ignore_errors=True)
@@ -443,13 +453,21 @@ def main():
     for kind in ("game", "floor"):
         log(census_line(kind, census[kind]))
         log("%-5s layers drawn: %s" % (kind, layers[kind]))
+    paced_fps = {kind: statistics.median(r["fps"] for r in rs) for kind, rs in paced.items()}
+    paced_cpu = {kind: statistics.median(r["cpu_ms"] for r in rs) for kind, rs in paced.items()}
+    log("paced by the display: game %.1f FPS (%s) %.1f ms CPU a frame, floor %.1f FPS (%s) %.1f ms; "
+        "game / floor %.2f of the frame rate, %.2f times the CPU a frame"
+        % (paced_fps["game"], " ".join("%.1f" % r["fps"] for r in paced["game"]), paced_cpu["game"],
+           paced_fps["floor"], " ".join("%.1f" % r["fps"] for r in paced["floor"]), paced_cpu["floor"],
+           paced_fps["game"] / paced_fps["floor"], paced_cpu["game"] / paced_cpu["floor"]))
     log("the intro (load %.1f): %s" % (intro_load, ", ".join(
         "%s %.0f FPS longest gap %.0f ms" % (name, rate, longest) for name, (longest, rate) in intro.items())))
     floor_over_intro = max(gap["floor"], intro_floor["gap_ms"])
     log("the floor over as long (load %.1f): %.1f FPS, longest gap %.0f ms"
         % (intro_floor["load"], intro_floor["fps"], intro_floor["gap_ms"]))
     log("JSON " + json.dumps({"cores": cores, "fps": fps, "cpu_ms": cpu, "page_ms": page, "gpu_ms": gpu,
-                              "gap_ms": gap, "ratio": ratio, "census": census}))
+                              "gap_ms": gap, "ratio": ratio, "paced_fps": paced_fps, "paced_cpu_ms": paced_cpu,
+                              "census": census}))
 
     failures = []
     if ratio < min_ratio:
