@@ -122,14 +122,16 @@ class Server:
 class Browser:
     """One headless Chromium with one page, attached in flat mode."""
 
-    def __init__(self, width=1024, height=768, flags=()):
+    def __init__(self, width=1024, height=768, flags=(), command=None):
+        """command: the words that start the browser, [chromium] unless given (the bench's
+        start it on a few cores, `taskset -c 12-13 chromium`)."""
         self.profile = tempfile.mkdtemp(prefix="trovenza-chromium-")
         to_browser_r, self._to_browser = os.pipe()
         self._from_browser, from_browser_w = os.pipe()
         # The child's ends are moved above 3 and 4 first, so that placing one cannot close
         # the other.
         to_browser_r, from_browser_w = (self._above(to_browser_r), self._above(from_browser_w))
-        args = [find_chromium()] + CHROMIUM_FLAGS + list(flags) + [
+        args = list(command or [find_chromium()]) + CHROMIUM_FLAGS + list(flags) + [
             "--remote-debugging-pipe", "--user-data-dir=" + self.profile,
             "--window-size=%d,%d" % (width, height), "about:blank"]
         # The pipe's ends become the browser's fds 3 and 4 through bash (dash takes no fd above 9),

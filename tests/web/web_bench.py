@@ -22,17 +22,30 @@ Prints the figures, the machine's load and the ratio game / floor of the median 
 only on a gross regression: a ratio under MIN_RATIO (default 0.5), or a gap in the game
 longer than STALL_S and longer than the floor's longest over as long a time.
 
-usage: web_bench.py BUILD_DIR [REPS [SECONDS [MIN_RATIO]]]
+With --cores=CORES the browser and every process it starts run on those cores alone
+(`taskset -c`): a list such as 12-13 or 11-14, a count (the machine's last ones), or all;
+its software rasteriser then starts as many threads as a machine of that many cores would
+(PrivateBrowser), and they are kept on those cores (Pinning).
+Then each page is loaded once more with every WebGL call counted (gl_census.js), which
+slows it, so that stretch is not timed: the calls a frame, the draws, the state changes and
+the bytes uploaded. Last, both pages are measured again paced by the display (vsync, as a
+player's browser runs them): with no frames queued behind each other there are no stops of
+seconds, and on few cores, where neither reaches 60, the frame rates compare the work a
+frame steadily (single uncapped runs on two cores differ threefold).
+
+usage: web_bench.py BUILD_DIR [REPS [SECONDS [MIN_RATIO]]] [--cores=CORES]
 """
+import json
 import os
 import shutil
 import statistics
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, Server, log, test_main  # noqa: E402
+from browser import Browser, Failure, Server, find_chromium, log, test_main  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WIDTH, HEIGHT = 800, 600
@@ -45,6 +58,13 @@ PHASES = [("title", 0.4, 3.3), ("presenta", 3.8, 5.8), ("story", 6.3, 14.7), ("f
           ("ready+go", 18.3, 21.7), ("play", 22.6, 27.6)]
 # A page that stops for many seconds stops answering too: the samples wait for it.
 ANSWER_S = 120
+CENSUS_S = 2.0
+# The calls that change what the next draw does, of those a page of quads makes.
+STATE_CALLS = ("enable", "disable", "blendFunc", "blendFuncSeparate", "blendEquation", "useProgram",
+               "bindTexture", "activeTexture", "bindBuffer", "vertexAttribPointer", "enableVertexAttribArray",
+               "disableVertexAttribArray", "viewport", "scissor", "clearColor", "clearDepth", "depthFunc",
+               "depthMask", "colorMask", "pixelStorei", "texParameteri")
+DRAW_CALLS = ("drawElements", "drawArrays")
 
 # The time of each animation frame the page runs, and of the one that says it is the first.
 FRAME_STAMPS = r"""(() => {
@@ -87,6 +107,56 @@ def cpu_seconds(session):
     return {kind: ticks / os.sysconf("SC_CLK_TCK") for kind, ticks in total.items()}
 
 
+def session_tasks(session):
+    """The threads of the processes of a session: [(process id, thread id)]."""
+    tasks = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                if int(f.read().rsplit(")", 1)[1].split()[3]) != session:
+                    continue
+            tasks += [(int(entry), int(t)) for t in os.listdir("/proc/%s/task" % entry)]
+        except (OSError, ValueError):
+            continue
+    return tasks
+
+
+class Pinning:
+    """Keeps every thread of a browser on the cores given. A thread inherits its process's
+    cores, but the software rasteriser's pool sets its workers' own: to the first cores of
+    the machine, as many as it was given (cores 0 and 1 for 12-13), which would put the GPU's
+    work beside another program's, on cores the browser was never given."""
+
+    def __init__(self, session, cores):
+        self.session, self.cores = session, cores
+        self.stopped = threading.Event()
+        self.thread = threading.Thread(target=self._run, daemon=True)
+        if cores:
+            self.thread.start()
+
+    def pin(self):
+        moved = 0
+        for _, tid in session_tasks(self.session):
+            try:
+                if os.sched_getaffinity(tid) != self.cores:
+                    os.sched_setaffinity(tid, self.cores)
+                    moved += 1
+            except OSError:
+                pass  # a thread that has ended
+        return moved
+
+    def _run(self):
+        while not self.stopped.wait(0.2):
+            self.pin()
+
+    def stop(self):
+        self.stopped.set()
+        if self.thread.is_alive():
+            self.thread.join()
+
+
 def load_average():
     with open("/proc/loadavg") as f:
         return float(f.read().split()[0])
@@ -115,26 +185,32 @@ def make_site(build_dir):
 
 class Page:
     """A page in a browser of its own (uncapped, a second page in one browser can hang)."""
+    floor_order = "grouped"
 
-    def __init__(self, server, kind, intro=False):
+    def __init__(self, server, kind, launcher, intro=False, census=False, paced=False):
         self.kind = kind
-        self.browser = Browser(WIDTH, HEIGHT, flags=UNCAPPED)
+        self.browser = Browser(WIDTH, HEIGHT, flags=[] if paced else UNCAPPED, command=launcher[0])
+        self.pinning = Pinning(self.browser.process.pid, launcher[1])
         try:
-            self.first = self._open(server, intro)
+            self.first = self._open(server, intro, census)
         except BaseException:
+            self.pinning.stop()
             self.browser.close()
             raise
 
-    def _open(self, server, intro):
+    def _open(self, server, intro, census):
         browser = self.browser
         browser.call("Emulation.setDeviceMetricsOverride",
                      {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
         # No scrollbar narrows the game's page (its keys' table lies below the canvas).
         browser.call("Emulation.setScrollbarsHidden", {"hidden": True})
         browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": FRAME_STAMPS})
+        if census:
+            with open(os.path.join(HERE, "gl_census.js")) as f:
+                browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read()})
         since = browser.mark()
         if self.kind == "floor":
-            browser.navigate(server.url + "floor/?mode=play&order=grouped")
+            browser.navigate(server.url + "floor/?mode=play&order=" + self.floor_order)
         else:
             browser.navigate(server.url + "game/" + ("" if intro else "?skip-intro"))
             if not browser.wait_for("!!window.Module && !!Module.calledRun", 60):
@@ -167,6 +243,29 @@ class Page:
         return {"fps": (n1 - n0) * 1000.0 / (t1 - t0), "cpu_ms": per_frame["all"], "page_ms": per_frame["page"],
                 "gpu_ms": per_frame["gpu"], "gap_ms": longest_gap(stamps + [t1]), "load": (load + load_average()) / 2}
 
+    def census(self):
+        """The WebGL calls a frame in play: {"calls": {name: n a frame}, "draws", "state",
+        "bytes", "all"}."""
+        time.sleep(max(0.0, self.first + SETTLE_S[self.kind] - time.monotonic()))
+        before = self.browser.eval("window.glCalls()", timeout=ANSWER_S)
+        time.sleep(CENSUS_S)
+        after = self.browser.eval("window.glCalls()", timeout=ANSWER_S)
+        frames = max(1, after["frames"] - before["frames"])
+        calls = {name: (n - before["calls"].get(name, 0)) / frames for name, n in after["calls"].items()}
+        calls = {name: n for name, n in calls.items() if n > 0}
+        return {"calls": calls, "draws": sum(calls.get(n, 0) for n in DRAW_CALLS),
+                "state": sum(calls.get(n, 0) for n in STATE_CALLS), "all": sum(calls.values()),
+                "bytes": (after["bytes"] - before["bytes"]) / frames, "frames": frames}
+
+    def layers(self):
+        """The page's composited layers: how many, and those drawn over the canvas's box."""
+        self.browser.call("LayerTree.enable")
+        event = self.browser.wait_event(lambda m, p: m == "LayerTree.layerTreeDidChange" and p.get("layers"), 10)
+        if event is None:
+            return None
+        drawn = [layer for layer in event[2]["layers"] if layer.get("drawsContent")]
+        return [(layer.get("width"), layer.get("height")) for layer in drawn]
+
     def intro(self):
         """The longest gap (ms) and the frames a second in each phase of the intro."""
         time.sleep(max(0.0, self.first + PHASES[-1][2] + 0.3 - time.monotonic()))
@@ -182,12 +281,13 @@ class Page:
 
     def close(self):
         problems = self.browser.problems()
+        self.pinning.stop()
         self.browser.close()
         return problems
 
 
-def run(server, kind, measure, **options):
-    page = Page(server, kind, **options)
+def run(server, kind, measure, launcher, **options):
+    page = Page(server, kind, launcher, **options)
     try:
         result = measure(page)
         shown = page.shown
@@ -198,32 +298,140 @@ def run(server, kind, measure, **options):
     return result, shown
 
 
+class PrivateBrowser:
+    """The installed browser run from a folder of its own (its files linked there), which
+    holds a SwiftShader.ini: the software rasteriser reads its thread count from that file
+    beside the browser, and otherwise starts one worker for each core of the machine, which
+    on a few cores given by taskset is a dozen threads taking turns on two, unlike any
+    machine that has two. Debian's `chromium` is a script that runs the program of its
+    LIBDIR: a copy of it runs the one here."""
+
+    def __init__(self, cores):
+        self.folder = None
+        wrapper = find_chromium()
+        with open(wrapper, "rb") as f:
+            script = f.read()
+        installed = next((d for d in (os.path.dirname(os.path.realpath(wrapper)), "/usr/lib/chromium")
+                          if os.path.exists(os.path.join(d, "libvk_swiftshader.so"))), None)
+        line = b"\nLIBDIR=/usr/lib/$APPNAME\n"
+        if installed is None or (script.startswith(b"#!") and line not in script):
+            return
+        self.folder = tempfile.mkdtemp(prefix="trovenza-browser-")
+        program = os.path.join(installed, "chromium")
+        for name in os.listdir(installed):
+            source, target = os.path.join(installed, name), os.path.join(self.folder, name)
+            if source != program:
+                os.symlink(source, target)
+                continue
+            # The program itself a link of the same file (it finds its folder from its own
+            # path), or a copy on another file system.
+            try:
+                os.link(source, target)
+            except OSError:
+                shutil.copy2(source, target)
+        mask = sum(1 << c for c in cores)
+        with open(os.path.join(self.folder, "SwiftShader.ini"), "w") as f:
+            f.write("[Processor]\nThreadCount=%d\nAffinityMask=%d\nAffinityPolicy=0\n" % (len(cores), mask))
+        if script.startswith(b"#!"):
+            self.command = os.path.join(self.folder, "chromium-wrapper")
+            with open(self.command, "wb") as f:
+                f.write(script.replace(line, b"\nLIBDIR=" + self.folder.encode() + b"\n"))
+            os.chmod(self.command, 0o755)
+        else:
+            self.command = os.path.join(self.folder, os.path.basename(wrapper))
+
+    def close(self):
+        if self.folder:
+            shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def cores_launcher(spec):
+    """The words put before the browser's command to start it on the cores named ("12-13",
+    "3", "all") and the set of them (None, None for all), and how they are described."""
+    if spec in (None, "all"):
+        return (None, None), "all %d cores" % len(os.sched_getaffinity(0))
+    if spec.isdigit():
+        mine = sorted(os.sched_getaffinity(0))
+        if not 0 < int(spec) <= len(mine):
+            raise Failure("--cores=%s: this machine gives %d" % (spec, len(mine)))
+        spec = ",".join(str(c) for c in mine[-int(spec):])
+    if shutil.which("taskset") is None:
+        raise Failure("--cores needs taskset (util-linux)")
+    cores = set()
+    for part in spec.split(","):
+        low, _, high = part.partition("-")
+        if not low.isdigit() or not (high or low).isdigit():
+            raise Failure("--cores=%s: a list such as 12-13, a count, or all" % spec)
+        cores.update(range(int(low), int(high or low) + 1))
+    return (["taskset", "-c", spec], cores), "%d cores (%s)" % (len(cores), spec)
+
+
+def browser_on(launcher, private):
+    """The command and cores of the pages' browsers, from the private browser when made."""
+    words, cores = launcher
+    if words is None:
+        return launcher
+    return (words + [private.command if private.folder else find_chromium()], cores)
+
+
+def census_line(kind, census):
+    top = sorted(census["calls"].items(), key=lambda item: -item[1])
+    return ("%-5s %5.1f WebGL calls a frame: %4.1f draws, %4.1f state changes, %6.0f bytes uploaded (%s)"
+            % (kind, census["all"], census["draws"], census["state"], census["bytes"],
+               " ".join("%s %.1f" % (name, n) for name, n in top)))
+
+
 def main():
-    build_dir = sys.argv[1]
-    reps = int(sys.argv[2]) if len(sys.argv) > 2 else 3
-    seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 5.0
-    min_ratio = float(sys.argv[4]) if len(sys.argv) > 4 else 0.5
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    options = dict(a[2:].partition("=")[::2] for a in sys.argv[1:] if a.startswith("--"))
+    unknown = set(options) - {"cores"}
+    if unknown or not args:
+        raise Failure("usage: web_bench.py BUILD_DIR [REPS [SECONDS [MIN_RATIO]]] [--cores=CORES]")
+    build_dir = args[0]
+    reps = int(args[1]) if len(args) > 1 else 3
+    seconds = float(args[2]) if len(args) > 2 else 5.0
+    min_ratio = float(args[3]) if len(args) > 3 else 0.5
+    launcher, cores = cores_launcher(options.get("cores"))
+    private = PrivateBrowser(launcher[1]) if launcher[1] else None
+    if private:
+        launcher = browser_on(launcher, private)
+        cores += ", its rasteriser on %s" % ("%d threads" % len(launcher[1]) if private.folder
+                                             else "a thread for each core of the machine")
     site = make_site(build_dir)
     server = Server(site)
     results = {"floor": [], "game": []}
     shown = {}
+    census = {}
+    layers = {}
+    paced = {"floor": [], "game": []}
     try:
         for rep in range(reps):
             for kind in ("floor", "game") if rep % 2 == 0 else ("game", "floor"):
-                result, shown[kind] = run(server, kind, lambda page: page.measure(seconds))
+                result, shown[kind] = run(server, kind, lambda page: page.measure(seconds), launcher)
                 results[kind].append(result)
                 log("%-5s run %d: %6.1f FPS, %5.1f ms CPU a frame (page %.2f, GPU process %.1f), longest gap %5.0f ms, "
                     "load %.1f" % (kind, rep + 1, result["fps"], result["cpu_ms"], result["page_ms"], result["gpu_ms"],
                                    result["gap_ms"], result["load"]))
         load0 = load_average()
-        intro, _ = run(server, "game", lambda page: page.intro(), intro=True)
+        intro, _ = run(server, "game", lambda page: page.intro(), launcher, intro=True)
         intro_load = (load0 + load_average()) / 2
         # The intro's stops are set against the floor's over as long a time: the longest of
         # more seconds is longer by chance alone.
-        intro_floor, _ = run(server, "floor", lambda page: page.measure(PHASES[-1][2] - PHASES[0][1]))
+        intro_floor, _ = run(server, "floor", lambda page: page.measure(PHASES[-1][2] - PHASES[0][1]), launcher)
+        for kind in ("game", "floor"):
+            (census[kind], layers[kind]), _ = run(server, kind, lambda page: (page.census(), page.layers()),
+                                                  launcher, census=True)
+        # Paced by the display as a player's page is: no frame queued behind others, so the
+        # work a frame shows without the queue's stops (on few cores, neither page reaches 60).
+        for rep in range(reps):
+            for kind in ("floor", "game") if rep % 2 == 0 else ("game", "floor"):
+                result, _ = run(server, kind, lambda page: page.measure(seconds), launcher, paced=True)
+                paced[kind].append(result)
     finally:
         server.close()
         shutil.rmtree(site, ignore_errors=True)
+        if private:
+            private.close()
 
     if shown["floor"] != shown["game"]:
         raise Failure("the canvases are shown at different sizes: floor %s, game %s" % (shown["floor"], shown["game"]))
@@ -233,19 +441,33 @@ def main():
     gpu = {kind: statistics.median(r["gpu_ms"] for r in rs) for kind, rs in results.items()}
     gap = {kind: max(r["gap_ms"] for r in rs) for kind, rs in results.items()}
     ratio = fps["game"] / fps["floor"]
-    log("canvas shown at %.0f x %.0f in both; uncapped; %d alternating runs of %.0f s each"
-        % (shown["game"]["width"], shown["game"]["height"], reps, seconds))
+    log("canvas shown at %.0f x %.0f in both; uncapped; the browser on %s; %d alternating runs of %.0f s each"
+        % (shown["game"]["width"], shown["game"]["height"], cores, reps, seconds))
     for kind in ("game", "floor"):
         log("%-5s %6.1f FPS median (%s), %5.1f ms CPU a frame (page %.2f, GPU process %.1f), longest gap %5.0f ms"
             % (kind, fps[kind], " ".join("%.1f" % r["fps"] for r in results[kind]), cpu[kind], page[kind], gpu[kind],
                gap[kind]))
-    log("game / floor: %.2f of the frame rate, %.2f times the CPU a frame (targets: 0.9 and 1.2)"
-        % (ratio, cpu["game"] / cpu["floor"]))
+    log("game / floor: %.2f of the frame rate, %.2f times the CPU a frame (targets: 0.9 and 1.2); "
+        "longest gap in play %.0f ms against the floor's %.0f ms"
+        % (ratio, cpu["game"] / cpu["floor"], gap["game"], gap["floor"]))
+    for kind in ("game", "floor"):
+        log(census_line(kind, census[kind]))
+        log("%-5s layers drawn: %s" % (kind, layers[kind]))
+    paced_fps = {kind: statistics.median(r["fps"] for r in rs) for kind, rs in paced.items()}
+    paced_cpu = {kind: statistics.median(r["cpu_ms"] for r in rs) for kind, rs in paced.items()}
+    log("paced by the display: game %.1f FPS (%s) %.1f ms CPU a frame, floor %.1f FPS (%s) %.1f ms; "
+        "game / floor %.2f of the frame rate, %.2f times the CPU a frame"
+        % (paced_fps["game"], " ".join("%.1f" % r["fps"] for r in paced["game"]), paced_cpu["game"],
+           paced_fps["floor"], " ".join("%.1f" % r["fps"] for r in paced["floor"]), paced_cpu["floor"],
+           paced_fps["game"] / paced_fps["floor"], paced_cpu["game"] / paced_cpu["floor"]))
     log("the intro (load %.1f): %s" % (intro_load, ", ".join(
         "%s %.0f FPS longest gap %.0f ms" % (name, rate, longest) for name, (longest, rate) in intro.items())))
     floor_over_intro = max(gap["floor"], intro_floor["gap_ms"])
     log("the floor over as long (load %.1f): %.1f FPS, longest gap %.0f ms"
         % (intro_floor["load"], intro_floor["fps"], intro_floor["gap_ms"]))
+    log("JSON " + json.dumps({"cores": cores, "fps": fps, "cpu_ms": cpu, "page_ms": page, "gpu_ms": gpu,
+                              "gap_ms": gap, "ratio": ratio, "paced_fps": paced_fps, "paced_cpu_ms": paced_cpu,
+                              "census": census}))
 
     failures = []
     if ratio < min_ratio:
