@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """How the game's picture reaches screens of other sizes, under an Xvfb of 1920 x 1080.
 
-- No display at all: exit status 1 and one line on stderr, within a second.
+- No display at all: exit status 1 and one line on stderr, within a second (10 in the
+  sanitized build, whose exit scans the heap for leaks).
 - The default: full screen at the desktop's resolution, the field filling the centred 4:3
   area (x 240..1680) with black bars either side.
 - --mode-switch: the screen has no 800 x 600 mode, so the message and exit status 1.
@@ -27,7 +28,7 @@ from e2e_sdl import Failure, log, run  # noqa: E402
 SCREEN_W, SCREEN_H = 1920, 1080
 XVFB_ARGS = f"-screen 0 {SCREEN_W}x{SCREEN_H}x24 -noreset"
 STEP_TIMEOUT_S = 20.0
-NO_DISPLAY_LIMIT_S = 1.0
+NO_DISPLAY_LIMIT_S = e2e_sdl.SANITIZED_EXIT_LIMIT_S if e2e_sdl.SANITIZED else 1.0
 
 
 def game_env(extra=None):
