@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """How the game's picture reaches screens of other sizes, under an Xvfb of 1920 x 1080.
 
-- No display at all: exit status 1 and one line on stderr, within a second.
+- No display at all: exit status 1 and one line on stderr, within a second (10 in the
+  sanitized build, whose exit scans the heap for leaks).
 - The default: full screen at the desktop's resolution, the field filling the centred 4:3
   area (x 240..1680) with black bars either side.
 - --mode-switch: the screen has no 800 x 600 mode, so the message and exit status 1.
@@ -27,7 +28,7 @@ from e2e_sdl import Failure, log, run  # noqa: E402
 SCREEN_W, SCREEN_H = 1920, 1080
 XVFB_ARGS = f"-screen 0 {SCREEN_W}x{SCREEN_H}x24 -noreset"
 STEP_TIMEOUT_S = 20.0
-NO_DISPLAY_LIMIT_S = 1.0
+NO_DISPLAY_LIMIT_S = e2e_sdl.SANITIZED_EXIT_LIMIT_S if e2e_sdl.SANITIZED else 1.0
 
 
 def game_env(extra=None):
@@ -120,7 +121,7 @@ class Game:
         return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
     def wait_geometry(self, width, height):
-        deadline = time.monotonic() + 5.0
+        deadline = time.monotonic() + STEP_TIMEOUT_S
         while time.monotonic() < deadline:
             g = self.geometry()
             if g[2:] == (width, height):
@@ -152,11 +153,29 @@ def press(keys, hold_s=0.25):
     run(["xdotool", "keyup", keys])
 
 
+def near(found, expected, slack=3):
+    return found is not None and all(abs(a - b) <= slack for a, b in zip(found, expected))
+
+
 def expect_bounds(found, expected, what, slack=3):
     """A picture's box against the box expected, each edge within slack pixels."""
-    if found is None or any(abs(a - b) > slack for a, b in zip(found, expected)):
+    if not near(found, expected, slack):
         raise Failure(f"{what}: the picture is at {found}, expected about {expected}")
     log(f"  {what}: picture at {found}")
+
+
+def shot_when_fitted(path, area, expected, what):
+    """Screenshots of the area until the picture in it has the box expected (a loaded machine
+    drawing 8 frames a second at 1920 x 1080 may take a few seconds to show the first frame of a
+    new size), then the check on the last one."""
+    deadline = time.monotonic() + STEP_TIMEOUT_S
+    while True:
+        time.sleep(0.5)
+        shot = Shot(path)
+        if near(frame_bounds(shot, area), expected) or time.monotonic() > deadline:
+            break
+    expect_bounds(frame_bounds(shot, area), expected, what)
+    return shot
 
 
 # --- The checks ---------------------------------------------------------------------------
@@ -238,16 +257,13 @@ def window_mode(binary, out):
 
         run(["xdotool", "windowsize", game.window, "1000", "750"])
         x, y, w, h = game.wait_geometry(1000, 750)
-        time.sleep(1.0)
-        expect_bounds(frame_bounds(Shot(os.path.join(out, "window-1000x750")), (x, y, 1000, 750)),
-                      (0, 0, 1000, 750), "resized to 1000 x 750")
+        shot_when_fitted(os.path.join(out, "window-1000x750"), (x, y, 1000, 750), (0, 0, 1000, 750),
+                         "resized to 1000 x 750")
 
         press("alt+Return")
         game.wait_geometry(SCREEN_W, SCREEN_H)
-        time.sleep(1.0)
-        shot = Shot(os.path.join(out, "window-alt-enter"))
-        expect_bounds(frame_bounds(shot, (0, 0, SCREEN_W, SCREEN_H)), (240, 0, 1680, SCREEN_H),
-                      "Alt+Enter: full screen")
+        shot = shot_when_fitted(os.path.join(out, "window-alt-enter"), (0, 0, SCREEN_W, SCREEN_H),
+                                (240, 0, 1680, SCREEN_H), "Alt+Enter: full screen")
         if shot.dark_share(0, 0, 240, SCREEN_H) < 0.999 or shot.dark_share(1680, 0, SCREEN_W, SCREEN_H) < 0.999:
             raise Failure("Alt+Enter: the bars either side of the picture are not black")
 

@@ -155,13 +155,17 @@ def selected_row(frame):
 def move_to(row, frame, out):
     """Down (or up) one tap at a time, each seen on the screen before the next: a loaded
     machine may draw a frame only every few tenths of a second."""
-    for _ in range(12):
+    deadline = time.monotonic() + STEP_TIMEOUT_S
+    while time.monotonic() < deadline:
         at = selected_row(frame)
         if at == row:
             return
-        if at is not None:
-            keys("Down" if at < row else "Up")
-        else:
+        if at is None:
+            time.sleep(0.1)
+            continue
+        keys("Down" if at < row else "Up")
+        moved = time.monotonic() + STEP_TIMEOUT_S / 4
+        while selected_row(frame) == at and time.monotonic() < moved:
             time.sleep(0.1)
     e2e.screenshot(os.path.join(out, "row-not-reached"))
     raise Failure(f"the marker never reached row {row} (at {selected_row(frame)})")

@@ -30,6 +30,11 @@ import zlib
 XVFB_ARGS = "-screen 0 800x600x24 -noreset"
 INTRO_S = 22.0
 STEP_TIMEOUT_S = 20.0  # for anything that should take a second or two (slow under sanitizers)
+# The sanitized build's tests name the shim it preloads (see game_env). There the game's exit
+# includes the leak checker's scan of the heap, which takes over a second on a loaded machine:
+# a limit on how soon the game ends holds in the ordinary build, and is only a hang's there.
+SANITIZED = bool(os.environ.get("TROVENZA_E2E_PRELOAD"))
+SANITIZED_EXIT_LIMIT_S = 10.0
 MOVES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demos", "moves.rec")
 
 

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The game's window destroyed by another client (xdotool windowclose) while it draws: the
 game must end by itself with exit status 1 and a message, within 2 seconds, in every display
-mode. A SIGTERM in the same situation ends it too.
+mode (in the sanitized build, whose exit scans the heap for leaks, within 10). A SIGTERM in
+the same situation ends it too.
 
 Usage: window_destroyed.py --game BUILD/trovenza [--runs N]
 Each run uses one display option in turn; N runs go round the options (default: each once).
@@ -19,7 +20,7 @@ import e2e_sdl  # noqa: E402  (the Xvfb start, the window search and the game pr
 from e2e_sdl import Failure, Game, find_window, game_env, log, run  # noqa: E402
 
 DISPLAY_OPTIONS = [[], ["--mode-switch"], ["--fullscreen"], ["--window"]]
-WINDOW_GONE_LIMIT_S = 2.0
+WINDOW_GONE_LIMIT_S = e2e_sdl.SANITIZED_EXIT_LIMIT_S if e2e_sdl.SANITIZED else 2.0
 # SIGTERM goes the ordinary way out (audio, devices, and in a sanitized build the leak check),
 # which on a loaded machine can take a few seconds: it only has to be honoured.
 SIGTERM_LIMIT_S = 10.0

@@ -165,10 +165,17 @@ def check_skip_intro(browser, url, out_dir):
         log("  %5.1f s after the first frame: %-5s %s (%d screenshots)"
             % (at, name, "; ".join(fails) or "ok", tries))
         failures += ["?skip-intro: %s: %s" % (name, f) for f in fails]
+    # Play from 4 s on, looked at until it shows: a page held up by a busy machine may still
+    # show GO's frame or an older one for a few seconds (web_frames holds the exact moments).
     time.sleep(max(0.0, first + 4.5 - time.monotonic()))
-    f = frame(browser)
+    while True:
+        f = frame(browser)
+        fails = intro_check("game", f)
+        if not fails or time.monotonic() > first + 15.0:
+            break
+        time.sleep(0.3)
     f.save(os.path.join(out_dir, "skip-intro-game.png"))
-    failures += ["?skip-intro: game: " + f for f in intro_check("game", f)]
+    failures += ["?skip-intro: game: " + f for f in fails]
     failures += ["?skip-intro: " + f for f in sound_off_mark_faults(browser)]
     failures += check_full_screen(browser)
     title = browser.wait_for("(() => { const t = document.getElementById('window-title').textContent;"
