@@ -43,8 +43,8 @@ void resetKeepsakes() {
     forgetWindowPixels();
 }
 
+// The browser's page keeps its own pictures: there no pixels are ever taken.
 void screenshotKey() {
-#ifndef __EMSCRIPTEN__
     // Read with the frame's other key reads, before the swap: a tap shorter than a frame is
     // kept only until the swap, and the pixels asked for now are this very frame's.
     uint8_t keys[256];
@@ -52,12 +52,9 @@ void screenshotKey() {
     const bool down = (keys[DIK_F12] & 0x80) != 0;
     if (down && !screenshotKeyWasDown) askForWindowPixels();
     screenshotKeyWasDown = down;
-#endif
 }
 
 void keepScreenshotTaken() {
-#ifndef __EMSCRIPTEN__
     WindowPixels pixels;
     if (takeWindowPixels(pixels)) keepScreenshot(pixels);
-#endif
 }
