@@ -62,6 +62,13 @@ def programs(ctest, build):
 def run(program, folder, environment, skipped, seed):
     env = dict(os.environ)
     env.update(pair.split("=", 1) for pair in environment)
+    # Sanitized, dlclose is made a no-op, as for the running game in the end-to-end tests: a
+    # program that makes GL contexts again and again unloads the driver between them, and its
+    # blocks would then be leaks that name no module for the suppressions to match.
+    preload = os.environ.get("TROVENZA_E2E_PRELOAD")
+    if preload:
+        env["LD_PRELOAD"] = preload
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0:intercept_tls_get_addr=0"
     command = [program, "--gtest_shuffle", f"--gtest_repeat={ROUNDS}", f"--gtest_random_seed={seed}"]
     if skipped:
         command.append("--gtest_filter=-" + ":".join(skipped))

@@ -32,6 +32,7 @@ protected:
         g_options = saved;
     }
     bool open() {
+        delete g_window;  // a window killed before: its object goes, as at the end
         g_window = new GLWindow();
         return g_window->create("Trovenza", 800, 600, 16, false);
     }
