@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 
 #include "platform/display_controls.h"
@@ -16,6 +18,13 @@ namespace {
 
 class WindowSdl : public ::testing::Test {
 protected:
+    // Each window's end unloads the GL driver, and the leak checker at exit then finds its
+    // blocks under no module's name for the suppressions to match: the driver is held loaded
+    // for the whole run instead (the running game loads it once and never unloads it).
+    static void SetUpTestSuite() {
+        for (const char* driver : {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(driver, RTLD_LAZY | RTLD_NODELETE);
+    }
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         saved = g_options;
