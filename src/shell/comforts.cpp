@@ -10,6 +10,7 @@
 #include "render/frame.h"
 #include "render/intro.h"
 #include "render/options_screen_draw.h"
+#include "shell/keepsakes.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
 #include "shell/options_screen.h"
@@ -57,6 +58,7 @@ void readComfortKeys(const uint8_t keys[256]) {
     if (pauseKey && !g_pause.pauseKeyWasDown) setPaused(!g_pause.paused);
     g_pause.pauseKeyWasDown = pauseKey;
     readMuteKey(keys);
+    screenshotKey(keys);
 
     const bool optionsKey = keyDownIn(keys, DIK_F1);
     if (optionsKey && !g_pause.optionsKeyWasDown) openOptionsScreen(keys);
@@ -83,6 +85,7 @@ void comfortKeysDuringIntro() {
     uint8_t keys[256];
     readKeysNow(keys);
     readMuteKey(keys);
+    screenshotKey(keys);
 }
 
 bool pauseHoldsGame() {
@@ -95,6 +98,7 @@ bool pauseHoldsGame() {
     readKeysNow(keys);
     if (optionsScreenHolds()) {
         optionsScreenKeys(keys);
+        screenshotKey(keys);
         latchComfortKeys(keys);
         if (optionsScreenHolds() || g_pause.paused) return true;
         resumeNow();  // the game goes on in this very frame, as after a pause

@@ -44,11 +44,7 @@ void resetKeepsakes() {
 }
 
 // The browser's page keeps its own pictures: there no pixels are ever taken.
-void screenshotKey() {
-    // Read with the frame's other key reads, before the swap: a tap shorter than a frame is
-    // kept only until the swap, and the pixels asked for now are this very frame's.
-    uint8_t keys[256];
-    readKeysNow(keys);
+void screenshotKey(const uint8_t keys[256]) {
     const bool down = (keys[DIK_F12] & 0x80) != 0;
     if (down && !screenshotKeyWasDown) askForWindowPixels();
     screenshotKeyWasDown = down;

@@ -4,6 +4,7 @@
 // when no file is named.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Where --record alone writes: the data folder's trovenza/recordings (Trovenza\recordings on
@@ -13,10 +14,11 @@ std::string recordingsFolder();
 // Where F12 puts its pictures: the pictures folder's Trovenza.
 std::string screenshotsFolder();
 
-// Once a frame, before its swap: looks at F12. A press asks this frame's swap for the
-// window's pixels; held, it counts once. On the desktop only: the browser's page keeps its
-// own pictures.
-void screenshotKey();
+// Looks at F12 in the keys the comforts read this frame (a second read of its own would
+// take a tap shorter than a frame from them, or they from it). A press asks this frame's
+// swap for the window's pixels; held, it counts once. On the desktop only: the browser's
+// page keeps its own pictures.
+void screenshotKey(const uint8_t keys[256]);
 // Once a frame, after its swap: keeps the picture that swap read, if F12 asked for it, as a
 // PNG (one line on stderr says where).
 void keepScreenshotTaken();

@@ -39,7 +39,6 @@ static void drawFrame() {
     drawScene();
     drawLevelDisplayIfOn();
     drawComforts();
-    screenshotKey();
     g_window->swapBuffers();
     updateFpsTitle();
     keepScreenshotTaken();
