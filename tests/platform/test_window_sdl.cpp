@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/display_controls.h"
 #include "platform/gl_window.h"
@@ -26,6 +27,9 @@ protected:
             dlopen(driver, RTLD_LAZY | RTLD_NODELETE);
     }
     void SetUp() override {
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        hadDriver = driver != nullptr;
+        savedDriver = hadDriver ? driver : "";
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         saved = g_options;
         g_options = Options{};
@@ -39,6 +43,11 @@ protected:
         delete g_window;
         g_window = nullptr;
         g_options = saved;
+        // The tests after this one choose their own video driver, or none.
+        if (hadDriver)
+            setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
     }
     bool open() {
         delete g_window;  // a window killed before: its object goes, as at the end
@@ -46,6 +55,8 @@ protected:
         return g_window->create("Trovenza", 800, 600, 16, false);
     }
     Options saved;
+    bool hadDriver = false;
+    std::string savedDriver;
 };
 
 TEST_F(WindowSdl, SwapIntervalWaitsForTheDisplayUnlessVsyncIsOff) {
