@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include "platform/gl_window.h"
+#include "platform/platform_facts.h"
 #include "render/bitmap_text.h"
 
 namespace {
@@ -25,14 +26,14 @@ constexpr KeyLine KEYBOARD_KEYS[] = {
     {"V", "seguir tras el fin"},
     {"P, Pausa", "pausa"},
     {"M", "sonido"},
-#ifdef __EMSCRIPTEN__
-    {"F11", "pantalla completa"},
-#else
-    {"F11, Alt+Intro", "ventana o pantalla"},
-#endif
+    {nullptr, nullptr},  // the display's keys, as the platform has them
     {"F1", "opciones"},
     {"Escape", "salir"},
 };
+
+// F11 and Alt+Enter toggle the game's own display; the browser's page takes F11 alone.
+constexpr KeyLine DISPLAY_KEYS = {"F11, Alt+Intro", "ventana o pantalla"};
+constexpr KeyLine PAGE_DISPLAY_KEYS = {"F11", "pantalla completa"};
 
 constexpr KeyLine PAD_BUTTONS[] = {
     {"Cruceta, palanca", "mover"},
@@ -61,8 +62,10 @@ void keyColumn(float x, float keysWidth, const char* heading, const KeyLine* lin
     text(x, 282.0f, 1.0f, 0.85f, 0.2f, heading);
     float y = 254.0f;
     for (int i = 0; i < count; ++i) {
-        text(x, y, 0.8f, 0.8f, 0.8f, lines[i].keys);
-        text(x + keysWidth, y, 0.8f, 0.8f, 0.8f, lines[i].does);
+        KeyLine line = lines[i];
+        if (line.keys == nullptr) line = PLATFORM_FACTS.displayInGame ? DISPLAY_KEYS : PAGE_DISPLAY_KEYS;
+        text(x, y, 0.8f, 0.8f, 0.8f, line.keys);
+        text(x + keysWidth, y, 0.8f, 0.8f, 0.8f, line.does);
         y -= 22.0f;
     }
 }

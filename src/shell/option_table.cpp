@@ -7,7 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/display_controls.h"
+#include "platform/platform_facts.h"
+#include "platform/sound_controls.h"
 #include "shell/options.h"
+#include "shell/display_choice.h"
 
 namespace {
 
@@ -75,12 +79,27 @@ bool readRecordPath(const char* text, Options& options) {
     return readPath(text, options.recordPath);
 }
 
-// Where --record alone writes, as --help names it.
-#ifdef _WIN32
-#define RECORDINGS_FOLDER "%APPDATA%\\Trovenza\\recordings"
-#else
-#define RECORDINGS_FOLDER "$XDG_DATA_HOME/trovenza/recordings"
-#endif
+// The display modes, each once, in the options screen's order: the option that asks for it,
+// whose name the settings file also keeps under "display", and its word on the screen.
+constexpr DisplayMode DISPLAY_MODES[] = {DisplayMode::Window, DisplayMode::Desktop, DisplayMode::ModeSwitch};
+constexpr ChoiceWord DISPLAY_WORDS[] = {
+    {"window", "ventana"}, {"fullscreen", "pantalla completa"}, {"mode-switch", "cambio de modo"}};
+constexpr int DISPLAY_COUNT = sizeof DISPLAY_MODES / sizeof DISPLAY_MODES[0];
+static_assert(sizeof DISPLAY_WORDS / sizeof DISPLAY_WORDS[0] == DISPLAY_COUNT, "a word for each display mode");
+
+constexpr int displayPlace(DisplayMode mode) {
+    int at = 0;
+    while (at < DISPLAY_COUNT - 1 && DISPLAY_MODES[at] != mode) ++at;
+    return at;
+}
+
+constexpr const char* displayOption(DisplayMode mode) { return DISPLAY_WORDS[displayPlace(mode)].kept; }
+
+template <DisplayMode MODE>
+bool askDisplay(const char*, Options& options) {
+    options.display = MODE;
+    return true;
+}
 
 constexpr const char* DISPLAY = "Display (the last one given counts):";
 constexpr const char* PLAY = "Play:";
@@ -98,33 +117,95 @@ constexpr OptionOnScreen NOT_SHOWN = {nullptr, 0, false};
 constexpr bool EVERYWHERE = true;
 constexpr bool NOT_IN_BROWSER = false;
 
+// The three kinds of row.
+constexpr OptionOnScreen onOff(const char* label, int place, bool inBrowser, int (*read)(), void (*write)(int),
+                               bool shownOpposite = false) {
+    OptionOnScreen row = {label, place, inBrowser};
+    row.kind = ScreenKind::Switch;
+    row.read = read;
+    row.write = write;
+    row.shownOpposite = shownOpposite;
+    return row;
+}
+
+constexpr OptionOnScreen steps(const char* label, int place, bool inBrowser, int (*read)(), void (*write)(int),
+                               int step, int lowest, int highest) {
+    OptionOnScreen row = {label, place, inBrowser};
+    row.kind = ScreenKind::Step;
+    row.read = read;
+    row.write = write;
+    row.step = step;
+    row.lowest = lowest;
+    row.highest = highest;
+    return row;
+}
+
+constexpr OptionOnScreen choice(const char* label, int place, bool inBrowser, int (*read)(), void (*write)(int),
+                                const ChoiceWord* words, int wordCount, bool (*waits)()) {
+    OptionOnScreen row = {label, place, inBrowser};
+    row.kind = ScreenKind::Choice;
+    row.read = read;
+    row.write = write;
+    row.words = words;
+    row.wordCount = wordCount;
+    row.waits = waits;
+    return row;
+}
+
+// A switch that is a field of g_options and nothing more: the code that reads the field
+// sees the change.
+template <bool Options::*FIELD>
+int readField() {
+    return g_options.*FIELD ? 1 : 0;
+}
+template <bool Options::*FIELD>
+void writeField(int on) {
+    g_options.*FIELD = on != 0;
+}
+template <bool Options::*FIELD>
+constexpr OptionOnScreen onOff(const char* label, int place, bool inBrowser) {
+    return onOff(label, place, inBrowser, readField<FIELD>, writeField<FIELD>);
+}
+
+// The settings whose change the platform puts in effect.
+int readMute() { return soundMuted() ? 1 : 0; }
+void writeMute(int muted) {
+    g_options.mute = muted != 0;
+    setSoundMuted(g_options.mute);
+}
+int readVolume() { return g_options.volume; }
+void writeVolume(int volume) {
+    g_options.volume = volume;
+    setSoundVolume(volume);
+}
+void writeVsync(int on) {
+    g_options.vsync = on != 0;
+    setVsync(g_options.vsync);
+}
+int readDisplay() { return displayPlace(displayChosen()); }
+void writeDisplay(int place) { chooseDisplay(DISPLAY_MODES[place]); }
+
+constexpr int VOLUME_STEP = 10;
+
 const char USAGE_HEAD[] =
     "Usage: trovenza [OPTION]...\n"
     "A small arcade shooter: a penguin against a marching formation of aliens.\n"
     "\n";
 
-// Where the settings file and the rest are told: the manual page, or on Windows the README
-// beside the program.
-#ifdef _WIN32
-#define MANUAL_NAME "README.txt"
-#else
-#define MANUAL_NAME "trovenza(6)"
-#endif
-
-const char USAGE_TAIL[] =
+// Around the manual's name, the platform's (PLATFORM_FACTS).
+const char USAGE_TAIL_BEFORE_MANUAL[] =
     "\n"
     "--skip-intro, --pause-on-focus-loss, --level-display, --mute and --vsync also take\n"
     "=on or =off.\n"
     "Options may also be given in the environment variable TROVENZA_OPTIONS, and kept in the\n"
-    "settings file (see " MANUAL_NAME "); the command line wins over both, the variable over the\n"
+    "settings file (see ";
+const char USAGE_TAIL_AFTER_MANUAL[] =
+    "); the command line wins over both, the variable over the\n"
     "file. Exit status: 0 when the player quits, 1 when the window or its display could not\n"
     "be set up (or the recording or the world could not be written), 2 for a bad option or a\n"
     "recording that cannot be played. Files are written beside their names and renamed into\n"
-    "place: a run that fails replaces none.\n"
-#ifndef _WIN32
-    "The manual: man trovenza once installed; before that, from the source folder after\n"
-    "./run.sh, man -l build-game/dist/trovenza.6\n"
-#endif
+    "place: a run that fails replaces none.\n";
+const char USAGE_KEYS[] =
     "Keys: arrows move, A boosts, Space fires, 1-9 jump to a level, V plays on after game\n"
     "over, P pauses, M mutes, F1 opens the options screen, F12 saves a screenshot, Escape\n"
     "quits once the intro is over. A gamepad plays too: D-pad or left stick to move, A\n"
@@ -134,17 +215,18 @@ const char USAGE_TAIL[] =
 
 // In the order of --help; the options screen's rows have their places.
 const OptionRow OPTION_TABLE[] = {
-    {"fullscreen", A::None, nullptr, DISPLAY,
+    {displayOption(DisplayMode::Desktop), A::None, nullptr, DISPLAY,
      "full screen at the desktop's resolution, the picture scaled to\n"
      "fit with black bars (the default)",
-     "display", [](const char*, Options& o) { o.display = DisplayMode::Desktop; return true; }, nullptr,
-     {"Pantalla", 0, NOT_IN_BROWSER}},
-    {"window", A::None, nullptr, DISPLAY, "an 800 x 600 resizable window, the picture scaled to fit",
-     "display", [](const char*, Options& o) { o.display = DisplayMode::Window; return true; }, nullptr, NOT_SHOWN},
-    {"mode-switch", A::None, nullptr, DISPLAY,
+     "display", askDisplay<DisplayMode::Desktop>, nullptr,
+     choice("Pantalla", 0, NOT_IN_BROWSER, readDisplay, writeDisplay, DISPLAY_WORDS, DISPLAY_COUNT, displayChoiceWaits)},
+    {displayOption(DisplayMode::Window), A::None, nullptr, DISPLAY,
+     "an 800 x 600 resizable window, the picture scaled to fit", "display", askDisplay<DisplayMode::Window>, nullptr,
+     NOT_SHOWN},
+    {displayOption(DisplayMode::ModeSwitch), A::None, nullptr, DISPLAY,
      "switch the display to 800 x 600, full screen; exits\n"
      "with status 1 where the display refuses that mode",
-     "display", [](const char*, Options& o) { o.display = DisplayMode::ModeSwitch; return true; }, nullptr, NOT_SHOWN},
+     "display", askDisplay<DisplayMode::ModeSwitch>, nullptr, NOT_SHOWN},
     {"window-size", A::Required, "WxH", DISPLAY, "the window's size in --window (default 800x600)",
      "window-size", [](const char* v, Options& o) { return readWindowSize(v, o.windowWidth, o.windowHeight); },
      "WIDTHxHEIGHT, each from 200 to 16384", NOT_SHOWN},
@@ -152,33 +234,34 @@ const OptionRow OPTION_TABLE[] = {
      "wait for the display's refresh at each frame (default on)\n"
      "Alt+Enter or F11 toggles between window and full screen.",
      "vsync", [](const char* v, Options& o) { return readSwitch(v, o.vsync); }, ON_OR_OFF,
-     {"Sincronia vertical", 7, NOT_IN_BROWSER}},
+     onOff("Sincronia vertical", 7, NOT_IN_BROWSER, readField<&Options::vsync>, writeVsync)},
     {"skip-intro", A::Optional, nullptr, PLAY, "start at the READY banner instead of the 22-second intro",
      "skip-intro", [](const char* v, Options& o) { return readSwitch(v, o.skipIntro); }, ON_OR_OFF,
-     {"Saltar la intro", 3, EVERYWHERE}},
+     onOff<&Options::skipIntro>("Saltar la intro", 3, EVERYWHERE)},
     {"pause-on-focus-loss", A::Optional, nullptr, PLAY, "pause when the window loses the focus (P or Pause resumes)",
      "pause-on-focus-loss", [](const char* v, Options& o) { return readSwitch(v, o.pauseOnFocusLoss); }, ON_OR_OFF,
-     {"Pausa al perder foco", 4, EVERYWHERE}},
+     onOff<&Options::pauseOnFocusLoss>("Pausa al perder foco", 4, EVERYWHERE)},
     {"level-display", A::Optional, nullptr, PLAY, "the level's number in a corner, and a mark when one is cleared",
      "level-display", [](const char* v, Options& o) { return readSwitch(v, o.levelDisplay); }, ON_OR_OFF,
-     {"Nivel en pantalla", 5, EVERYWHERE}},
+     onOff<&Options::levelDisplay>("Nivel en pantalla", 5, EVERYWHERE)},
     {"dim-pause", A::Optional, nullptr, PLAY,
      "dim the paused picture, PAUSA below the middle (default on;\n"
      "=off: the picture as it is, PAUSA at the middle)",
      "dim-pause", [](const char* v, Options& o) { return readSwitch(v, o.dimPause); }, ON_OR_OFF,
-     {"Pausa oscura", 6, EVERYWHERE}},
+     onOff<&Options::dimPause>("Pausa oscura", 6, EVERYWHERE)},
     {"mute", A::Optional, nullptr, SOUND, "start with the sound off (M toggles it while playing)",
-     "mute", [](const char* v, Options& o) { return readSwitch(v, o.mute); }, ON_OR_OFF, {"Sonido", 2, EVERYWHERE}},
+     "mute", [](const char* v, Options& o) { return readSwitch(v, o.mute); }, ON_OR_OFF,
+     onOff("Sonido", 2, EVERYWHERE, readMute, writeMute, true)},
     {"volume", A::Required, "N", SOUND, "sound volume from 0 to 100 (default 100)",
      "volume", [](const char* v, Options& o) { return readVolume(v, o.volume); }, "a whole number from 0 to 100",
-     {"Volumen", 1, EVERYWHERE}},
+     steps("Volumen", 1, EVERYWHERE, readVolume, writeVolume, VOLUME_STEP, 0, 100)},
     {"no-config", A::None, nullptr, SETTINGS, "neither read nor write the settings file",
      nullptr, [](const char*, Options& o) { o.noConfig = true; return true; }, nullptr, NOT_SHOWN},
     {"record", A::Optional, "FILE", RECORDINGS,
      "write every game update (time step and keys) to FILE; alone, to\n"
-     "a new file named by the date and time in\n"
-     RECORDINGS_FOLDER,
-     nullptr, [](const char* v, Options& o) { return readRecordPath(v, o); }, nullptr, NOT_SHOWN},
+     "a new file named by the date and time in",
+     nullptr, [](const char* v, Options& o) { return readRecordPath(v, o); }, nullptr, NOT_SHOWN,
+     &PLATFORM_FACTS.recordingsFolder},
     {"play", A::Required, "FILE", RECORDINGS,
      "play the updates of a recording instead of the keyboard; exits 0\n"
      "at its end",
@@ -240,6 +323,15 @@ std::string usageText() {
             text += "\n";
             line = *end == '\n' ? end + 1 : end;
         }
+        if (row.helpPlatformLine != nullptr) text += std::string(23, ' ') + *row.helpPlatformLine + "\n";
     }
-    return text + USAGE_TAIL;
+    return text + USAGE_TAIL_BEFORE_MANUAL + PLATFORM_FACTS.manualName + USAGE_TAIL_AFTER_MANUAL +
+           PLATFORM_FACTS.manualBeforeInstall + USAGE_KEYS;
+}
+
+const char* displayWord(DisplayMode mode) { return displayOption(mode); }
+
+DisplayMode displayShownAs(bool fullscreen) {
+    if (!fullscreen) return DisplayMode::Window;
+    return g_options.display == DisplayMode::ModeSwitch ? DisplayMode::ModeSwitch : DisplayMode::Desktop;
 }

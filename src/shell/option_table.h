@@ -5,14 +5,16 @@
 // the options screen's rows are all made from OPTION_TABLE.
 //
 // Adding an option: a field in Options (shell/options.h), a row in option_table.cpp, and the
-// code that reads the field. One the options screen shows has its label and place in that
-// row, and its use there is what shell/options_screen.cpp shows and changes of it.
+// code that reads the field. One the options screen shows has its label, place and kind in
+// that row (onOff, steps or choice), with the reader and writer of its setting: the screen
+// itself (shell/options_screen.cpp) is made from the rows and names none of them.
 #pragma once
 
 #include <string>
 #include <vector>
 
 struct Options;
+enum class DisplayMode;
 
 enum class OptionArgument {
     None,      // --name
@@ -20,12 +22,45 @@ enum class OptionArgument {
     Required,  // --name=VALUE or --name VALUE
 };
 
+// How a row of the options screen shows its setting and what left, right and Enter do to it.
+enum class ScreenKind {
+    Switch,  // on or off, shown "si" or "no"; left, right and Enter all turn it over
+    Step,    // a whole number; left and right a step, stopping at the ends, Enter going round
+    Choice,  // one of a few words; left and right go through them, Enter too, all going round
+};
+
+// One word of a choice: as the settings file keeps it under the row's key, and as the screen
+// shows it.
+struct ChoiceWord {
+    const char* kept;
+    const char* shown;
+};
+
 // An option's row on the options screen (shell/options_screen.h), which shows settings
-// kept under a key.
+// kept under a key. Made with onOff, steps or choice (option_table.cpp).
 struct OptionOnScreen {
     const char* label;  // in the game's words; null: not on the screen
     int place;          // from 0 at the top: the screen's order is its own, not --help's
-    bool inBrowser;     // false: the browser leaves it out (its page does that itself)
+    // False: left out where the game does not change its own display (the browser, whose
+    // page keeps its full screen and the wait for the refresh).
+    bool inBrowser;
+    ScreenKind kind = ScreenKind::Switch;
+    // The setting now: a switch 1 (on) or 0, a step its number, a choice its word's place.
+    int (*read)() = nullptr;
+    // Puts value in effect at once; the screen then keeps it in the settings file.
+    void (*write)(int value) = nullptr;
+    // A switch shown the other way round: "Sonido: si" is mute off.
+    bool shownOpposite = false;
+    // A step's size and its two ends.
+    int step = 1;
+    int lowest = 0;
+    int highest = 0;
+    // A choice's words, in the screen's order.
+    const ChoiceWord* words = nullptr;
+    int wordCount = 0;
+    // Whether the choice made waits for the next start, this run unable to show it; null for
+    // never. The screen then says so beside it.
+    bool (*waits)() = nullptr;
 };
 
 struct OptionRow {
@@ -45,6 +80,8 @@ struct OptionRow {
     const char* valueRule;
     // On the options screen: of the options sharing a settings key, one row carries it.
     OptionOnScreen screen;
+    // A last line of its --help text that the platform words (a folder's name); null for none.
+    const char* const* helpPlatformLine = nullptr;
 };
 
 extern const OptionRow OPTION_TABLE[];
@@ -58,6 +95,13 @@ std::vector<std::string> settingsKeys();
 
 // The options screen's rows, in its order; with browser, without those the browser leaves out.
 std::vector<const OptionRow*> optionsScreenRows(bool browser);
+
+// The word a display mode is given by: its option's name, which the settings file keeps under
+// "display" ("display = window" stands for --window).
+const char* displayWord(DisplayMode mode);
+// The display a run shows, full screen or not: full screen is of the kind the run started
+// with, scaled or the display switched.
+DisplayMode displayShownAs(bool fullscreen);
 
 // The whole --help text.
 std::string usageText();

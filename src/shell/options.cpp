@@ -147,32 +147,41 @@ OptionsOutcome checkTogether(const Options& options, std::FILE* err) {
     return OptionsOutcome::Run;
 }
 
-// The option word that a settings line stands for; empty for a key the file may not hold.
-// "display" stands for the option its value names, and for nothing else.
-std::string settingWord(const SettingsEntry& entry) {
-    for (int i = 0; i < OPTION_COUNT; ++i) {
-        const OptionRow& row = OPTION_TABLE[i];
-        if (row.settingsKey == nullptr || entry.key != row.settingsKey) continue;
-        if (entry.key != "display") return "--" + entry.key + "=" + entry.value;
-        if (entry.value == row.name) return std::string("--") + row.name;
-    }
-    if (entry.key == "display") return "--display=" + entry.value;  // refused below, with the value named
-    return {};
-}
-
-// "fullscreen, window or mode-switch": the values "display" may hold.
-std::string displayValues() {
-    std::vector<std::string> names;
-    for (int i = 0; i < OPTION_COUNT; ++i) {
-        const OptionRow& row = OPTION_TABLE[i];
-        if (row.settingsKey != nullptr && std::strcmp(row.settingsKey, "display") == 0) names.emplace_back(row.name);
-    }
+// "fullscreen, window or mode-switch".
+std::string listed(const std::vector<std::string>& names) {
     std::string text;
     for (size_t i = 0; i < names.size(); ++i) {
         if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
         text += names[i];
     }
     return text;
+}
+
+// The option word a settings line stands for: a key is the option of its name, given the
+// line's value, except a key that options taking no value share, which holds the name of one
+// of them ("display = window" is --window). False when the file may not hold the line, with
+// the problem told.
+bool settingWord(const SettingsEntry& entry, std::string& word, std::string& problem) {
+    std::vector<std::string> names;  // the options sharing the key, none of them matched
+    for (int i = 0; i < OPTION_COUNT; ++i) {
+        const OptionRow& row = OPTION_TABLE[i];
+        if (row.settingsKey == nullptr || entry.key != row.settingsKey) continue;
+        if (row.argument != OptionArgument::None) {
+            word = std::string("--") + row.name + "=" + entry.value;
+            return true;
+        }
+        if (entry.value == row.name) {
+            word = std::string("--") + row.name;
+            return true;
+        }
+        names.emplace_back(row.name);
+    }
+    if (names.empty()) {
+        problem = "unknown setting '" + messageValue(entry.key) + "'";
+    } else {
+        problem = "bad value for " + entry.key + ": '" + messageValue(entry.value) + "' (" + listed(names) + ")";
+    }
+    return false;
 }
 
 }  // namespace
@@ -183,13 +192,9 @@ void applySettingsText(const std::string& text, const std::string& where, Option
     std::vector<std::pair<size_t, std::string>> problems;
     for (size_t line : settings.badLines) problems.emplace_back(line, "not a 'key = value' line");
     for (const SettingsEntry& entry : settings.entries) {
-        const std::string word = settingWord(entry);
+        std::string word;
         std::string problem;
-        if (word.empty()) {
-            problem = "unknown setting '" + messageValue(entry.key) + "'";
-        } else if (entry.key == "display" && word.rfind("--display=", 0) == 0) {
-            problem = "bad value for display: '" + messageValue(entry.value) + "' (" + displayValues() + ")";
-        } else {
+        if (settingWord(entry, word, problem)) {
             Options changed = options;
             if (parseWords({"trovenza", word}, changed, nullptr, problem) == OptionsOutcome::Run) {
                 options = changed;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/gl_window.h"  // FRAME_WIDTH, FRAME_HEIGHT
+#include "platform/platform_facts.h"
 
 enum class DisplayMode {
     Desktop,     // full screen at the desktop's own resolution, the 800 x 600 frame scaled to fit
@@ -41,11 +42,7 @@ struct Options {
     std::string dumpWorldPath;      // write the world here at exit
     // Where set, playPath may name only a file in this folder: the browser's page plays only
     // the recordings packaged with it.
-#ifdef __EMSCRIPTEN__
-    std::string playOnlyFrom = "demos";
-#else
-    std::string playOnlyFrom;
-#endif
+    std::string playOnlyFrom = PLATFORM_FACTS.playOnlyFrom;
 };
 
 extern Options g_options;

@@ -16,13 +16,6 @@ struct OptionsScreen {
     bool escapeHeld = false;  // closed with Escape: the game waits until it is up, or it would quit
     int row = 0;
     uint8_t keysBefore[256] = {};  // the last frame's keys: a key counts when it goes down
-    // A display chosen that this run cannot show (another kind of full screen, or none that
-    // the platform switches to): kept for the next start.
-    bool displayWaits = false;
-    DisplayMode displayNext = DisplayMode::Window;
-    // The display's toggles when it was chosen: one since (Alt+Enter, F11) is what the run
-    // shows and keeps, and the choice gives way to it.
-    int displayChangesThen = 0;
 };
 extern OptionsScreen g_optionsScreen;
 
@@ -38,6 +31,7 @@ bool optionsScreenKeysUp();
 
 // What the row shows as its value, in the game's words.
 std::string optionsRowValue(int row);
+
 
 // The screen over the frame, while it is open.
 void drawOptionsScreenIfOpen();

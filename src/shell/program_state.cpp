@@ -10,6 +10,7 @@
 #include "platform/gl_window.h"
 #include "render/intro.h"
 #include "shell/comforts.h"
+#include "shell/display_choice.h"
 #include "shell/keepsakes.h"
 #include "shell/level_display.h"
 #include "shell/main_loop.h"
@@ -38,6 +39,7 @@ void resetProgramState() {
     g_options = Options{};
     g_pause = PauseState{};
     g_optionsScreen = OptionsScreen{};
+    g_displayChoice = DisplayChoice{};
     resetMainLoop();
     resetLevelDisplay();
     resetKeepsakes();

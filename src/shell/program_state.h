@@ -17,6 +17,7 @@
 //   its start-up.
 // The shell (shell/): g_window (shell/globals.cpp); g_options (shell/options.h); g_pause
 //   (shell/comforts.h); g_optionsScreen (shell/options_screen.h);
+//   g_displayChoice (shell/display_choice.h);
 //   fpsFrameCount, fpsLastSeconds (shell/main_loop.h) and the loop's own clock and title
 //   (shell/main_loop.cpp); the window's size (shell/entry.cpp) never changes;
 //   the recording written, the recording played and the world to dump

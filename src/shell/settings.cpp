@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/settings_store.h"
 #include "platform/worker_thread.h"
+#include "shell/option_table.h"
 #include "shell/options.h"
 
 namespace {
@@ -138,9 +139,7 @@ void muteChanged(bool muted) { change("mute", muted ? "on" : "off"); }
 // Full screen is written as the kind of full screen the run uses.
 void displayChanged(bool fullscreen) {
     ++settings.displayChanges;
-    const char* mode = "window";
-    if (fullscreen) mode = g_options.display == DisplayMode::ModeSwitch ? "mode-switch" : "fullscreen";
-    change("display", mode);
+    change("display", displayWord(displayShownAs(fullscreen)));
 }
 
 int displayChanges() { return settings.displayChanges; }

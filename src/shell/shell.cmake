@@ -11,6 +11,7 @@ set(TROVENZA_SHELL_SOURCES
   src/shell/option_table.cpp
   src/shell/comforts.cpp
   src/shell/options_screen.cpp
+  src/shell/display_choice.cpp
   src/shell/record_writers.cpp
   src/shell/replay_reader.cpp
   src/shell/settings.cpp

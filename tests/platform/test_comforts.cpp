@@ -372,6 +372,32 @@ TEST_F(Comforts, TheDisplayRowShowsWhatAltEnterKept) {
     keepSettings("", "test");
 }
 
+// The volume's row from a volume given between its steps: left and right go to the step
+// beside it, the ends hold, and only Enter goes round past the top.
+TEST_F(Comforts, OptionsScreenVolumeFromBetweenItsSteps) {
+    const struct {
+        int volume;
+        int key;
+        int shown;
+        std::string written;
+    } cases[] = {
+        {45, DIK_LEFT, 40, "volume = 40\n"}, {45, DIK_RIGHT, 50, "volume = 50\n"},
+        {95, DIK_RIGHT, 100, "volume = 100\n"}, {95, DIK_RETURN, 100, "volume = 100\n"},
+        {100, DIK_RETURN, 0, "volume = 0\n"}, {3, DIK_LEFT, 0, "volume = 0\n"},
+        {0, DIK_LEFT, 0, ""}, {100, DIK_RIGHT, 100, ""},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        g_options.volume = c.volume;
+        keepSettings("", "test");
+        runPasses({{1000, {}}, {1016, {DIK_F1}}, {1032, {}}, {1048, {DIK_DOWN}}, {1064, {}}, {1080, {c.key}}});
+        EXPECT_EQ(optionsRowValue(1), std::to_string(c.shown)) << c.volume << " " << c.key;
+        EXPECT_EQ(g_nullPlatform.savedSettings.empty() ? "" : g_nullPlatform.savedSettings.back(), c.written)
+            << c.volume << " " << c.key;
+    }
+    keepSettings("", "test");
+}
+
 // Each change is made to what the last one left: the settings kept add up.
 TEST_F(Comforts, OptionsScreenChangesAddUp) {
     keepSettings("", "test");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/message_value.h"
+#include "platform/platform_facts.h"
 #include "shell/option_table.h"
 #include "shell/options.h"
 
@@ -152,6 +153,24 @@ TEST(Options, HelpAndVersionAnswerAndExit) {
     EXPECT_EQ(version.outcome, OptionsOutcome::ExitOk);
     EXPECT_EQ(version.out.rfind(std::string(versionText()) + "\n", 0), 0u) << version.out;
     EXPECT_NE(version.out.find("GPL-3.0-or-later"), std::string::npos) << version.out;
+}
+
+// The lines the platform words: its folder of recordings under --record, its manual's name and
+// how to read it before the game is installed.
+TEST(Options, HelpHasThePlatformsWords) {
+    const std::string help = parse({"--help"}).out;
+    const std::string record = "  --record=FILE";
+    const size_t at = help.find(record);
+    ASSERT_NE(at, std::string::npos) << help;
+    const std::string folderLine = std::string(23, ' ') + PLATFORM_FACTS.recordingsFolder + "\n";
+    const size_t folder = help.find(folderLine, at);
+    ASSERT_NE(folder, std::string::npos) << help;
+    EXPECT_EQ(help.substr(at, folder - at).find("--play"), std::string::npos) << "the folder is --record's";
+    EXPECT_NE(help.find(std::string("(see ") + PLATFORM_FACTS.manualName + ")"), std::string::npos) << help;
+    EXPECT_NE(help.find(std::string("place: a run that fails replaces none.\n") + PLATFORM_FACTS.manualBeforeInstall +
+                        "Keys:"),
+              std::string::npos)
+        << help;
 }
 
 // The options screen's rows come from the table: their labels in the screen's order, each

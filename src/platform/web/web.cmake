@@ -43,6 +43,8 @@ add_executable(trovenza
   ${TROVENZA_WEB_DIR}/events_web.cpp
   ${TROVENZA_WEB_DIR}/folder_web.cpp
   ${TROVENZA_WEB_DIR}/window_web.cpp
+  ${TROVENZA_WEB_DIR}/display_controls_web.cpp
+  ${TROVENZA_WEB_DIR}/platform_facts_web.cpp
   ${TROVENZA_WEB_DIR}/gl_state_web.cpp
   ${TROVENZA_WEB_DIR}/gl_batch_web.cpp
   ${TROVENZA_WEB_DIR}/text_web.cpp
