@@ -10,7 +10,7 @@ set(TROVENZA_RENDER_SOURCES
   src/render/textures.cpp
   src/render/sprites.cpp
   src/render/game_scene.cpp
-  src/render/intro.cpp
+  src/render/scene.cpp
   src/render/bitmap_text.cpp
   src/render/options_screen_draw.cpp
   src/render/frame.cpp

@@ -8,7 +8,7 @@
 #include "platform/window_state.h"
 #include "platform/sound_controls.h"
 #include "render/frame.h"
-#include "render/intro.h"
+#include "render/intro_clock.h"
 #include "render/options_screen_draw.h"
 #include "shell/keepsakes.h"
 #include "shell/main_loop.h"
@@ -16,19 +16,19 @@
 #include "shell/options_screen.h"
 #include "shell/settings.h"
 
-PauseState g_pause;
+ComfortsState g_comforts;
 
 namespace {
 
 // The next update measures its time step from now, not from when the game stopped.
 void resumeNow() {
-    g_pause.resumed = true;
-    g_pause.resumeTime = timerTime();
+    g_comforts.resumed = true;
+    g_comforts.resumeTime = timerTime();
 }
 
 void setPaused(bool paused) {
-    if (paused == g_pause.paused) return;
-    g_pause.paused = paused;
+    if (paused == g_comforts.paused) return;
+    g_comforts.paused = paused;
     if (paused) {
         stopSound();
     } else {
@@ -38,31 +38,31 @@ void setPaused(bool paused) {
 
 // Held across the options screen, P, M and F1 count only when pressed again.
 void latchComfortKeys(const uint8_t keys[256]) {
-    g_pause.pauseKeyWasDown = keyDownIn(keys, DIK_P) || keyDownIn(keys, DIK_PAUSE);
-    g_pause.muteKeyWasDown = keyDownIn(keys, DIK_M);
-    g_pause.optionsKeyWasDown = keyDownIn(keys, DIK_F1);
+    g_comforts.pauseKeyWasDown = keyDownIn(keys, DIK_P) || keyDownIn(keys, DIK_PAUSE);
+    g_comforts.muteKeyWasDown = keyDownIn(keys, DIK_M);
+    g_comforts.optionsKeyWasDown = keyDownIn(keys, DIK_F1);
 }
 
 // A key counts when it goes down, so holding it toggles once.
 void readMuteKey(const uint8_t keys[256]) {
     const bool muteKey = keyDownIn(keys, DIK_M);
-    if (muteKey && !g_pause.muteKeyWasDown) {
+    if (muteKey && !g_comforts.muteKeyWasDown) {
         setSoundMuted(!soundMuted());
         muteChanged(soundMuted());  // kept for the next run
     }
-    g_pause.muteKeyWasDown = muteKey;
+    g_comforts.muteKeyWasDown = muteKey;
 }
 
 void readComfortKeys(const uint8_t keys[256]) {
     const bool pauseKey = keyDownIn(keys, DIK_P) || keyDownIn(keys, DIK_PAUSE);
-    if (pauseKey && !g_pause.pauseKeyWasDown) setPaused(!g_pause.paused);
-    g_pause.pauseKeyWasDown = pauseKey;
+    if (pauseKey && !g_comforts.pauseKeyWasDown) setPaused(!g_comforts.paused);
+    g_comforts.pauseKeyWasDown = pauseKey;
     readMuteKey(keys);
     screenshotKey(keys);
 
     const bool optionsKey = keyDownIn(keys, DIK_F1);
-    if (optionsKey && !g_pause.optionsKeyWasDown) openOptionsScreen(keys);
-    g_pause.optionsKeyWasDown = optionsKey;
+    if (optionsKey && !g_comforts.optionsKeyWasDown) openOptionsScreen(keys);
+    g_comforts.optionsKeyWasDown = optionsKey;
 }
 
 }  // namespace
@@ -90,9 +90,9 @@ void comfortKeysDuringIntro() {
 
 bool pauseHoldsGame() {
     const bool focused = windowHasFocus();
-    if (g_options.pauseOnFocusLoss && g_pause.hadFocus && !focused) setPaused(true);
-    g_pause.hadFocus = focused;
-    if (!g_pause.paused && !optionsScreenHolds()) return false;
+    if (g_options.pauseOnFocusLoss && g_comforts.hadFocus && !focused) setPaused(true);
+    g_comforts.hadFocus = focused;
+    if (!g_comforts.paused && !optionsScreenHolds()) return false;
 
     uint8_t keys[256];
     readKeysNow(keys);
@@ -100,7 +100,7 @@ bool pauseHoldsGame() {
         optionsScreenKeys(keys);
         screenshotKey(keys);
         latchComfortKeys(keys);
-        if (optionsScreenHolds() || g_pause.paused) return true;
+        if (optionsScreenHolds() || g_comforts.paused) return true;
         resumeNow();  // the game goes on in this very frame, as after a pause
         return false;
     }
@@ -111,37 +111,37 @@ bool pauseHoldsGame() {
         g_window->kill();
         return true;
     }
-    return g_pause.paused;
+    return g_comforts.paused;
 }
 
 uint32_t restingWaitMs() {
     if (optionsScreenHolds()) return optionsScreenKeysUp() ? PAUSED_WAIT_MS : 0;
-    if (g_pause.paused) return PAUSED_WAIT_MS;
+    if (g_comforts.paused) return PAUSED_WAIT_MS;
     if (windowMinimised()) return MINIMISED_WAIT_MS;
     return 0;
 }
 
 void takeResumeTime(uint32_t& lastUpdateTime) {
-    if (!g_pause.resumed) return;
-    g_pause.resumed = false;
-    lastUpdateTime = g_pause.resumeTime;
+    if (!g_comforts.resumed) return;
+    g_comforts.resumed = false;
+    lastUpdateTime = g_comforts.resumeTime;
 }
 
 void drawPauseText() {
-    if (g_pause.paused && !g_optionsScreen.open) drawPausedText(g_options.dimPause);
+    if (g_comforts.paused && !g_optionsScreen.open) drawPausedText(g_options.dimPause);
 }
 
 void drawSoundOffMarkEarlyInPlay() {
     if (!introOverOnScreen()) return;
     const uint32_t now = tickCount();
-    if (!g_pause.soundOffStarted) {
-        g_pause.soundOffStarted = true;
-    } else if (g_pause.soundOffShownMs < SOUND_OFF_MARK_MS && !g_pause.paused && !optionsScreenHolds()) {
-        const uint32_t frame = now - g_pause.soundOffLastTick;
-        g_pause.soundOffShownMs += frame < SOUND_OFF_MARK_MS ? frame : SOUND_OFF_MARK_MS;
+    if (!g_comforts.soundOffStarted) {
+        g_comforts.soundOffStarted = true;
+    } else if (g_comforts.soundOffShownMs < SOUND_OFF_MARK_MS && !g_comforts.paused && !optionsScreenHolds()) {
+        const uint32_t frame = now - g_comforts.soundOffLastTick;
+        g_comforts.soundOffShownMs += frame < SOUND_OFF_MARK_MS ? frame : SOUND_OFF_MARK_MS;
     }
-    g_pause.soundOffLastTick = now;
-    if (soundMuted() && g_pause.soundOffShownMs < SOUND_OFF_MARK_MS) drawSoundOffMark();
+    g_comforts.soundOffLastTick = now;
+    if (soundMuted() && g_comforts.soundOffShownMs < SOUND_OFF_MARK_MS) drawSoundOffMark();
 }
 
 void drawComforts() {

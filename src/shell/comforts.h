@@ -8,7 +8,9 @@
 
 #include "render/intro_times.h"  // SKIP_TO_READY_MS, where --skip-intro starts the intro
 
-struct PauseState {
+// What the comforts keep between frames: the pause and its resume, the last frame's P, M and F1
+// (a press counts once), the window's focus, and how long the sound-off mark has been shown.
+struct ComfortsState {
     bool paused = false;
     bool resumed = false;          // the next update measures its time step from resumeTime
     uint32_t resumeTime = 0;       // multimedia timer at the resume
@@ -22,7 +24,7 @@ struct PauseState {
     uint32_t soundOffLastTick = 0;
     bool soundOffStarted = false;
 };
-extern PauseState g_pause;
+extern ComfortsState g_comforts;
 
 // Once start-up is done: the options that act once (the intro's clocks, the sound's level).
 void applyStartOptions();

@@ -5,10 +5,13 @@
 #include "render/textures.h"
 #include "shell/comforts.h"
 #include "shell/data_folder.h"
+#include "shell/entry.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
 #include "shell/record_writers.h"
+#include "shell/replay_reader.h"
 #include "shell/settings.h"
+#include "shell/start_up.h"
 
 // Window settings: nothing changes them at run time. The colour bits are the Windows pixel
 // format's; the other backends take the colour depth their context gives.
@@ -16,17 +19,31 @@ static int windowWidth = FRAME_WIDTH;
 static int windowHeight = FRAME_HEIGHT;
 static int windowBits = 16;
 
+namespace {
+
+// A run that ends before its loop: the recording played is closed, and the files begun about
+// play leave nothing behind.
+void abandonPlayFiles() {
+    closeReplay();
+    abandonRecordings();
+}
+
+}  // namespace
+
 bool beginGame(int& exitCode) {
-    // A recording that cannot be played is refused before any window opens.
-    if (!openRecordings()) {
+    // A recording that cannot be played, or a file about play that cannot be written, is
+    // refused before any window opens.
+    if (!openReplay() || !openRecordings()) {
+        abandonPlayFiles();
         exitCode = USAGE_EXIT_CODE;
         return false;
     }
     if (!enterDataFolder()) {
-        abandonRecordings();  // the recording begun above leaves nothing behind
+        abandonPlayFiles();
         exitCode = SETUP_FAILED_EXIT_CODE;
         return false;
     }
+    checkReplayLevels();
     startRecordings();
     startReadingPictures();  // while the window and its context are made
 
@@ -35,7 +52,7 @@ bool beginGame(int& exitCode) {
     const bool fullscreen = g_options.display != DisplayMode::Window;
     if (!g_window->create("Trovenza", windowWidth, windowHeight, static_cast<uint8_t>(windowBits), fullscreen)) {
         showMessageBox(nullptr, "No se ha creado la ventana como debiera", "Error", BOX_OK);
-        abandonRecordings();
+        abandonPlayFiles();
         // A run that could not open its window has failed: say so in the exit status.
         exitCode = SETUP_FAILED_EXIT_CODE;
         return false;
@@ -49,8 +66,11 @@ bool beginGame(int& exitCode) {
 
 int endGame(int loopExitCode) {
     saveSettledSettings(true);
-    const int recordingsStatus = finishRecordings(loopExitCode != 0);
-    return loopExitCode == 0 ? recordingsStatus : loopExitCode;
+    // 2 for a recording that changed while it was played, unless a file could not be written.
+    int playStatus = closeReplay();
+    const int writtenStatus = finishRecordings(loopExitCode != 0);
+    if (writtenStatus != 0) playStatus = writtenStatus;
+    return loopExitCode == 0 ? playStatus : loopExitCode;
 }
 
 int runGame() {

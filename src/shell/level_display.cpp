@@ -3,7 +3,7 @@
 
 #include "game/world.h"
 #include "platform/clock.h"
-#include "render/intro.h"
+#include "render/intro_clock.h"
 #include "render/intro_times.h"
 #include "render/level_display_draw.h"
 #include "shell/comforts.h"
@@ -37,7 +37,7 @@ void mark(int32_t level) {
 
 void watchWorld() {
     const uint32_t now = tickCount();
-    if (watch.markLevel != 0 && !g_pause.paused && !optionsScreenHolds()) {
+    if (watch.markLevel != 0 && !g_comforts.paused && !optionsScreenHolds()) {
         const uint32_t frame = now - watch.lastTick;
         watch.markShownMs += frame < LEVEL_MARK_MS ? frame : LEVEL_MARK_MS;
     }

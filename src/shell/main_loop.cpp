@@ -10,7 +10,7 @@
 #include "platform/events.h"
 #include "platform/window_state.h"
 #include "render/frame.h"
-#include "render/intro.h"
+#include "render/scene.h"
 #include "shell/comforts.h"
 #include "shell/keepsakes.h"
 #include "shell/level_display.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's spine: start-up, the message-and-frame loop with the intro gate, the game
-// update and the frames-per-second title.
+// The program's spine: the message-and-frame loop with the intro gate, the game update and
+// the frames-per-second title. The entry that runs it is shell/entry.h, start-up
+// shell/start_up.h.
 #pragma once
 
 #include <cstdint>
@@ -13,16 +14,7 @@
 extern float fpsFrameCount;
 extern float fpsLastSeconds;
 
-// The program's entry: creates the window, starts up and runs the loop. Returns the exit
-// code: the quit request's, or 1 when the window or its display mode could not be set up.
-int runGame();
-// runGame in its three steps, for a platform whose loop is driven from outside (the browser
-// calls for each frame): beginGame is everything before the loop, false with exitCode set
-// when the run ends there; endGame takes the loop's exit code and returns the run's.
-bool beginGame(int& exitCode);
-int endGame(int loopExitCode);
-
-void startUp();
+// Passes until the quit request, whose exit code it returns.
 int mainLoop();
 
 // What one pass of the loop did.

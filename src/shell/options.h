@@ -55,6 +55,12 @@ enum class OptionsOutcome {
 };
 constexpr int USAGE_EXIT_CODE = 2;
 
+// Four ways in, each one layer over the next: readCommandLine is a platform's main's (the
+// standard streams, TROVENZA_OPTIONS, the exit code); readProgramOptions adds to readOptions
+// the settings file, read from the platform's store and kept for the changes made in play,
+// and g_options; readOptions reads given words and settings text into any options, as the
+// tests do; parseOptions, the words alone.
+
 // Reads the words of environmentOptions (TROVENZA_OPTIONS: options separated by white space)
 // and then argv; where both set the same thing, the command line wins. Help and version go to
 // out, problems to err as one line naming the option, then a hint to --help.
@@ -62,8 +68,8 @@ OptionsOutcome parseOptions(int argc, char** argv, const char* environmentOption
                             std::FILE* out, std::FILE* err);
 
 // The keys a settings file may hold are the table's (settingsKeys() in shell/option_table.h):
-// each is the option of the same name, "display" stands for --fullscreen, --window or
-// --mode-switch.
+// each is the option of the same name, except a key that options taking no value share, whose
+// value is one of their names ("display = window" stands for --window).
 // Applies the settings file's text (where names it in messages) to options through the same
 // parser as the command line. A line that is not "key = value", names an unknown key or holds
 // a bad value is one warning on err naming where and the line, and is skipped.

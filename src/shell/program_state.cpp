@@ -8,7 +8,7 @@
 #include "game/world.h"
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
-#include "render/intro.h"
+#include "render/intro_clock.h"
 #include "shell/comforts.h"
 #include "shell/display_choice.h"
 #include "shell/keepsakes.h"
@@ -17,10 +17,12 @@
 #include "shell/options.h"
 #include "shell/options_screen.h"
 #include "shell/record_writers.h"
+#include "shell/replay_reader.h"
 #include "shell/settings.h"
 
 void resetProgramState() {
     // The recordings first: what a run left open is closed without replacing anything.
+    closeReplay();
     abandonRecordings();
     forgetSettings();
 
@@ -37,7 +39,7 @@ void resetProgramState() {
 
     g_window = nullptr;
     g_options = Options{};
-    g_pause = PauseState{};
+    g_comforts = ComfortsState{};
     g_optionsScreen = OptionsScreen{};
     g_displayChoice = DisplayChoice{};
     resetMainLoop();

@@ -15,7 +15,7 @@
 //   between frames. The textures' names and fontBase go with the rendering context that
 //   startUp makes; the picture's reading ahead of the files (render/textures.cpp) ends with
 //   its start-up.
-// The shell (shell/): g_window (shell/globals.cpp); g_options (shell/options.h); g_pause
+// The shell (shell/): g_window (shell/globals.cpp); g_options (shell/options.h); g_comforts
 //   (shell/comforts.h); g_optionsScreen (shell/options_screen.h);
 //   g_displayChoice (shell/display_choice.h);
 //   fpsFrameCount, fpsLastSeconds (shell/main_loop.h) and the loop's own clock and title

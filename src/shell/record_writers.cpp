@@ -77,7 +77,6 @@ void recordStep(float dt) {
 // Back to a run without recordings; a run ends here, so the next starts afresh (the tests
 // run several in one process). A recording not finished by then replaces nothing.
 void forgetRecordings() {
-    closeReplay();
     const bool recorded = recordFile.renamed;
     abandonReplacing(recordFile);
     if (!reservedRecording.empty() && !recorded) releaseNewFile(reservedRecording);
@@ -107,7 +106,6 @@ bool reserveRecording(std::string& path) {
 }
 
 bool openFiles() {
-    if (!openReplay()) return false;
     std::string why;
     if (!g_options.recordPath.empty() || g_options.recordToDataFolder) {
         std::string path;
@@ -143,7 +141,6 @@ bool openRecordings() {
 }
 
 void startRecordings() {
-    checkReplayLevels();
     if (recordFile.file == nullptr) return;
     std::string header = std::string("# ") + versionText() +
                          ": one game update a line, the time step in ms and the keys held\n";
@@ -161,7 +158,7 @@ void noteUpdate(float dt) { recordStep(dt); }
 void abandonRecordings() { forgetRecordings(); }
 
 int finishRecordings(bool runFailed) {
-    int status = closeReplay();
+    int status = 0;
     // A run that failed (its display mode refused, its window destroyed) replaces no file:
     // only a recording already in place is finished.
     if (runFailed) {

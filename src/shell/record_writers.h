@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The files a run writes about its play. --record writes every game update as a line of the
 // simulator's script (the time step as the update used it, the keys held), --dump-world writes
-// the world at exit as the simulator prints it. --play is read by shell/replay_reader.h; the
-// calls here that start and end a run take care of it too. Without these options every call
-// here does nothing.
+// the world at exit as the simulator prints it (--play is read by shell/replay_reader.h; the
+// entry opens and closes both). Without these options every call here does nothing.
 #pragma once
 
-// Before the data folder is entered, while the paths are still the user's: checks the whole
-// recording to play and makes the files to write beside their targets. False, with a message
-// naming the file (and the line), when the run must end with the usage status before any
-// window.
+// Before the data folder is entered, while the paths are still the user's: makes the files
+// to write beside their targets. False, with a message naming the file, when the run must end
+// with the usage status before any window.
 bool openRecordings();
 
-// In the data folder: warns when the recording played was made with other level files, and
-// starts the new recording with its header.
+// In the data folder: starts the new recording with its header.
 void startRecordings();
 
 // The game's update is about to run the rules with dt and the keys of g_input's snapshot.
@@ -25,6 +22,6 @@ void abandonRecordings();
 
 // At exit: the recording gets its end line and the world is written, each replacing its
 // file. 0, or the exit status of what failed (the message is printed): 1 for a file that
-// could not be written, 2 for a recording that changed while it was played. After a failed
-// run only a recording that has already replaced its file is finished.
+// could not be written. After a failed run only a recording that has already replaced its
+// file is finished.
 int finishRecordings(bool runFailed);

@@ -6,7 +6,7 @@
 #include "render/bitmap_text.h"
 #include "render/frame.h"
 #include "render/textures.h"
-#include "shell/main_loop.h"
+#include "shell/start_up.h"
 #include "shell/startup_times.h"
 
 // Each step reports its own failures; start-up goes on with whatever it obtained.

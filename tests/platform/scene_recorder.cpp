@@ -5,9 +5,9 @@
 #include "platform/clock.h"
 #include "render/bitmap_text.h"
 #include "render/frame.h"
-#include "render/intro.h"
 #include "render/level_display_draw.h"
 #include "render/options_screen_draw.h"
+#include "render/scene.h"
 #include "render/textures.h"
 
 SceneRecorder scene;

@@ -16,7 +16,7 @@
 #include "platform/display_controls.h"
 #include "platform/platform.h"
 #include "platform/sound_controls.h"
-#include "render/intro.h"
+#include "render/intro_clock.h"
 #include "scene_recorder.h"
 #include "shell/comforts.h"
 #include "shell/main_loop.h"
@@ -76,7 +76,7 @@ protected:
         player.playerX = 100.0f;
         loopStartTick = 0;
         g_options = Options{};
-        g_pause = PauseState{};
+        g_comforts = ComfortsState{};
         g_optionsScreen = OptionsScreen{};
         setSoundMuted(false);
         recordedSounds().clear();
@@ -120,7 +120,7 @@ TEST_F(Comforts, PausedFramesDimmedUnlessTurnedOff) {
         g_options.dimPause = dim;
         runPasses({{1000, {}}, {1016, {DIK_P}}, {1032, {}}, {1048, {}}, {1064, {DIK_P}}, {1080, {}}});
         EXPECT_EQ(scene.pausedFrames, std::vector<bool>(3, dim)) << "dimmed " << dim;
-        EXPECT_FALSE(g_pause.paused);
+        EXPECT_FALSE(g_comforts.paused);
     }
 }
 
@@ -138,7 +138,7 @@ TEST_F(Comforts, FocusLossPausesOnlyWhenAsked) {
                                                 ? std::vector<float>{100.0f, 100.0f, 100.0f, 100.0f}  // P resumes
                                                 : std::vector<float>{100.0f, 105.0f, 110.0f, 115.0f};  // P pauses
         EXPECT_EQ(drawnPlayerX(), expected) << "pause on focus loss " << pauseOnFocusLoss;
-        EXPECT_EQ(g_pause.paused, !pauseOnFocusLoss);
+        EXPECT_EQ(g_comforts.paused, !pauseOnFocusLoss);
     }
 }
 
@@ -173,7 +173,7 @@ TEST_F(Comforts, MuteKeyWorksDuringTheIntro) {
     };
     mainLoop();
     EXPECT_TRUE(soundMuted()) << "three presses";
-    EXPECT_FALSE(g_pause.paused) << "P waits for the end of the intro";
+    EXPECT_FALSE(g_comforts.paused) << "P waits for the end of the intro";
     EXPECT_EQ(scene.frames.size(), held.size());
     EXPECT_TRUE(player.playerShots.empty()) << "no update ran";
 }
@@ -245,7 +245,7 @@ TEST_F(Comforts, OptionsScreenHoldsTheGameAndEscapeClosesIt) {
         EXPECT_EQ(drawnPlayerX(), expected) << "closed with " << closeKey;
         EXPECT_EQ(g_nullPlatform.kills, 1) << "closed with " << closeKey;
         EXPECT_EQ(scene.optionsScreensDrawn, 3) << "closed with " << closeKey;
-        EXPECT_FALSE(g_pause.paused);
+        EXPECT_FALSE(g_comforts.paused);
         EXPECT_EQ(recordedStops() - stopsBefore, 1) << "the sound stops as the screen opens";
     }
 }
@@ -266,7 +266,7 @@ TEST_F(Comforts, OptionsScreenOverThePause) {
     EXPECT_EQ(drawnPlayerX(), (std::vector<float>{100.0f, 104.0f, 104.0f, 104.0f, 104.0f, 104.0f, 104.0f}));
     EXPECT_TRUE(player.playerShots.empty());
     EXPECT_EQ(scene.optionsScreensDrawn, 1);
-    EXPECT_TRUE(g_pause.paused);
+    EXPECT_TRUE(g_comforts.paused);
     EXPECT_EQ(g_nullPlatform.kills, 1);
 }
 
@@ -432,7 +432,7 @@ TEST_F(Comforts, SoundOffMarkEarlyInAMutedGame) {
         for (const auto& frame : frames) {
             introElapsed = frame.introElapsed;
             setFakeTickCount(frame.tick);
-            g_pause.paused = frame.paused;
+            g_comforts.paused = frame.paused;
             const int before = scene.soundOffMarksDrawn;
             drawSoundOffMarkEarlyInPlay();
             EXPECT_EQ(scene.soundOffMarksDrawn - before, muted && frame.drawn ? 1 : 0)

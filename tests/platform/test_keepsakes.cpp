@@ -25,10 +25,11 @@
 #include "platform/null/fake_clock.h"
 #include "platform/null/null_platform.h"
 #include "platform/platform.h"
-#include "render/intro.h"
+#include "render/intro_clock.h"
 #include "scene_recorder.h"
 #include "shell/comforts.h"
 #include "shell/level_display.h"
+#include "shell/entry.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
 #include "shell/options_screen.h"
@@ -228,7 +229,7 @@ TEST_F(Keepsakes, EachPressOfF12KeepsTheFrameAsANewPng) {
         EXPECT_EQ(png.height, 30);
         EXPECT_TRUE(png.rgb == g_nullPlatform.windowPixels.rgb) << file;
     }
-    EXPECT_TRUE(g_pause.paused);
+    EXPECT_TRUE(g_comforts.paused);
 }
 
 // A file of the name already there is never replaced; a folder that cannot be made or named

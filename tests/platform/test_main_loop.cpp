@@ -18,8 +18,9 @@
 #include "platform/null/null_platform.h"
 #include "platform/null/sound_recorder.h"
 #include "platform/platform.h"
-#include "render/intro.h"
+#include "render/intro_clock.h"
 #include "scene_recorder.h"
+#include "shell/entry.h"
 #include "shell/main_loop.h"
 
 namespace {

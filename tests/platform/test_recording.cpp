@@ -22,6 +22,7 @@
 #include "platform/null/null_platform.h"
 #include "platform/platform.h"
 #include "scene_recorder.h"
+#include "shell/entry.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
 

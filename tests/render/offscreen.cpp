@@ -10,7 +10,7 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "render/intro.h"
+#include "render/intro_clock.h"
 #include "shell/main_loop.h"
 
 std::ostream& operator<<(std::ostream& out, const Rgb& c) {

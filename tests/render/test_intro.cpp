@@ -10,8 +10,8 @@
 #include "game/world.h"
 #include "platform/null/fake_clock.h"
 #include "render/bitmap_text.h"
-#include "render/intro.h"
 #include "render/offscreen.h"
+#include "render/scene.h"
 #include "render/textures.h"
 #include "shell/main_loop.h"
 

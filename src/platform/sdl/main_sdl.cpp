@@ -9,7 +9,7 @@
 #include "platform/font.h"
 #include "platform/gl_window.h"
 #include "platform/sdl/sdl_backend.h"
-#include "shell/main_loop.h"
+#include "shell/entry.h"
 #include "shell/options.h"
 #include "shell/startup_times.h"
 

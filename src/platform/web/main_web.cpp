@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/web/gl_batch_web.h"
 #include "shell/comforts.h"
+#include "shell/entry.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
 #include "platform/web/web_page.h"

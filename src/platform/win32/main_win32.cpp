@@ -15,7 +15,7 @@
 #include "platform/gl_window.h"
 #include "platform/message_box.h"
 #include "platform/win32/win32_backend.h"
-#include "shell/main_loop.h"
+#include "shell/entry.h"
 #include "shell/options.h"
 
 namespace {

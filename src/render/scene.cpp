@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "render/intro.h"
+#include "render/scene.h"
 
 #include <GL/gl.h>
 
