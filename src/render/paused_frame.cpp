@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <GL/gl.h>
 
+#include "platform/gl_window.h"
 #include "render/bitmap_text.h"
 #include "render/frame.h"
 
@@ -27,11 +28,12 @@ void drawPausedText(bool dimmed) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_DST_COLOR, GL_ZERO);
         glColor3f(DIMMED, DIMMED, DIMMED);
+        constexpr float W = FRAME_WIDTH, H = FRAME_HEIGHT;
         glBegin(GL_QUADS);
         glVertex2f(0.0f, 0.0f);
-        glVertex2f(800.0f, 0.0f);
-        glVertex2f(800.0f, 600.0f);
-        glVertex2f(0.0f, 600.0f);
+        glVertex2f(W, 0.0f);
+        glVertex2f(W, H);
+        glVertex2f(0.0f, H);
         glEnd();
         glBlendFunc(GL_ONE, GL_ONE);  // as every sprite leaves it, where the push keeps no blending
     }

@@ -19,7 +19,8 @@ std::filesystem::path findDataFolder(const std::vector<std::filesystem::path>& f
 std::string noDataFolderLine(const std::vector<std::filesystem::path>& folders);
 
 // Looks in the working directory, the program's own folder and the installed data folders
-// beside it (../share/trovenza, and Debian's ../share/games/trovenza), and changes into the first that holds the data. When none
-// does, it says so once, naming the folders (a box and its stderr line), and returns false:
-// the game then ends rather than report each of its files missing.
+// beside it (../share/trovenza, and Debian's ../share/games/trovenza), and changes into the
+// first that holds the data. When none does, it says so once, naming the folders (a box and
+// its stderr line), and returns false: the game then ends rather than report each of its
+// files missing.
 bool enterDataFolder();

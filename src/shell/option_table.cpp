@@ -117,23 +117,26 @@ constexpr OptionOnScreen NOT_SHOWN = {nullptr, 0, false};
 constexpr bool EVERYWHERE = true;
 constexpr bool NOT_IN_BROWSER = false;
 
-// The three kinds of row.
-constexpr OptionOnScreen onOff(const char* label, int place, bool inBrowser, int (*read)(), void (*write)(int),
-                               bool shownOpposite = false) {
+// The three kinds of row, over what they all have.
+constexpr OptionOnScreen screenRow(const char* label, int place, bool inBrowser, ScreenKind kind, int (*read)(),
+                                   void (*write)(int)) {
     OptionOnScreen row = {label, place, inBrowser};
-    row.kind = ScreenKind::Switch;
+    row.kind = kind;
     row.read = read;
     row.write = write;
+    return row;
+}
+
+constexpr OptionOnScreen onOff(const char* label, int place, bool inBrowser, int (*read)(), void (*write)(int),
+                               bool shownOpposite = false) {
+    OptionOnScreen row = screenRow(label, place, inBrowser, ScreenKind::Switch, read, write);
     row.shownOpposite = shownOpposite;
     return row;
 }
 
 constexpr OptionOnScreen steps(const char* label, int place, bool inBrowser, int (*read)(), void (*write)(int),
                                int step, int lowest, int highest) {
-    OptionOnScreen row = {label, place, inBrowser};
-    row.kind = ScreenKind::Step;
-    row.read = read;
-    row.write = write;
+    OptionOnScreen row = screenRow(label, place, inBrowser, ScreenKind::Step, read, write);
     row.step = step;
     row.lowest = lowest;
     row.highest = highest;
@@ -142,10 +145,7 @@ constexpr OptionOnScreen steps(const char* label, int place, bool inBrowser, int
 
 constexpr OptionOnScreen choice(const char* label, int place, bool inBrowser, int (*read)(), void (*write)(int),
                                 const ChoiceWord* words, int wordCount, bool (*waits)()) {
-    OptionOnScreen row = {label, place, inBrowser};
-    row.kind = ScreenKind::Choice;
-    row.read = read;
-    row.write = write;
+    OptionOnScreen row = screenRow(label, place, inBrowser, ScreenKind::Choice, read, write);
     row.words = words;
     row.wordCount = wordCount;
     row.waits = waits;

@@ -65,7 +65,7 @@ void change(const OptionRow& row, int direction, bool round) {
     const int next = nextValue(screen, value, direction, round);
     if (screen.kind == ScreenKind::Step && next == value) return;
     screen.write(next);
-    settingChanged(row.settingsKey, keptWord(screen, next));
+    if (row.settingsKey != nullptr) settingChanged(row.settingsKey, keptWord(screen, next));
 }
 
 // M mutes on any row, as it does in play: the sound's own row changed.
