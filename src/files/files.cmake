@@ -15,6 +15,7 @@ add_library(trovenza_files STATIC
   src/files/png_file.cpp
 )
 target_include_directories(trovenza_files PUBLIC src)
+target_link_libraries(trovenza_files PUBLIC trovenza_file_system)
 # The screenshots' PNG rows deflated by zlib on Linux (Debian: zlib1g-dev); the Windows and
 # browser builds carry no zlib and store them (files/png_file.h).
 if(NOT WIN32 AND NOT EMSCRIPTEN)

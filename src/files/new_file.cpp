@@ -1,45 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/new_file.h"
 
-#include <fcntl.h>
-
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 
-#ifdef _WIN32
-#include <io.h>
-#include <sys/stat.h>
-
-#include "files/data_file.h"
-#else
-#include <unistd.h>
-#endif
+#include "platform/file_system.h"
 
 namespace {
 
-#ifdef _WIN32
-constexpr const char* SEPARATOR = "\\";
-#else
-constexpr const char* SEPARATOR = "/";
-#endif
+// The folder and the name joined as the system spells a path ("\\" on Windows).
+constexpr char SEPARATOR = static_cast<char>(std::filesystem::path::preferred_separator);
 constexpr int MOST_NAMES = 1000;  // stem-2 .. stem-1000: more in one second is no player's
-
-// 0: made; otherwise the errno of the failure (EEXIST: something is there).
-int makeExclusive(const std::string& path) {
-#ifdef _WIN32
-    const int fd = _wopen(widePath(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0) return errno;
-    _close(fd);
-#else
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return errno;
-    ::close(fd);
-#endif
-    return 0;
-}
 
 }  // namespace
 
@@ -53,13 +26,15 @@ bool reserveNewFile(const std::string& folder, const std::string& stem, const st
     }
     for (int n = 1; n <= MOST_NAMES; ++n) {
         const std::string name = folder + SEPARATOR + stem + (n == 1 ? "" : "-" + std::to_string(n)) + extension;
-        const int failure = makeExclusive(name);
-        if (failure == 0) {
+        bool taken = false;
+        std::string why;
+        if (std::FILE* file = createNewFile(name, nullptr, taken, why)) {
+            std::fclose(file);
             path = name;
             return true;
         }
-        if (failure != EEXIST) {
-            reason = name + ": " + std::strerror(failure);
+        if (!taken) {
+            reason = name + ": " + why;
             return false;
         }
     }
@@ -75,12 +50,8 @@ void releaseNewFile(const std::string& path) {
 std::string dateTimeStem() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
     char text[32];
-    if (std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local) == 0) return "trovenza";
+    if (!localTimeOf(now, local) || std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local) == 0)
+        return "trovenza";
     return text;
 }

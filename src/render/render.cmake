@@ -25,6 +25,11 @@ find_package(OpenGL REQUIRED)
 
 add_library(trovenza_render STATIC ${TROVENZA_RENDER_SOURCES})
 target_link_libraries(trovenza_render PUBLIC trovenza_intro_clock trovenza_files trovenza_game OpenGL::GL)
+# The pictures are read ahead on a thread of their own where the standard library has
+# threads: not with the Windows cross compiler's Win32 thread model (textures.cpp).
+if(NOT WIN32)
+  target_compile_definitions(trovenza_render PRIVATE TROVENZA_READ_AHEAD)
+endif()
 
 # The intro's clock, which the picture reads and the shell's loop and comforts ask; without
 # OpenGL, so that the shell's tests, which record the picture instead, link it too.

@@ -12,10 +12,10 @@
 #include "files/data_file.h"
 #include "platform/message_box.h"
 
-// Threads where the standard library has them: not in the Windows cross build, whose
-// compiler comes with the Win32 thread model, nor in a browser build without workers.
-#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
-#define TROVENZA_READ_AHEAD 1
+// Threads where the standard library has them: the build defines TROVENZA_READ_AHEAD for
+// them (src/render/render.cmake), not for the Windows cross build, whose compiler comes with
+// the Win32 thread model, nor for the browser, which runs no workers.
+#ifdef TROVENZA_READ_AHEAD
 #include <condition_variable>
 #include <mutex>
 #include <system_error>

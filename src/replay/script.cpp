@@ -7,13 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 #include "game/level.h"
 #include "game/world.h"
 #include "input/key_codes.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -85,30 +82,11 @@ std::vector<std::string> words(const std::string& line) {
     return result;
 }
 
-// A byte at a time without taking the stream's lock for each: a reader is the stream's only
-// user.
-int readByte(std::FILE* in) {
-#if defined(_WIN32)
-    return _getc_nolock(in);
-#else
-    return getc_unlocked(in);
-#endif
-}
-
 // Whether nothing but NUL bytes is left in the input; reads it to its end, a block at a time.
 // The rest of a sparse file that holds no data at all (a hole to its end) is all NUL bytes
 // without a read.
 bool onlyNulBytesLeft(std::FILE* in) {
-#ifdef SEEK_DATA
-    const int fd = fileno(in);
-    const off_t streamAt = ftello(in);
-    const off_t fdAt = lseek(fd, 0, SEEK_CUR);
-    if (streamAt >= 0 && fdAt >= 0) {
-        const bool holeToTheEnd = lseek(fd, streamAt, SEEK_DATA) < 0 && errno == ENXIO;
-        lseek(fd, fdAt, SEEK_SET);
-        if (holeToTheEnd) return true;
-    }
-#endif
+    if (onlyHoleLeft(in)) return true;
     char block[65536];
     for (size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) {
         for (size_t i = 0; i < got; ++i) {
@@ -211,7 +189,7 @@ bool ScriptReader::fail(const std::string& why) {
 bool ScriptReader::readLine(std::string& line, bool& terminated) {
     line.clear();
     terminated = false;
-    for (int c; (c = readByte(in_)) != EOF;) {
+    for (int c; (c = readByteUnlocked(in_)) != EOF;) {
         if (c == '\n') {
             terminated = true;
             return true;

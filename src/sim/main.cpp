@@ -2,12 +2,12 @@
 // trovenza-sim [--no-levels] SCRIPT: runs the game's rules headless, one update per script
 // line, and prints the world after each update as one line of JSON.
 #include <getopt.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "files/data_file.h"
@@ -30,8 +30,8 @@ constexpr int USAGE_STATUS = 2;        // a bad command line or a script that ca
 constexpr int WRITE_FAILED_STATUS = 1;  // the worlds could not all be written
 
 bool levelsFolderHere() {
-    struct stat info;
-    return stat("Niveles", &info) == 0 && S_ISDIR(info.st_mode);
+    std::error_code error;
+    return std::filesystem::is_directory("Niveles", error);
 }
 
 // Every world reaches standard output, or the run stops: a full disk or a closed output is a

@@ -19,8 +19,11 @@
 #include "platform/font.h"
 #include "platform/gl_window.h"
 #include "files/image.h"
+#include "files/output_file.h"
 #include "platform/platform.h"
 #include "platform/settings_store.h"
+#include "platform/win32/file_system_win32.h"
+#include "platform/win32/win32_backend.h"
 #include "shell/options.h"
 #include "shell/settings.h"
 
@@ -374,6 +377,32 @@ void checkSettingsStore() {
           "once the mutex is let go, M is written: " + fileText(path));
 }
 
+// The writer's failures in the system's own words: a name Windows refuses, and a target held
+// open by a program that shares it for no deletion, which the rename cannot replace.
+void checkFileReasons() {
+    const std::wstring folder = tempFolder(L"trovenza-checks-files");
+    const std::string refused = utf8FromWide(folder.c_str()) + "\\bad*name.conf";
+    std::string reason;
+    const bool refusedWritten = writeFileReplacing(refused, "mute = on\n", reason);
+    check(!refusedWritten && reason == systemErrorText(ERROR_INVALID_NAME), "a name Windows refuses: \"" + reason + "\"");
+    std::printf("a name Windows refuses: %s\n", reason.c_str());
+
+    const std::wstring held = folder + L"\\held.conf";
+    if (std::FILE* file = _wfopen(held.c_str(), L"wb")) {
+        std::fputs("volume = 80\n", file);
+        std::fclose(file);
+    }
+    HANDLE holder = CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    reason.clear();
+    const bool written = writeFileReplacing(utf8FromWide(held.c_str()), "mute = on\n", reason);
+    CloseHandle(holder);
+    check(!written && (reason == systemErrorText(ERROR_ACCESS_DENIED) || reason == systemErrorText(ERROR_SHARING_VIOLATION)),
+          "a target held open without sharing its deletion: \"" + reason + "\"");
+    std::printf("a target held open without sharing its deletion: %s\n", reason.c_str());
+    check(fileText(held) == "volume = 80\n", "the held target as it was: " + fileText(held));
+}
+
 }  // namespace
 
 int main() {
@@ -382,6 +411,7 @@ int main() {
     checkBmpReader();
     checkWindow();
     checkSettingsStore();
+    checkFileReasons();
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
 }

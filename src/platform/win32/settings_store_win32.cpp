@@ -12,6 +12,7 @@
 #include "files/output_file.h"
 #include "files/settings_text.h"
 #include "platform/settings_store.h"
+#include "platform/win32/file_system_win32.h"
 
 namespace {
 
@@ -30,18 +31,6 @@ std::string utf8(const std::wstring& wide) {
     return text;
 }
 
-// The system's own words for an error, as a message shows them.
-std::string systemText(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
-                                            FORMAT_MESSAGE_ALLOCATE_BUFFER,
-                                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring words = length > 0 && text != nullptr ? std::wstring(text, length) : std::wstring();
-    if (text != nullptr) LocalFree(text);
-    while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' ')) words.pop_back();
-    return words.empty() ? "error " + std::to_string(error) : utf8(words);
-}
-
 // The settings' folder, made where it is missing. Where it cannot be, the reason is the
 // folder's: the file's own would only say that its path is not there.
 bool makeFolder(const std::wstring& folder, std::string& reason) {
@@ -51,7 +40,7 @@ bool makeFolder(const std::wstring& folder, std::string& reason) {
     if (error == ERROR_ALREADY_EXISTS && attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return true;
-    reason = utf8(folder) + ": " + (error == ERROR_ALREADY_EXISTS ? std::string("not a folder") : systemText(error));
+    reason = utf8(folder) + ": " + (error == ERROR_ALREADY_EXISTS ? std::string("not a folder") : systemErrorText(error));
     return false;
 }
 
