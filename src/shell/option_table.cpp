@@ -43,6 +43,22 @@ bool readSwitch(const char* text, bool& value) {
     return false;
 }
 
+// smooth, sharp or integer.
+bool readScaling(const char* text, Scaling& scaling) {
+    if (text == nullptr) return false;
+    const struct {
+        const char* name;
+        Scaling value;
+    } names[] = {{"smooth", Scaling::Smooth}, {"sharp", Scaling::Sharp}, {"integer", Scaling::Integer}};
+    for (const auto& name : names) {
+        if (std::strcmp(text, name.name) == 0) {
+            scaling = name.value;
+            return true;
+        }
+    }
+    return false;
+}
+
 // WIDTHxHEIGHT, each a whole number from 200 to 16384.
 bool readWindowSize(const char* text, int& width, int& height) {
     unsigned w = 0;
@@ -148,6 +164,12 @@ const OptionRow OPTION_TABLE[] = {
     {"window-size", A::Required, "WxH", DISPLAY, "the window's size in --window (default 800x600)",
      "window-size", [](const char* v, Options& o) { return readWindowSize(v, o.windowWidth, o.windowHeight); },
      "WIDTHxHEIGHT, each from 200 to 16384", NOT_SHOWN},
+    {"scaling", A::Required, "MODE", DISPLAY,
+     "how the picture is scaled: smooth (filtered, the default),\n"
+     "sharp (each pixel the nearest one's) or integer (the largest\n"
+     "whole multiple of 800 x 600 that fits, black around it)",
+     "scaling", [](const char* v, Options& o) { return readScaling(v, o.scaling); }, "smooth, sharp or integer",
+     NOT_SHOWN},
     {"vsync", A::Optional, nullptr, DISPLAY,
      "wait for the display's refresh at each frame (default on)\n"
      "Alt+Enter or F11 toggles between window and full screen.",

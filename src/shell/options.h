@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/gl_window.h"  // FRAME_WIDTH, FRAME_HEIGHT
+#include "render/scaling.h"
 
 enum class DisplayMode {
     Desktop,     // full screen at the desktop's own resolution, the 800 x 600 frame scaled to fit
@@ -31,6 +32,7 @@ struct Options {
     // to read over the aliens). Off gives the paused frame as it was: the picture as it is,
     // "PAUSA" at the middle.
     bool dimPause = true;
+    Scaling scaling = Scaling::Smooth;  // how the frame is scaled to a screen of another size
     int windowWidth = FRAME_WIDTH;  // the window's size when it is a window (not the frame's)
     int windowHeight = FRAME_HEIGHT;
     bool noConfig = false;          // the settings file is neither read nor written
