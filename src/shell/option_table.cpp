@@ -209,6 +209,10 @@ const OptionRow OPTION_TABLE[] = {
      nullptr, [](const char*, Options& o) { o.fast = true; return true; }, nullptr, NOT_SHOWN},
     {"dump-world", A::Required, "FILE", RECORDINGS, "at exit, write the world to FILE as one JSON line",
      nullptr, [](const char* v, Options& o) { return readPath(v, o.dumpWorldPath); }, nullptr, NOT_SHOWN},
+    // Not a choice but what the game remembers: the options screen has been opened once, so
+    // the hint naming F1 is no longer shown. Kept in the settings file; left out of --help.
+    {"options-seen", A::Optional, nullptr, OTHER, nullptr,
+     "options-seen", [](const char* v, Options& o) { return readSwitch(v, o.optionsSeen); }, ON_OR_OFF, NOT_SHOWN},
     {"help", A::None, nullptr, OTHER, "show this help and exit", nullptr, nullptr, nullptr, NOT_SHOWN},
     {"version", A::None, nullptr, OTHER, "show the version and exit", nullptr, nullptr, nullptr, NOT_SHOWN},
 };
@@ -246,6 +250,7 @@ std::string usageText() {
     std::string text = USAGE_HEAD;
     const char* heading = nullptr;
     for (const OptionRow& row : OPTION_TABLE) {
+        if (row.help == nullptr) continue;  // kept by the game, not chosen by the player
         if (heading == nullptr || std::strcmp(heading, row.heading) != 0) {
             heading = row.heading;
             text += std::string(heading) + "\n";

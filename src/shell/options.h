@@ -33,6 +33,9 @@ struct Options {
     // "PAUSA" at the middle.
     bool dimPause = true;
     Scaling scaling = Scaling::Smooth;  // how the frame is scaled to a screen of another size
+    // Set once the player has opened the options screen: the hint naming F1 is shown early in
+    // play until then.
+    bool optionsSeen = false;
     int windowWidth = FRAME_WIDTH;  // the window's size when it is a window (not the frame's)
     int windowHeight = FRAME_HEIGHT;
     bool noConfig = false;          // the settings file is neither read nor written

@@ -9,6 +9,7 @@
 #include "platform/sound_controls.h"
 #include "render/options_screen_draw.h"
 #include "shell/option_table.h"
+#include "shell/keys_hint.h"
 #include "shell/settings.h"
 #ifndef __EMSCRIPTEN__
 #include "platform/display_controls.h"
@@ -162,6 +163,7 @@ void change(int row, int direction, bool round) {
 
 void openOptionsScreen(const uint8_t keys[256]) {
     g_optionsScreen.open = true;
+    optionsScreenSeen();
     g_optionsScreen.escapeHeld = false;
     g_optionsScreen.row = 0;
     std::memcpy(g_optionsScreen.keysBefore, keys, sizeof g_optionsScreen.keysBefore);

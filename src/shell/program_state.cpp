@@ -11,6 +11,7 @@
 #include "render/intro.h"
 #include "shell/comforts.h"
 #include "shell/keepsakes.h"
+#include "shell/keys_hint.h"
 #include "shell/level_display.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
@@ -40,5 +41,6 @@ void resetProgramState() {
     g_optionsScreen = OptionsScreen{};
     resetMainLoop();
     resetLevelDisplay();
+    resetKeysHint();
     resetKeepsakes();
 }

@@ -6,6 +6,7 @@
 #include "render/bitmap_text.h"
 #include "render/frame.h"
 #include "render/intro.h"
+#include "render/keys_hint_draw.h"
 #include "render/level_display_draw.h"
 #include "render/options_screen_draw.h"
 #include "render/textures.h"
@@ -31,3 +32,4 @@ void drawOptionsScreen(const OptionsScreenLine* lines, int count) {
                                            lines[i].value);
 }
 void drawSoundOffMark() { ++scene.soundOffMarksDrawn; }
+void drawKeysHint() { ++scene.keysHintsDrawn; }

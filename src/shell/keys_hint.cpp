@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/keys_hint.h"
+
+#include "platform/clock.h"
+#include "render/intro.h"
+#include "render/keys_hint_draw.h"
+#include "shell/comforts.h"
+#include "shell/options.h"
+#include "shell/options_screen.h"
+#include "shell/settings.h"
+
+namespace {
+
+struct HintClock {
+    bool started = false;
+    uint32_t shownMs = 0;   // the play the hint has been shown over
+    uint32_t lastTick = 0;  // the tick count at the last frame that looked
+};
+HintClock hint;
+
+// The browser's start screen lists the keys already.
+#ifdef __EMSCRIPTEN__
+constexpr bool HINT_WANTED = false;
+#else
+constexpr bool HINT_WANTED = true;
+#endif
+
+}  // namespace
+
+void drawKeysHintEarlyInPlay() {
+    if (!HINT_WANTED || g_options.optionsSeen || g_options.noConfig || !introOverOnScreen()) return;
+    const uint32_t now = tickCount();
+    if (!hint.started) {
+        hint.started = true;
+    } else if (hint.shownMs < KEYS_HINT_MS && !g_pause.paused && !optionsScreenHolds()) {
+        const uint32_t frame = now - hint.lastTick;
+        hint.shownMs += frame < KEYS_HINT_MS ? frame : KEYS_HINT_MS;
+    }
+    hint.lastTick = now;
+    if (hint.shownMs < KEYS_HINT_MS && !g_optionsScreen.open) drawKeysHint();
+}
+
+void optionsScreenSeen() {
+    if (g_options.optionsSeen) return;
+    g_options.optionsSeen = true;
+    settingChanged("options-seen", "on");
+}
+
+void resetKeysHint() { hint = HintClock{}; }
