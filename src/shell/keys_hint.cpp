@@ -37,7 +37,8 @@ void drawKeysHintEarlyInPlay() {
         hint.shownMs += frame < KEYS_HINT_MS ? frame : KEYS_HINT_MS;
     }
     hint.lastTick = now;
-    if (hint.shownMs < KEYS_HINT_MS && !g_optionsScreen.open) drawKeysHint();
+    // Not over the paused frame, which stays as it always was, nor under the options screen.
+    if (hint.shownMs < KEYS_HINT_MS && !g_pause.paused && !g_optionsScreen.open) drawKeysHint();
 }
 
 void optionsScreenSeen() {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A desktop player never sees the browser's start screen, which lists the keys: until they
 // have opened the options screen once, a line naming F1 shows over the first KEYS_HINT_MS of
-// play (the time held still by the pause or the options screen does not count). Opening the
+// play (the time held still by the pause or the options screen does not count, and the hint
+// is not drawn over them). Opening the
 // screen keeps options-seen = on, and the hint is never drawn again. Only drawn: the rules,
 // and so every recording, are the same with it or without it. With --no-config nothing
 // would remember the screen was seen, so the hint is not drawn at all.

@@ -417,8 +417,9 @@ TEST_F(Comforts, SoundOffMarkEarlyInAMutedGame) {
     }
 }
 
-// The keys hint over the first KEYS_HINT_MS of play, the paused time not counting, until the
-// options screen has been opened; never with --no-config or once options-seen is kept.
+// The keys hint over the first KEYS_HINT_MS of play, the paused time neither counting nor
+// showing it, until the options screen has been opened; never with --no-config or once
+// options-seen is kept.
 TEST_F(Comforts, KeysHintEarlyInPlayUntilTheOptionsScreenIsSeen) {
     const struct {
         const char* what;
@@ -438,7 +439,7 @@ TEST_F(Comforts, KeysHintEarlyInPlayUntilTheOptionsScreenIsSeen) {
             {21000, 1000, false, false},  // the intro
             {22001, 1000, false, true},   // play: 0 ms shown
             {25001, 4000, false, true},   // 3000 ms
-            {30001, 9000, true, true},    // paused: 5000 ms that do not count
+            {30001, 9000, true, false},   // paused: 5000 ms that do not count, and not drawn
             {32999, 11998, false, true},  // 5998 ms
             {33001, 12000, false, false}, // 6000 ms: gone
             {40000, 19000, false, false},
