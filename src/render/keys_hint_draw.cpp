@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/gl_window.h"  // FRAME_WIDTH
-#include "render/bitmap_text.h"
+#include "render/plate_text.h"
 
 namespace {
 
@@ -25,16 +25,6 @@ void drawKeysHint() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     const float width = static_cast<float>(std::strlen(HINT)) * GLYPH_W;
-    const float left = (static_cast<float>(FRAME_WIDTH) - width) / 2.0f;
-    glColor3f(0.0f, 0.0f, 0.0f);
-    glBegin(GL_QUADS);
-    glVertex2f(left - 6.0f, BASELINE - 6.0f);
-    glVertex2f(left + width + 6.0f, BASELINE - 6.0f);
-    glVertex2f(left + width + 6.0f, BASELINE + 18.0f);
-    glVertex2f(left - 6.0f, BASELINE + 18.0f);
-    glEnd();
-    glColor3f(1.0f, 1.0f, 1.0f);  // the raster position takes the colour when it is set
-    glRasterPos2f(left, BASELINE);
-    printText("%s", HINT);
+    plateText((static_cast<float>(FRAME_WIDTH) - width) / 2.0f, BASELINE, 1.0f, 1.0f, 1.0f, HINT);
     glPopAttrib();
 }

@@ -30,12 +30,12 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_display  # noqa: E402
 import e2e_sdl  # noqa: E402
 from e2e_display import Shot  # noqa: E402
-from e2e_sdl import Failure, log, run  # noqa: E402
+from e2e_sdl import Failure, log  # noqa: E402
 
 SIZES = ((1366, 768), (1920, 1080), (2560, 1440))
-STEP_TIMEOUT_S = 20.0
 READY_SHOT_S = 0.8        # into the two seconds of READY
 PLAY_STARTS_S = 4.0       # after READY and GO
 FRAME_W, FRAME_H = 800, 600
@@ -47,7 +47,9 @@ BLACK = bytes(3)
 WHITE = bytes((255, 255, 255))
 
 
-class Game:
+class Game(e2e_display.Game):
+    """e2e_display's game, with the settings' folder of the test's choosing."""
+
     def __init__(self, binary, args, out, name, config_home=None):
         self.name = name
         self.stderr_path = os.path.join(out, name + "-stderr.txt")
@@ -59,38 +61,6 @@ class Game:
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=self.stderr)
         self.window = None
         self.first_frame = None
-
-    def wait_first_frame(self):
-        """The first frame writes the frames-per-second title."""
-        deadline = time.monotonic() + STEP_TIMEOUT_S
-        while time.monotonic() < deadline and self.process.poll() is None:
-            found = run(["xdotool", "search", "--name", "^FPS"], check=False)
-            if found.stdout.split():
-                self.window = found.stdout.split()[0]
-                self.first_frame = time.monotonic()
-                return
-            time.sleep(0.03)
-        raise Failure(f"{self.name}: no frame within {STEP_TIMEOUT_S} s")
-
-    def at(self, seconds):
-        time.sleep(max(0.0, self.first_frame + seconds - time.monotonic()))
-
-    def geometry(self):
-        out = run(["xdotool", "getwindowgeometry", "--shell", self.window]).stdout
-        values = dict(line.split("=", 1) for line in out.split())
-        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()  # SDL turns it into a close request
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(timeout=10)
-        self.stderr.close()
-        with open(self.stderr_path) as f:
-            e2e_sdl.check_sanitizer_report(self.name, f.read())
 
 
 def row(shot, x0, y, w):
@@ -226,7 +196,7 @@ def keys_hint(binary, out, w, h):
 
         def open_options_once(game):
             e2e_sdl.press("F1")
-            deadline = time.monotonic() + STEP_TIMEOUT_S
+            deadline = time.monotonic() + e2e_display.STEP_TIMEOUT_S
             while time.monotonic() < deadline:
                 if os.path.exists(settings) and "options-seen = on" in open(settings).read():
                     break
