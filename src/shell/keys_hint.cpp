@@ -41,8 +41,9 @@ void drawKeysHintEarlyInPlay() {
     if (hint.shownMs < KEYS_HINT_MS && !g_pause.paused && !g_optionsScreen.open) drawKeysHint();
 }
 
+// The browser keeps no line it would never read.
 void optionsScreenSeen() {
-    if (g_options.optionsSeen) return;
+    if (!HINT_WANTED || g_options.optionsSeen) return;
     g_options.optionsSeen = true;
     settingChanged("options-seen", "on");
 }

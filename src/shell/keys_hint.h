@@ -15,7 +15,7 @@ constexpr uint32_t KEYS_HINT_MS = 6000;
 // Once a frame, with the comforts: draws the hint while it is due.
 void drawKeysHintEarlyInPlay();
 
-// The options screen has been opened: kept in the settings the first time.
+// The options screen has been opened: kept in the settings the first time (on the desktop).
 void optionsScreenSeen();
 
 // Forgets the play the hint has been shown over, as at the program's start.

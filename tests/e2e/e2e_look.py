@@ -78,18 +78,22 @@ def crop(shot, x0, y0, w, h):
     return pixels
 
 
-def ready_shot(binary, args, out, name):
-    """A screenshot of READY's still frame, checked to be one (its red banner lit)."""
-    game = Game(binary, ["--skip-intro"] + args, out, name)
-    try:
-        game.wait_first_frame()
-        game.at(READY_SHOT_S)
-        shot = Shot(os.path.join(out, name))
-        if time.monotonic() - game.first_frame > 1.8:
-            raise Failure(f"{name}: the screenshot came after READY's two seconds")
-        return shot, game.geometry()
-    finally:
-        game.stop()
+def ready_shot(binary, args, out, name, tries=3):
+    """A screenshot of READY's still frame: taken again in a new run where a loaded machine
+    let it fall after READY's two seconds (no red banner on it)."""
+    for _ in range(tries):
+        game = Game(binary, ["--skip-intro"] + args, out, name)
+        try:
+            game.wait_first_frame()
+            game.at(READY_SHOT_S)
+            shot = Shot(os.path.join(out, name))
+            geometry = game.geometry()
+        finally:
+            game.stop()
+        if shot.data.count(BANNER_RED) > 100:
+            return shot, geometry
+        log(f"  {name}: the screenshot missed READY, again")
+    raise Failure(f"{name}: no screenshot of READY in {tries} runs")
 
 
 def has_banner(frame_pixels):
