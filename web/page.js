@@ -189,6 +189,30 @@
     if (event.key === SETTINGS_KEY || event.key === null) showSettings();
   });
 
+  // --- the scaling: the canvas scaled as --scaling asks -------------------------------------
+
+  // smooth leaves the browser's filter, as the page always had it; sharp takes the nearest
+  // pixels; integer gives the canvas the largest whole multiple of 800 x 600 CSS pixels that
+  // fits, nearest pixels too, and leaves it as smooth where not even one fits. The address's
+  // ?scaling= goes over the settings, as a command line does.
+  function applyScaling() {
+    const asked = new URLSearchParams(window.location.search).get('scaling');
+    const mode = asked !== null ? asked : setting(storedSettings(), 'scaling');
+    const canvas = element('canvas');
+    const screen = element('screen');
+    const times = Math.min(Math.floor(screen.clientWidth / 800), Math.floor(screen.clientHeight / 600));
+    const whole = mode === 'integer' && times >= 1;
+    canvas.style.imageRendering = mode === 'sharp' || whole ? 'pixelated' : '';
+    canvas.style.width = whole ? 800 * times + 'px' : '';
+    canvas.style.height = whole ? 600 * times + 'px' : '';
+  }
+  applyScaling();
+  window.addEventListener('resize', applyScaling);
+  document.addEventListener('fullscreenchange', applyScaling);
+  window.addEventListener('storage', (event) => {
+    if (event.key === SETTINGS_KEY || event.key === null) applyScaling();
+  });
+
   const onOff = (on) => (on ? 'on' : 'off');
   element('set-skip-intro').addEventListener('change', (event) => keepSetting('skip-intro', onOff(event.target.checked)));
   element('set-sound').addEventListener('change', (event) => keepSetting('mute', onOff(!event.target.checked)));

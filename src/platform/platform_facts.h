@@ -19,6 +19,9 @@ struct PlatformFacts {
     // Where not empty, --play may name only a file in this folder (the browser's page plays
     // only the recordings packaged with it).
     const char* playOnlyFrom;
+    // The platform lists the keys before play (the browser's start screen), so the game draws
+    // no hint of them over its first seconds of play.
+    bool keysListedBeforePlay;
 };
 
 // --help's words on Linux, which the browser and the headless platform give too.

@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -114,6 +115,14 @@ ScreenRect fitFrame(int w, int h) {
     return ScreenRect{(w - fw) / 2, (h - fh) / 2, fw, fh};
 }
 
+ScreenRect placeFrame(Scaling scaling, int w, int h) {
+    if (scaling != Scaling::Integer || w < FRAME_WIDTH || h < FRAME_HEIGHT) return fitFrame(w, h);
+    const int times = std::min(w / FRAME_WIDTH, h / FRAME_HEIGHT);
+    const int fw = FRAME_WIDTH * times;
+    const int fh = FRAME_HEIGHT * times;
+    return ScreenRect{(w - fw) / 2, (h - fh) / 2, fw, fh};
+}
+
 bool FrameScaler::start(GLProcLookup lookup, bool allowFramebufferObject) {
     stop();
     GLint previous = 0;
@@ -194,15 +203,18 @@ void FrameScaler::present(int drawableWidth, int drawableHeight) {
     glPushMatrix();
     glLoadIdentity();
 
-    const ScreenRect to = fitFrame(drawableWidth, drawableHeight);
+    const ScreenRect to = placeFrame(scaling_, drawableWidth, drawableHeight);
     const bool exact = to.width == FRAME_WIDTH && to.height == FRAME_HEIGHT;
-    // At a scale of 1 each pixel takes its own texel. Scaled, the texture is read from the
-    // centre of the first texel to the centre of the last, so that linear filtering never
-    // reaches past the frame's edge into the rest of the target.
-    const GLint filter = exact ? GL_NEAREST : GL_LINEAR;
+    const bool wholeMultiple = to.width >= FRAME_WIDTH && to.width % FRAME_WIDTH == 0 && to.height % FRAME_HEIGHT == 0;
+    const bool nearest = exact || scaling_ == Scaling::Sharp || (scaling_ == Scaling::Integer && wholeMultiple);
+    // Nearest, each screen pixel takes the texel under its centre, the frame's edge texels
+    // whole. Filtered, the texture is read from the centre of the first texel to the centre of
+    // the last, so that linear filtering never reaches past the frame's edge into the rest of
+    // the target.
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    const float inset = exact ? 0.0f : 0.5f;
+    const float inset = nearest ? 0.0f : 0.5f;
     const float targetW = static_cast<float>(targetWidth_);
     const float targetH = static_cast<float>(targetHeight_);
     const float u0 = inset / targetW;

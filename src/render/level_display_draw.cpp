@@ -4,31 +4,14 @@
 #include <GL/gl.h>
 
 #include <cstdio>
-#include <cstring>
 
-#include "render/bitmap_text.h"
+#include "render/plate_text.h"
 
 namespace {
 
-constexpr float GLYPH_W = 12.0f;
 constexpr float LEFT = 10.0f;
 constexpr float LEVEL_BASELINE = 576.0f;
 constexpr float MARK_BASELINE = 550.0f;
-
-// A line of text on a black plate reaching a little past its glyphs.
-void plateText(float baseline, float red, float green, float blue, const char* text) {
-    const float width = static_cast<float>(std::strlen(text)) * GLYPH_W;
-    glColor3f(0.0f, 0.0f, 0.0f);
-    glBegin(GL_QUADS);
-    glVertex2f(LEFT - 4.0f, baseline - 6.0f);
-    glVertex2f(LEFT + width + 4.0f, baseline - 6.0f);
-    glVertex2f(LEFT + width + 4.0f, baseline + 18.0f);
-    glVertex2f(LEFT - 4.0f, baseline + 18.0f);
-    glEnd();
-    glColor3f(red, green, blue);  // the raster position takes the colour when it is set
-    glRasterPos2f(LEFT, baseline);
-    printText("%s", text);
-}
 
 }  // namespace
 
@@ -41,10 +24,10 @@ void drawLevelDisplay(int32_t level, int32_t clearedLevel) {
     glDisable(GL_BLEND);
     char text[48];
     std::snprintf(text, sizeof text, "NIVEL %d/10", static_cast<int>(level));
-    plateText(LEVEL_BASELINE, 1.0f, 1.0f, 1.0f, text);
+    plateText(LEFT, LEVEL_BASELINE, 1.0f, 1.0f, 1.0f, text);
     if (clearedLevel != 0) {
         std::snprintf(text, sizeof text, "NIVEL %d SUPERADO", static_cast<int>(clearedLevel));
-        plateText(MARK_BASELINE, 1.0f, 0.85f, 0.2f, text);
+        plateText(LEFT, MARK_BASELINE, 1.0f, 0.85f, 0.2f, text);
     }
     glPopAttrib();
 }

@@ -16,6 +16,8 @@ set(TROVENZA_RENDER_SOURCES
   src/render/frame.cpp
   src/render/paused_frame.cpp
   src/render/level_display_draw.cpp
+  src/render/keys_hint_draw.cpp
+  src/render/plate_text.cpp
 )
 set(TROVENZA_INTRO_CLOCK_SOURCES src/render/intro_clock.cpp)
 if(TROVENZA_PLATFORM STREQUAL "web")

@@ -11,6 +11,7 @@
 #include "render/intro_clock.h"
 #include "render/options_screen_draw.h"
 #include "shell/keepsakes.h"
+#include "shell/keys_hint.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
 #include "shell/options_screen.h"
@@ -147,5 +148,6 @@ void drawSoundOffMarkEarlyInPlay() {
 void drawComforts() {
     drawPauseText();
     drawSoundOffMarkEarlyInPlay();
+    drawKeysHintEarlyInPlay();
     drawOptionsScreenIfOpen();
 }

@@ -66,5 +66,6 @@ void drawPauseText();
 constexpr uint32_t SOUND_OFF_MARK_MS = 5000;
 void drawSoundOffMarkEarlyInPlay();
 
-// What the comforts draw over each frame: PAUSA, the sound-off mark, the options screen.
+// What the comforts draw over each frame: PAUSA, the sound-off mark, the keys hint, the
+// options screen.
 void drawComforts();

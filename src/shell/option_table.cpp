@@ -47,6 +47,22 @@ bool readSwitch(const char* text, bool& value) {
     return false;
 }
 
+// smooth, sharp or integer.
+bool readScaling(const char* text, Scaling& scaling) {
+    if (text == nullptr) return false;
+    const struct {
+        const char* name;
+        Scaling value;
+    } names[] = {{"smooth", Scaling::Smooth}, {"sharp", Scaling::Sharp}, {"integer", Scaling::Integer}};
+    for (const auto& name : names) {
+        if (std::strcmp(text, name.name) == 0) {
+            scaling = name.value;
+            return true;
+        }
+    }
+    return false;
+}
+
 // WIDTHxHEIGHT, each a whole number from 200 to 16384.
 bool readWindowSize(const char* text, int& width, int& height) {
     unsigned w = 0;
@@ -230,6 +246,12 @@ const OptionRow OPTION_TABLE[] = {
     {"window-size", A::Required, "WxH", DISPLAY, "the window's size in --window (default 800x600)",
      "window-size", [](const char* v, Options& o) { return readWindowSize(v, o.windowWidth, o.windowHeight); },
      "WIDTHxHEIGHT, each from 200 to 16384", NOT_SHOWN},
+    {"scaling", A::Required, "MODE", DISPLAY,
+     "how the picture is scaled: smooth (filtered, the default),\n"
+     "sharp (each pixel the nearest one's) or integer (the largest\n"
+     "whole multiple of 800 x 600 that fits, black around it)",
+     "scaling", [](const char* v, Options& o) { return readScaling(v, o.scaling); }, "smooth, sharp or integer",
+     NOT_SHOWN},
     {"vsync", A::Optional, nullptr, DISPLAY,
      "wait for the display's refresh at each frame (default on)\n"
      "Alt+Enter or F11 toggles between window and full screen.",
@@ -270,6 +292,10 @@ const OptionRow OPTION_TABLE[] = {
      nullptr, [](const char*, Options& o) { o.fast = true; return true; }, nullptr, NOT_SHOWN},
     {"dump-world", A::Required, "FILE", RECORDINGS, "at exit, write the world to FILE as one JSON line",
      nullptr, [](const char* v, Options& o) { return readPath(v, o.dumpWorldPath); }, nullptr, NOT_SHOWN},
+    // Not a choice but what the game remembers: the options screen has been opened once, so
+    // the hint naming F1 is no longer shown. Kept in the settings file; left out of --help.
+    {"options-seen", A::Optional, nullptr, OTHER, nullptr,
+     "options-seen", [](const char* v, Options& o) { return readSwitch(v, o.optionsSeen); }, ON_OR_OFF, NOT_SHOWN},
     {"help", A::None, nullptr, OTHER, "show this help and exit", nullptr, nullptr, nullptr, NOT_SHOWN},
     {"version", A::None, nullptr, OTHER, "show the version and exit", nullptr, nullptr, nullptr, NOT_SHOWN},
 };
@@ -307,6 +333,7 @@ std::string usageText() {
     std::string text = USAGE_HEAD;
     const char* heading = nullptr;
     for (const OptionRow& row : OPTION_TABLE) {
+        if (row.help == nullptr) continue;  // kept by the game, not chosen by the player
         if (heading == nullptr || std::strcmp(heading, row.heading) != 0) {
             heading = row.heading;
             text += std::string(heading) + "\n";

@@ -68,7 +68,7 @@ struct OptionRow {
     OptionArgument argument;
     const char* valueName;  // shown in --help as --name=VALUE; null for none
     const char* heading;    // the --help section it is listed under
-    const char* help;       // its --help text; a '\n' starts a line under the first
+    const char* help;       // its --help text; a '\n' starts a line under the first; null: not in --help
     // The settings file's key it may be kept under, null for none. The display modes share
     // "display", whose value is then the option's name.
     const char* settingsKey;

@@ -10,6 +10,7 @@
 
 #include "platform/gl_window.h"  // FRAME_WIDTH, FRAME_HEIGHT
 #include "platform/platform_facts.h"
+#include "render/scaling.h"
 
 enum class DisplayMode {
     Desktop,     // full screen at the desktop's own resolution, the 800 x 600 frame scaled to fit
@@ -32,6 +33,10 @@ struct Options {
     // to read over the aliens). Off gives the paused frame as it was: the picture as it is,
     // "PAUSA" at the middle.
     bool dimPause = true;
+    Scaling scaling = Scaling::Smooth;  // how the frame is scaled to a screen of another size
+    // Set once the player has opened the options screen: the hint naming F1 is shown early in
+    // play until then.
+    bool optionsSeen = false;
     int windowWidth = FRAME_WIDTH;  // the window's size when it is a window (not the frame's)
     int windowHeight = FRAME_HEIGHT;
     bool noConfig = false;          // the settings file is neither read nor written

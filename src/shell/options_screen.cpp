@@ -9,6 +9,7 @@
 #include "platform/sound_controls.h"
 #include "render/options_screen_draw.h"
 #include "shell/option_table.h"
+#include "shell/keys_hint.h"
 #include "shell/settings.h"
 
 OptionsScreen g_optionsScreen;
@@ -78,6 +79,7 @@ void flipSound() {
 
 void openOptionsScreen(const uint8_t keys[256]) {
     g_optionsScreen.open = true;
+    optionsScreenSeen();
     g_optionsScreen.escapeHeld = false;
     g_optionsScreen.row = 0;
     std::memcpy(g_optionsScreen.keysBefore, keys, sizeof g_optionsScreen.keysBefore);

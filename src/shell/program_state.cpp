@@ -12,6 +12,7 @@
 #include "shell/comforts.h"
 #include "shell/display_choice.h"
 #include "shell/keepsakes.h"
+#include "shell/keys_hint.h"
 #include "shell/level_display.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
@@ -44,5 +45,6 @@ void resetProgramState() {
     g_displayChoice = DisplayChoice{};
     resetMainLoop();
     resetLevelDisplay();
+    resetKeysHint();
     resetKeepsakes();
 }

@@ -23,6 +23,7 @@
 //   the recording written, the recording played and the world to dump
 //   (shell/record_writers.cpp, shell/replay_reader.cpp); the settings kept
 //   (shell/settings.cpp); the level display's watch of the world (shell/level_display.cpp);
+//   the play the keys hint has been shown over (shell/keys_hint.cpp);
 //   F12 held and the picture asked of the window (shell/keepsakes.cpp, and the desktop
 //   backends' platform/window_pixels.cpp).
 // The platform: each backend's own (its window, message queue, focus, sound device, pads);

@@ -17,6 +17,7 @@ set(TROVENZA_SHELL_SOURCES
   src/shell/settings.cpp
   src/shell/program_state.cpp
   src/shell/level_display.cpp
+  src/shell/keys_hint.cpp
   src/shell/keepsakes.cpp
 )
 # The version is set once, in project(); --version prints it.

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "render/bitmap_text.h"
 #include "render/frame.h"
+#include "render/keys_hint_draw.h"
 #include "render/level_display_draw.h"
 #include "render/options_screen_draw.h"
 #include "render/scene.h"
@@ -31,3 +32,4 @@ void drawOptionsScreen(const OptionsScreenLine* lines, int count) {
                                            lines[i].value);
 }
 void drawSoundOffMark() { ++scene.soundOffMarksDrawn; }
+void drawKeysHint() { ++scene.keysHintsDrawn; }

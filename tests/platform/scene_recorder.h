@@ -19,6 +19,7 @@ struct SceneRecorder {
     // The last options screen drawn, a line a row: "label: value", "> " before the selected one.
     std::vector<std::string> optionsScreenLines;
     int soundOffMarksDrawn = 0;
+    int keysHintsDrawn = 0;
     std::vector<bool> pausedFrames;  // each paused frame drawn: true where dimmed
     // Each level display drawn: the level, and the level the cleared mark names (0: none).
     std::vector<std::pair<int, int>> levelDisplays;

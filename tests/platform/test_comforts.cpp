@@ -19,6 +19,7 @@
 #include "render/intro_clock.h"
 #include "scene_recorder.h"
 #include "shell/comforts.h"
+#include "shell/keys_hint.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
 #include "shell/options_screen.h"
@@ -76,6 +77,7 @@ protected:
         player.playerX = 100.0f;
         loopStartTick = 0;
         g_options = Options{};
+        g_options.optionsSeen = true;  // opened in an earlier run: the file keeps the rows' changes alone
         g_comforts = ComfortsState{};
         g_optionsScreen = OptionsScreen{};
         setSoundMuted(false);
@@ -439,6 +441,66 @@ TEST_F(Comforts, SoundOffMarkEarlyInAMutedGame) {
                 << "muted " << muted << " at " << frame.introElapsed;
         }
     }
+}
+
+// The keys hint over the first KEYS_HINT_MS of play, the paused time neither counting nor
+// showing it, until the options screen has been opened; never with --no-config or once
+// options-seen is kept.
+TEST_F(Comforts, KeysHintEarlyInPlayUntilTheOptionsScreenIsSeen) {
+    const struct {
+        const char* what;
+        bool seen;
+        bool noConfig;
+    } cases[] = {{"a fresh start", false, false}, {"options-seen kept", true, false}, {"--no-config", false, true}};
+    for (const auto& c : cases) {
+        SetUp();
+        g_options.optionsSeen = c.seen;
+        g_options.noConfig = c.noConfig;
+        const struct {
+            int32_t introElapsed;
+            uint32_t tick;
+            bool paused;
+            bool drawn;
+        } frames[] = {
+            {21000, 1000, false, false},  // the intro
+            {22001, 1000, false, true},   // play: 0 ms shown
+            {25001, 4000, false, true},   // 3000 ms
+            {30001, 9000, true, false},   // paused: 5000 ms that do not count, and not drawn
+            {32999, 11998, false, true},  // 5998 ms
+            {33001, 12000, false, false}, // 6000 ms: gone
+            {40000, 19000, false, false},
+        };
+        for (const auto& frame : frames) {
+            introElapsed = frame.introElapsed;
+            setFakeTickCount(frame.tick);
+            g_comforts.paused = frame.paused;
+            const int before = scene.keysHintsDrawn;
+            drawKeysHintEarlyInPlay();
+            EXPECT_EQ(scene.keysHintsDrawn - before, frame.drawn && !c.seen && !c.noConfig ? 1 : 0)
+                << c.what << " at " << frame.introElapsed;
+        }
+    }
+}
+
+// F1 in play opens the screen, which keeps options-seen once; the hint is gone at once, and
+// after the screen closes it does not come back within its time.
+TEST_F(Comforts, OpeningTheOptionsScreenEndsTheHintAndIsKept) {
+    g_options.optionsSeen = false;
+    keepSettings("", "test");
+    introElapsed = 22001;
+    setFakeTickCount(1000);
+    drawKeysHintEarlyInPlay();
+    EXPECT_EQ(scene.keysHintsDrawn, 1);
+    runPasses({{1000, {}}, {1016, {DIK_F1}}, {1032, {}}, {1048, {DIK_F1}}, {1064, {}}, {1080, {DIK_F1}}});
+    EXPECT_TRUE(g_options.optionsSeen);
+    EXPECT_EQ(g_nullPlatform.savedSettings, std::vector<std::string>{"options-seen = on\n"})
+        << "written once, however often opened";
+    for (uint32_t tick : {1100u, 2000u}) {
+        setFakeTickCount(tick);
+        drawKeysHintEarlyInPlay();
+    }
+    EXPECT_EQ(scene.keysHintsDrawn, 1);
+    keepSettings("", "test");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <GL/osmesa.h>
 #include <gtest/gtest.h>
 
+#include <unordered_set>
 #include <vector>
 
 #include "render/bitmap_text.h"
@@ -132,6 +133,112 @@ TEST(FrameScaler, ScaledFrameFillsItsRectangleWithBlackBarsAround) {
         // White to its very edges: the filtering takes nothing from past the frame.
         EXPECT_EQ(gl.count(c.x0, c.y0, c.x1, c.y1, [](Rgb p) { return p != WHITE; }), 0);
         scaler.stop();
+    }
+}
+
+TEST(PlaceFrame, IntegerTakesTheLargestWholeMultipleThatFits) {
+    const struct {
+        Scaling scaling;
+        int w, h;
+        ScreenRect expected;
+    } cases[] = {
+        {Scaling::Integer, 1366, 768, {283, 84, 800, 600}},  // 1.28 would fit: the frame as it is
+        {Scaling::Integer, 1920, 1080, {560, 240, 800, 600}},
+        {Scaling::Integer, 2560, 1440, {480, 120, 1600, 1200}},
+        {Scaling::Integer, 1600, 1200, {0, 0, 1600, 1200}},
+        {Scaling::Integer, 3840, 2160, {720, 180, 2400, 1800}},  // 3 times: the height decides
+        {Scaling::Integer, 800, 600, {0, 0, 800, 600}},
+        {Scaling::Integer, 640, 480, {0, 0, 640, 480}},   // no whole multiple: as smooth
+        {Scaling::Integer, 1000, 500, {166, 0, 667, 500}},
+        {Scaling::Integer, 0, 0, {0, 0, 0, 0}},
+        {Scaling::Sharp, 1366, 768, {171, 0, 1024, 768}},  // sharp and smooth fill what fits
+        {Scaling::Smooth, 2560, 1440, {320, 0, 1920, 1440}},
+    };
+    for (const auto& c : cases) {
+        const ScreenRect r = placeFrame(c.scaling, c.w, c.h);
+        EXPECT_TRUE(r == c.expected) << static_cast<int>(c.scaling) << " at " << c.w << " x " << c.h << ": " << r.x
+                                     << ", " << r.y << ", " << r.width << " x " << r.height;
+    }
+}
+
+// The busy frame drawn once in the frame's corner of a w x h screen, and again through the
+// scaler with the given scaling: the frame's own 800 x 600 pixels, and the screen's.
+struct ScaledShot {
+    std::vector<Rgb> frame;
+    std::vector<Rgb> screen;
+};
+ScaledShot showScaled(Scaling scaling, int w, int h, bool framebufferObject) {
+    Offscreen gl(w, h);
+    buildFont();
+    titleTexture = makeTexture(256, 64, [](int x, int y) { return Rgb{(x * 37) % 256, (y * 91) % 256, (x ^ y) % 256}; });
+    drawBusyFrame(gl);
+    ScaledShot shot;
+    const std::vector<Rgb> all = gl.pixels();
+    for (int y = 0; y < Offscreen::HEIGHT; ++y)
+        for (int x = 0; x < Offscreen::WIDTH; ++x) shot.frame.push_back(all[static_cast<size_t>(y * w + x)]);
+
+    FrameScaler scaler;
+    EXPECT_TRUE(scaler.start(osmesaProc, framebufferObject));
+    scaler.setScaling(scaling);
+    gl.fill(Rgb{255, 0, 0});
+    scaler.beginFrame();
+    drawBusyFrame(gl);
+    scaler.present(w, h);
+    shot.screen = gl.pixels();
+    scaler.stop();
+    return shot;
+}
+
+int key(Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; }
+
+// Integer: each frame pixel becomes a k x k square of its own colour, black all around.
+TEST(FrameScaler, IntegerShowsTheFramesOwnPixelsWholeTimes) {
+    const struct {
+        int w, h;
+        bool framebufferObject;
+    } cases[] = {{1366, 768, true}, {1366, 768, false}, {1700, 1300, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << (c.framebufferObject ? "" : ", copied"));
+        const ScaledShot shot = showScaled(Scaling::Integer, c.w, c.h, c.framebufferObject);
+        const ScreenRect to = placeFrame(Scaling::Integer, c.w, c.h);
+        const int times = to.width / Offscreen::WIDTH;
+        int differing = 0;
+        int lit = 0;
+        for (int y = 0; y < c.h; ++y) {
+            for (int x = 0; x < c.w; ++x) {
+                const bool inside = x >= to.x && x < to.x + to.width && y >= to.y && y < to.y + to.height;
+                const Rgb want = inside ? shot.frame[static_cast<size_t>((y - to.y) / times * Offscreen::WIDTH +
+                                                                         (x - to.x) / times)]
+                                        : BLACK;
+                const Rgb got = shot.screen[static_cast<size_t>(y * c.w + x)];
+                differing += got != want ? 1 : 0;
+                lit += inside ? 0 : (got != BLACK ? 1 : 0);
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(lit, 0) << "the bars are black";
+    }
+}
+
+// Sharp: every pixel shown is one of the frame's own colours, none a blend of two; smooth, at
+// the same size, blends (the check can tell them apart).
+TEST(FrameScaler, SharpBlendsNoPixelsSmoothDoes) {
+    for (Scaling scaling : {Scaling::Sharp, Scaling::Smooth}) {
+        const bool sharp = scaling == Scaling::Sharp;
+        SCOPED_TRACE(sharp ? "sharp" : "smooth");
+        const ScaledShot shot = showScaled(scaling, 1366, 768, true);
+        std::unordered_set<int> colours;
+        for (const Rgb& c : shot.frame) colours.insert(key(c));
+        const ScreenRect to = placeFrame(scaling, 1366, 768);
+        int blended = 0;
+        for (int y = to.y; y < to.y + to.height; ++y)
+            for (int x = to.x; x < to.x + to.width; ++x)
+                blended += colours.count(key(shot.screen[static_cast<size_t>(y * 1366 + x)])) == 0 ? 1 : 0;
+        if (sharp) {
+            EXPECT_EQ(blended, 0);
+        } else {
+            EXPECT_GT(blended, to.width * to.height / 20);
+        }
     }
 }
 

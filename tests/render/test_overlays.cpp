@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What is drawn over the scene: the paused frame (the picture dimmed, "PAUSA" below the
-// middle; or, with --dim-pause=off, as it always was) and the level display in the top left corner; each leaves the OpenGL state the
+// middle; or, with --dim-pause=off, as it always was), the level display in the top left corner and the keys hint; each leaves the OpenGL state the
 // scene carries from frame to frame as it was.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "render/bitmap_text.h"
 #include "render/frame.h"
+#include "render/keys_hint_draw.h"
 #include "render/level_display_draw.h"
 #include "render/offscreen.h"
 
@@ -60,6 +61,29 @@ protected:
 };
 
 bool inside(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+
+// "F1: teclas y opciones" in white on its plate, centred at the top, clear of the level
+// display's corner and the sound-off mark; nothing else of the frame changes.
+TEST_F(Overlays, KeysHintAtTheTopBetweenTheCorners) {
+    picture();
+    const std::vector<Rgb> before = gl_.pixels();
+    drawKeysHint();
+    const std::vector<Rgb> after = gl_.pixels();
+    expectStateKept("after the keys hint");
+    int changedOutside = 0, white = 0, black = 0;
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            const size_t at = static_cast<size_t>(y) * 800 + x;
+            if (after[at] == before[at]) continue;
+            if (!inside(x, y, 270, 570, 530, 594)) ++changedOutside;  // 21 glyphs of 12, centred
+            white += after[at] == WHITE ? 1 : 0;
+            black += after[at] == BLACK ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(changedOutside, 0);
+    EXPECT_GT(white, 150);
+    EXPECT_GT(black, 260 * 24 / 2);
+}
 
 }  // namespace
 

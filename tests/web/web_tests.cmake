@@ -29,19 +29,21 @@ if(TROVENZA_WEB_TESTS AND NOT TROVENZA_SANITIZED)
   # buttons on phone-sized screens; web_offline: the first visit's bytes, offline play and
   # the manifest; web_options_screen: the options screen on F1; web_page: the start screen's
   # keys and settings, the page's language, a hidden page and another game in the same page;
-  # web_again: sixty games in one page, each ended one freed.
+  # web_again: sixty games in one page, each ended one freed; web_scaling: the canvas as
+  # --scaling asks.
   # The glyph table from fonts-liberation's file, whatever fontconfig would answer.
   add_test(NAME web_glyphs
     COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/web_glyphs.py ${TROVENZA_WEB_DIR}/wasm ${TROVENZA_WEB_FONT})
   set_tests_properties(web_glyphs PROPERTIES FIXTURES_REQUIRED web TIMEOUT 60)
 
-  foreach(name web_play web_options web_frames web_touch web_offline web_options_screen web_page web_again)
+  foreach(name web_play web_options web_frames web_touch web_offline web_options_screen web_page web_again
+          web_scaling)
     add_test(NAME ${name}
       COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/${name}.py ${TROVENZA_WEB_DIR} ${web_tests_out})
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endforeach()
   set_tests_properties(web_sim web_play web_options web_frames web_touch web_offline web_options_screen web_page
-    web_again PROPERTIES FIXTURES_REQUIRED web TIMEOUT 300)
+    web_again web_scaling PROPERTIES FIXTURES_REQUIRED web TIMEOUT 300)
   # The frame rate, processor time and stalls of play and the intro against a plain WebGL
   # page drawing the same pictures, uncapped (`ctest -L bench --verbose` prints them): three
   # alternating runs of each and a full intro, a few minutes on a busy machine.

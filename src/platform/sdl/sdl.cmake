@@ -94,6 +94,12 @@ add_test(NAME e2e_display
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_display.py
           --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e-display)
 set_tests_properties(e2e_display PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+# The scaling modes at 1366 x 768, 1920 x 1080 and 2560 x 1440, and the keys hint. Alone, as
+# it compares still frames of the READY banner's two seconds.
+add_test(NAME e2e_look
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_look.py
+          --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e-look)
+set_tests_properties(e2e_look PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
 # The options, pause, mute and focus in the real game, with its own X server.
 add_test(NAME e2e_comforts
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_comforts.py
@@ -177,5 +183,6 @@ if(TROVENZA_SANITIZED)
   target_link_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
   set_tests_properties(e2e_sdl e2e_display e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data e2e_endurance e2e_settings e2e_options e2e_keepsakes e2e_locked_settings PROPERTIES
     ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
+  set_tests_properties(e2e_look PROPERTIES ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
   add_dependencies(trovenza trovenza_no_dlclose)
 endif()

@@ -268,7 +268,10 @@ bool GLWindow::swapBuffers() {
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(made, &w, &h);
-    if (scaled) frameScaler.present(w, h);
+    if (scaled) {
+        frameScaler.setScaling(g_options.scaling);  // read each frame: the player may change it in play
+        frameScaler.present(w, h);
+    }
     readWindowPixelsIfAsked(w, h);  // the screenshot key's: the window as this swap shows it
     SDL_GL_SwapWindow(made);
     static bool firstFrame = true;

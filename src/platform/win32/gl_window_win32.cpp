@@ -364,7 +364,10 @@ void GLWindow::kill() {
 bool GLWindow::swapBuffers() {
     RECT client = {0, 0, 0, 0};
     GetClientRect(hwnd(window), &client);
-    if (scaled) frameScaler.present(client.right, client.bottom);
+    if (scaled) {
+        frameScaler.setScaling(g_options.scaling);  // read each frame: the player may change it in play
+        frameScaler.present(client.right, client.bottom);
+    }
     readWindowPixelsIfAsked(client.right, client.bottom);  // the screenshot key's, before the swap
     const bool swapped = SwapBuffers(hdc(deviceContext)) != FALSE;
     if (scaled) frameScaler.beginFrame();

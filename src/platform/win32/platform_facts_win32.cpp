@@ -8,4 +8,5 @@ const PlatformFacts PLATFORM_FACTS = {
     "",
     true,
     "",
+    false,
 };
