@@ -10,6 +10,7 @@
 #include "render/frame.h"
 #include "render/intro.h"
 #include "render/options_screen_draw.h"
+#include "shell/display.h"
 #include "shell/keepsakes.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
@@ -59,6 +60,7 @@ void readComfortKeys(const uint8_t keys[256]) {
     g_pause.pauseKeyWasDown = pauseKey;
     readMuteKey(keys);
     screenshotKey(keys);
+    displayKeys(keys);
 
     const bool optionsKey = keyDownIn(keys, DIK_F1);
     if (optionsKey && !g_pause.optionsKeyWasDown) openOptionsScreen(keys);
@@ -86,6 +88,7 @@ void comfortKeysDuringIntro() {
     readKeysNow(keys);
     readMuteKey(keys);
     screenshotKey(keys);
+    displayKeys(keys);
 }
 
 bool pauseHoldsGame() {
@@ -99,6 +102,7 @@ bool pauseHoldsGame() {
     if (optionsScreenHolds()) {
         optionsScreenKeys(keys);
         screenshotKey(keys);
+        displayKeys(keys);
         latchComfortKeys(keys);
         if (optionsScreenHolds() || g_pause.paused) return true;
         resumeNow();  // the game goes on in this very frame, as after a pause

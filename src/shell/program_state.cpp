@@ -10,6 +10,7 @@
 #include "platform/gl_window.h"
 #include "render/intro.h"
 #include "shell/comforts.h"
+#include "shell/display.h"
 #include "shell/keepsakes.h"
 #include "shell/level_display.h"
 #include "shell/main_loop.h"
@@ -41,4 +42,5 @@ void resetProgramState() {
     resetMainLoop();
     resetLevelDisplay();
     resetKeepsakes();
+    resetDisplayKeys();
 }

@@ -37,8 +37,9 @@ struct NullPlatform {
     int swaps = 0;
     std::vector<std::string> titles;  // each title given to the window g_window points at
 
-    // The display controls (display_controls_null.cpp).
+    // The display controls (window_null.cpp).
     bool displaySwitchable = true;
+    bool displayKeys = false;  // Alt+Enter and F11 in the keys switch the display, as on the desktop
     int fullscreenToggles = 0;
     std::vector<bool> vsyncSet;  // each setVsync's value
 
@@ -59,6 +60,9 @@ struct NullPlatform {
 };
 
 extern NullPlatform g_nullPlatform;
+
+// Points the window's handles at the headless window: made, as create makes it.
+void openNullWindow(GLWindow& window);
 
 // Puts the headless platform back to its start, with nothing queued or recorded, both clocks
 // at 0 and standing still, the sound on, and points g_window at its own window, created

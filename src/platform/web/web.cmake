@@ -36,6 +36,7 @@ add_executable(trovenza
   src/platform/gl_window.cpp
   src/platform/message_box.cpp
   ${TROVENZA_RENDER_SOURCES}
+  src/render/frame_scaler.cpp
   ${TROVENZA_INTRO_CLOCK_SOURCES}
   ${TROVENZA_WEB_DIR}/main_web.cpp
   ${TROVENZA_WEB_DIR}/page_web.cpp

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/web/gl_batch_web.h"
 #include "platform/web/web_page.h"
+#include "platform/window_port.h"
 
 namespace {
 
@@ -43,41 +44,61 @@ void windowError(const char* text, unsigned icon) { showMessageBox(nullptr, text
 
 }  // namespace
 
-bool GLWindow::create(const char* name, int w, int h, uint8_t, bool) {
-    std::strncpy(className, name, sizeof className - 1);
-    width = w;
-    height = h;
+// The page scales the canvas and keeps its own full screen; the keys for it are read in
+// their own events, as only those may ask the browser for full screen.
+WindowAbilities windowAbilities() { return WindowAbilities{true, false, false, false}; }
+
+bool openWindow(WindowKind, int, int, uint8_t) {
+    GLWindow& w = *g_window;
     // The page decides between its window and full screen; the picture is the same.
-    fullscreen = false;
-    if (!createCanvasContext(w, h)) {
+    w.fullscreen = false;
+    if (!createCanvasContext(w.width, w.height)) {
         windowError("No se puede crear un rendering context.", BOX_ICON_EXCLAMATION);
         return false;
     }
     startBatching();
-    window = &windowHandle;
-    deviceContext = &windowHandle;
-    renderContext = &windowHandle;
+    w.window = &windowHandle;
+    w.deviceContext = &windowHandle;
+    w.renderContext = &windowHandle;
     startFocusEvents();
-    resize(w, h);
     return true;
 }
+
+void showWindow() {}
+
+bool changeWindowKind(WindowKind) { return false; }
+
+void drawableSize(int& width, int& height) {
+    width = FRAME_WIDTH;
+    height = FRAME_HEIGHT;
+}
+
+void followDrawable(bool) {}
+
+// No frame target is made here: the page scales.
+void* glEntryPoint(const char*) { return nullptr; }
+
+// The browser always waits for the display's refresh.
+void setSwapInterval(int) {}
+
+bool takePlayerWindowSize(int&, int&) { return false; }
 
 // The page shows the frame as large as fits; the display itself is never switched.
 void GLWindow::enterFullscreen() {}
 
 // The browser shows what was drawn once the frame's callback returns: the quads collected
 // are drawn now.
-bool GLWindow::swapBuffers() {
+bool presentFrame() {
     flushBatch();
     return true;
 }
 
-void GLWindow::kill() {
-    if (renderContext != nullptr) {
+void closeWindow() {
+    GLWindow& w = *g_window;
+    if (w.renderContext != nullptr) {
         releaseCanvasContext();
-        renderContext = nullptr;
+        w.renderContext = nullptr;
     }
-    deviceContext = nullptr;
-    window = nullptr;
-    postQuit(0);
+    w.deviceContext = nullptr;
+    w.window = nullptr;
 }
