@@ -2,6 +2,7 @@
 // The game window in the browser: the page's canvas, 800 x 600, with a WebGL context that the
 // layer's own OpenGL 1.1 (gl_state_web.cpp) draws into. The page scales the canvas to fit its
 // window, keeping 4:3, so the frame is drawn as it is on a display switched to 800 x 600.
+#include <GL/gl.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -77,6 +78,10 @@ void followDrawable(bool) {}
 
 // No frame target is made here: the page scales.
 void* glEntryPoint(const char*) { return nullptr; }
+
+// The frame scaler comes with the shell's display but is never started here (the page
+// scales); its texture environment, which WebGL lacks, has nothing to set.
+extern "C" void glTexEnvi(GLenum, GLenum, GLint) {}
 
 // The browser always waits for the display's refresh.
 void setSwapInterval(int) {}
