@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "platform/display_controls.h"
 #include "platform/gl_window.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
@@ -39,15 +40,23 @@ EM_JS(void, releaseCanvasContext, (), {
     }
 });
 
+// The page's full screen, which its own key handler and button change before the game runs
+// and the shell's display asks for once it does.
+EM_JS(int, pageInFullscreen, (), { return document.fullscreenElement ? 1 : 0; });
+EM_JS(void, pageToggleFullscreen, (), {
+    if (Module.trovenzaToggleFullscreen) Module.trovenzaToggleFullscreen();
+});
+
 int windowHandle;  // what the window handle points at: the page's one canvas
 
 void windowError(const char* text, unsigned icon) { showMessageBox(nullptr, text, "ERROR", icon); }
 
 }  // namespace
 
-// The page scales the canvas and keeps its own full screen; the keys for it are read in
-// their own events, as only those may ask the browser for full screen.
-WindowAbilities windowAbilities() { return WindowAbilities{true, false, false, false}; }
+// The page scales the canvas. Alt+Enter, F11 and the page's button reach the display through
+// webFullscreenAsked, from the key's or the click's own event: only that may ask the browser
+// for full screen.
+WindowAbilities windowAbilities() { return WindowAbilities{true, false, true, false}; }
 
 bool openWindow(WindowKind, int, int, uint8_t) {
     GLWindow& w = *g_window;
@@ -67,7 +76,22 @@ bool openWindow(WindowKind, int, int, uint8_t) {
 
 void showWindow() {}
 
-bool changeWindowKind(WindowKind) { return false; }
+// Full screen is the page's, whatever the kind: the canvas is scaled into it.
+bool changeWindowKind(WindowKind) {
+    pageToggleFullscreen();
+    return true;
+}
+
+// Called by the page while its key or click event runs. Without the game's window (before
+// the game or after it) the page changes its full screen itself.
+extern "C" EMSCRIPTEN_KEEPALIVE void webFullscreenAsked() {
+    if (g_window == nullptr || g_window->window == nullptr) {
+        pageToggleFullscreen();
+        return;
+    }
+    g_window->fullscreen = pageInFullscreen() != 0;  // the browser's Escape leaves it unasked
+    toggleFullscreen();
+}
 
 void drawableSize(int& width, int& height) {
     width = FRAME_WIDTH;
