@@ -29,6 +29,10 @@ struct WindowAbilities {
 
 WindowAbilities windowAbilities();
 
+// The largest client area a window can be given on the screen it opens on (the screen less
+// its panels and docks), in pixels at 100 %. False when the platform cannot say.
+bool usableWindowArea(int& width, int& height);
+
 // Makes g_window's window of the kind, with its OpenGL context current, not yet shown.
 // Windowed, its client area is windowedWidth x windowedHeight (pixels at 100 %); SwitchedMode
 // runs g_window->enterFullscreen first. A failure has been shown and what was made released

@@ -55,11 +55,20 @@ bool GLWindow::create(const char* name, int w, int h, uint8_t bits, bool fullscr
     const WindowAbilities abilities = windowAbilities();
     switched = modeSwitchChosen();
     scaled = !switched && !abilities.drawsStraight;
-    keptWidth = g_options.windowWidth;
-    keptHeight = g_options.windowHeight;
+    // A size kept for a larger screen would leave part of the window off this one. The size
+    // shrunk is not kept: the same file may open on the larger screen again.
+    int windowedWidth = g_options.windowWidth;
+    int windowedHeight = g_options.windowHeight;
+    int usableWidth = 0;
+    int usableHeight = 0;
+    if (usableWindowArea(usableWidth, usableHeight)) {
+        if (windowedWidth > usableWidth) windowedWidth = usableWidth;
+        if (windowedHeight > usableHeight) windowedHeight = usableHeight;
+    }
+    keptWidth = windowedWidth;
+    keptHeight = windowedHeight;
 
-    if (!openWindow(fullscreen ? fullscreenKind() : WindowKind::Windowed, g_options.windowWidth,
-                    g_options.windowHeight, bits)) {
+    if (!openWindow(fullscreen ? fullscreenKind() : WindowKind::Windowed, windowedWidth, windowedHeight, bits)) {
         return false;
     }
     noteStartupTime("window");

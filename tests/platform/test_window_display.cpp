@@ -89,4 +89,41 @@ TEST_F(WindowDisplay, ReadWithTheComfortKeys) {
     EXPECT_EQ(g_nullPlatform.fullscreenToggles, 1) << "F11 held across a fresh start is a new press";
 }
 
+// A size kept for a larger screen opens shrunk to this one's usable area, and stays kept as it
+// was; a size the player then gives the window is kept.
+TEST_F(WindowDisplay, AKeptSizeOpensWithinTheScreen) {
+    struct Case {
+        int width, height;              // kept
+        int usableWidth, usableHeight;  // 0 x 0: the platform cannot say
+        int openWidth, openHeight;
+    };
+    const Case cases[] = {
+        {1024, 768, 1366, 736, 1024, 736},
+        {2400, 1800, 1920, 1050, 1920, 1050},
+        {800, 600, 1366, 736, 800, 600},
+        {1600, 1200, 0, 0, 1600, 1200},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        g_options.windowWidth = c.width;
+        g_options.windowHeight = c.height;
+        g_nullPlatform.usableWidth = c.usableWidth;
+        g_nullPlatform.usableHeight = c.usableHeight;
+        ASSERT_TRUE(g_window->create("Trovenza", 800, 600, 16, false));
+        EXPECT_EQ(g_nullPlatform.windowedWidth, c.openWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(g_nullPlatform.windowedHeight, c.openHeight) << c.width << " x " << c.height;
+        g_window->swapBuffers();
+        g_window->kill();
+        saveSettledSettings(true);
+        EXPECT_TRUE(g_nullPlatform.savedSettings.empty()) << c.width << " x " << c.height << ": the size shrunk is not kept";
+    }
+    ASSERT_TRUE(g_window->create("Trovenza", 800, 600, 16, false));
+    g_nullPlatform.playerWidth = 1200;
+    g_nullPlatform.playerHeight = 900;
+    g_window->swapBuffers();
+    saveSettledSettings(true);
+    ASSERT_FALSE(g_nullPlatform.savedSettings.empty());
+    EXPECT_EQ(g_nullPlatform.savedSettings.back(), "window-size = 1200x900\n");
+}
+
 }  // namespace

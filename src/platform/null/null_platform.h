@@ -33,6 +33,12 @@ struct NullPlatform {
     bool minimised = false;
     bool createSucceeds = true;
     bool refuseDisplayMode = false;  // enterFullscreen posts the quit with SETUP_FAILED_EXIT_CODE
+    int usableWidth = 0;  // the screen's usable area; 0 x 0: the platform cannot say
+    int usableHeight = 0;
+    int windowedWidth = 0;  // the window's size asked by the last create
+    int windowedHeight = 0;
+    int playerWidth = 0;  // a size the player gives the window, taken at the next swap
+    int playerHeight = 0;
     int kills = 0;
     int swaps = 0;
     std::vector<std::string> titles;  // each title given to the window g_window points at

@@ -17,7 +17,15 @@ WindowAbilities windowAbilities() {
     return WindowAbilities{true, g_nullPlatform.displayKeys, g_nullPlatform.displaySwitchable, true};
 }
 
-bool openWindow(WindowKind kind, int, int, uint8_t) {
+bool usableWindowArea(int& width, int& height) {
+    width = g_nullPlatform.usableWidth;
+    height = g_nullPlatform.usableHeight;
+    return width > 0 && height > 0;
+}
+
+bool openWindow(WindowKind kind, int windowedWidth, int windowedHeight, uint8_t) {
+    g_nullPlatform.windowedWidth = windowedWidth;
+    g_nullPlatform.windowedHeight = windowedHeight;
     if (!g_nullPlatform.createSucceeds) return false;
     if (kind != WindowKind::Windowed) g_window->enterFullscreen();
     openNullWindow(*g_window);
@@ -57,7 +65,13 @@ bool presentFrame() {
 
 void setSwapInterval(int interval) { g_nullPlatform.vsyncSet.push_back(interval != 0); }
 
-bool takePlayerWindowSize(int&, int&) { return false; }
+bool takePlayerWindowSize(int& width, int& height) {
+    if (g_nullPlatform.playerWidth == 0) return false;
+    width = g_nullPlatform.playerWidth;
+    height = g_nullPlatform.playerHeight;
+    g_nullPlatform.playerWidth = g_nullPlatform.playerHeight = 0;
+    return true;
+}
 
 // Closing the window asks the loop to end (the shell's kill posts it), as a real window's
 // close does.

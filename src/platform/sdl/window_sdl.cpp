@@ -87,6 +87,16 @@ bool openVideo() {
 
 WindowAbilities windowAbilities() { return WindowAbilities{false, true, true, true}; }
 
+// The display's bounds less what the desktop keeps for its panels, once video has started.
+bool usableWindowArea(int& w, int& h) {
+    SDL_Rect area;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDisplayUsableBounds(0, &area) != 0) return false;
+    if (area.w <= 0 || area.h <= 0) return false;
+    w = area.w;
+    h = area.h;
+    return true;
+}
+
 static SDL_Window* madeWindow() {
     return g_window != nullptr ? static_cast<SDL_Window*>(g_window->window) : nullptr;
 }

@@ -74,6 +74,9 @@ bool openWindow(WindowKind, int, int, uint8_t) {
     return true;
 }
 
+// The page sizes the canvas itself.
+bool usableWindowArea(int&, int&) { return false; }
+
 void showWindow() {}
 
 // Full screen is the page's, whatever the kind: the canvas is scaled into it.

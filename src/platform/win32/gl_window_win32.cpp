@@ -263,6 +263,21 @@ bool openWindow(WindowKind kind, int windowedWidth, int windowedHeight, uint8_t 
     return true;
 }
 
+// The primary monitor's work area less a window's frame, at 100 %.
+bool usableWindowArea(int& width, int& height) {
+    RECT work;
+    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) return false;
+    RECT frame = {0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, WINDOWED_STYLE, FALSE, 0);
+    HDC screen = GetDC(nullptr);
+    int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    if (dpi <= 0) dpi = 96;
+    width = MulDiv(work.right - work.left, 96, dpi) - (frame.right - frame.left);
+    height = MulDiv(work.bottom - work.top, 96, dpi) - (frame.bottom - frame.top);
+    return width > 0 && height > 0;
+}
+
 void showWindow() {
     HWND window = hwnd(g_window->window);
     ShowWindow(window, SW_SHOW);
