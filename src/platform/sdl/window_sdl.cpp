@@ -8,7 +8,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "platform/display_controls.h"
 #include "platform/events.h"
 #include "platform/gl_window.h"
 #include "platform/message_box.h"
