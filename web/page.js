@@ -297,10 +297,20 @@
     if (audio && audio.context && audio.context.state === 'suspended') audio.context.resume();
   }
 
+  // Asked by a key or a click: the game's display decides once the program is there, and
+  // asks the page back (Module.trovenzaToggleFullscreen) within the same event.
+  function fullscreenAsked() {
+    if (started && element('end').hidden && window.Module && Module._webFullscreenAsked) {
+      Module._webFullscreenAsked();
+    } else {
+      toggleFullscreen();
+    }
+  }
+
   document.addEventListener('keydown', (event) => {
     if (isFullscreenKey(event) && !event.repeat) {
       event.preventDefault();
-      toggleFullscreen();
+      fullscreenAsked();
       return;
     }
     resumeSound();
@@ -309,7 +319,7 @@
   document.addEventListener('mousedown', resumeSound, true);
   document.addEventListener('touchstart', resumeSound, {capture: true, passive: true});
   start.addEventListener('click', askToStart);
-  element('fullscreen').addEventListener('click', toggleFullscreen);
+  element('fullscreen').addEventListener('click', fullscreenAsked);
   element('again').addEventListener('click', playAgain);
 
   // --- the touch buttons: each held by any number of fingers, all usable at once -----------
@@ -363,7 +373,7 @@
     for (const button of document.querySelectorAll('.pad button')) {
       button.addEventListener('contextmenu', (event) => event.preventDefault());
     }
-    document.querySelector('.pad [data-action=fullscreen]').addEventListener('click', toggleFullscreen);
+    document.querySelector('.pad [data-action=fullscreen]').addEventListener('click', fullscreenAsked);
     for (const pad of document.querySelectorAll('.pad')) pad.hidden = false;
   }
 
@@ -489,6 +499,7 @@
         element('window-title').textContent = text;
       },
       onControls: () => touchBits,
+      trovenzaToggleFullscreen: toggleFullscreen,
       // The game is over (Escape after the intro): a page cannot close itself. A run that
       // ended otherwise (a recording refused) says why under the end's title.
       onGameEnded: (exitCode) => {

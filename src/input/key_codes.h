@@ -26,6 +26,7 @@ inline bool keyDownIn(const uint8_t keys[256], int code) { return (keys[code] & 
 #define DIK_LMENU 0x38
 #define DIK_SPACE 0x39
 #define DIK_F1 0x3B
+#define DIK_F11 0x57
 #define DIK_F12 0x58
 #define DIK_NUMPADENTER 0x9C
 #define DIK_RMENU 0xB8

@@ -10,6 +10,7 @@
 #include "render/frame.h"
 #include "render/intro_clock.h"
 #include "render/options_screen_draw.h"
+#include "shell/display.h"
 #include "shell/keepsakes.h"
 #include "shell/keys_hint.h"
 #include "shell/main_loop.h"
@@ -60,6 +61,7 @@ void readComfortKeys(const uint8_t keys[256]) {
     g_comforts.pauseKeyWasDown = pauseKey;
     readMuteKey(keys);
     screenshotKey(keys);
+    displayKeys(keys);
 
     const bool optionsKey = keyDownIn(keys, DIK_F1);
     if (optionsKey && !g_comforts.optionsKeyWasDown) openOptionsScreen(keys);
@@ -87,6 +89,7 @@ void comfortKeysDuringIntro() {
     readKeysNow(keys);
     readMuteKey(keys);
     screenshotKey(keys);
+    displayKeys(keys);
 }
 
 bool pauseHoldsGame() {
@@ -100,6 +103,7 @@ bool pauseHoldsGame() {
     if (optionsScreenHolds()) {
         optionsScreenKeys(keys);
         screenshotKey(keys);
+        displayKeys(keys);
         latchComfortKeys(keys);
         if (optionsScreenHolds() || g_comforts.paused) return true;
         resumeNow();  // the game goes on in this very frame, as after a pause

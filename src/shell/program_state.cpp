@@ -10,6 +10,7 @@
 #include "platform/gl_window.h"
 #include "render/intro_clock.h"
 #include "shell/comforts.h"
+#include "shell/display.h"
 #include "shell/display_choice.h"
 #include "shell/keepsakes.h"
 #include "shell/keys_hint.h"
@@ -47,4 +48,5 @@ void resetProgramState() {
     resetLevelDisplay();
     resetKeysHint();
     resetKeepsakes();
+    resetDisplayKeys();
 }

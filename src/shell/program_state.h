@@ -25,7 +25,8 @@
 //   (shell/settings.cpp); the level display's watch of the world (shell/level_display.cpp);
 //   the play the keys hint has been shown over (shell/keys_hint.cpp);
 //   F12 held and the picture asked of the window (shell/keepsakes.cpp, and the desktop
-//   backends' platform/window_pixels.cpp).
+//   backends' platform/window_pixels.cpp); Alt+Enter or F11 held (shell/display.cpp, whose
+//   frame target and scaling go with the window each create makes).
 // The platform: each backend's own (its window, message queue, focus, sound device, pads);
 //   the headless one's are put back by resetNullPlatform (platform/null/null_platform.h).
 // The process: the folder it runs in (the data folder, once entered) and its environment

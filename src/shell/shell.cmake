@@ -19,6 +19,7 @@ set(TROVENZA_SHELL_SOURCES
   src/shell/level_display.cpp
   src/shell/keys_hint.cpp
   src/shell/keepsakes.cpp
+  src/shell/display.cpp
 )
 # The version is set once, in project(); --version prints it.
 set_source_files_properties(src/shell/options.cpp PROPERTIES
@@ -28,7 +29,7 @@ if(TROVENZA_PLATFORM STREQUAL "web")
 endif()
 
 add_library(trovenza_shell STATIC ${TROVENZA_SHELL_SOURCES})
-target_link_libraries(trovenza_shell PUBLIC trovenza_replay trovenza_game trovenza_intro_clock)
+target_link_libraries(trovenza_shell PUBLIC trovenza_replay trovenza_game trovenza_intro_clock trovenza_frame_scaler)
 
 if(TROVENZA_TESTS)
   # The shell against the headless platform, scripted by the tests, and the picture's
@@ -44,6 +45,7 @@ if(TROVENZA_TESTS)
     tests/platform/test_recording.cpp
     tests/platform/test_settings.cpp
     tests/platform/test_keepsakes.cpp
+    tests/platform/test_window_display.cpp
   )
   target_link_libraries(shell_tests PRIVATE
     trovenza_shell trovenza_game trovenza_null_platform GTest::gtest GTest::gtest_main)

@@ -10,6 +10,8 @@
 - --window: an 800 x 600 window; resized by xdotool to 1000 x 750 the picture follows it;
   Alt+Enter goes full screen (the picture scaled into the centred area) and back, and so
   does F11.
+- A window size kept for a larger screen (2400 x 1500): the window opens within this one,
+  and the settings file keeps the size as it was.
 
 The script starts its own X server through xvfb-run and re-runs itself inside it.
 Screenshots are left in the --out folder. Standard library only.
@@ -88,11 +90,11 @@ class Shot:
 # --- The game ---------------------------------------------------------------------------
 
 class Game:
-    def __init__(self, binary, args, out, name):
+    def __init__(self, binary, args, out, name, env=None):
         self.name = name
         self.stderr_path = os.path.join(out, name + "-stderr.txt")
         self.stderr = open(self.stderr_path, "w")
-        self.process = subprocess.Popen([binary] + args, cwd=os.path.dirname(binary), env=game_env(),
+        self.process = subprocess.Popen([binary] + args, cwd=os.path.dirname(binary), env=env or game_env(),
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=self.stderr)
         self.window = None
@@ -281,6 +283,29 @@ def window_mode(binary, out):
         game.stop()
 
 
+def window_fits(binary, out):
+    log("a kept window size larger than the screen")
+    env = game_env()
+    folder = os.path.join(env["XDG_CONFIG_HOME"], "trovenza")
+    os.makedirs(folder, exist_ok=True)
+    conf = os.path.join(folder, "trovenza.conf")
+    kept = "display = window\nwindow-size = 2400x1500\n"
+    with open(conf, "w") as f:
+        f.write(kept)
+    game = Game(binary, [], out, "fits", env=env)
+    try:
+        game.wait_first_frame()
+        x, y, w, h = game.wait_geometry(SCREEN_W, SCREEN_H)
+        log(f"  opened {w} x {h} at ({x}, {y})")
+    finally:
+        game.stop()
+    with open(conf) as f:
+        text = f.read()
+    if text != kept:
+        raise Failure(f"the settings file changed to {text!r}")
+    log("  the settings file keeps 2400 x 1500")
+
+
 def inside_xvfb(args):
     binary = os.path.abspath(args.game)
     out = os.path.abspath(args.out)
@@ -292,6 +317,7 @@ def inside_xvfb(args):
     desktop_default(binary, out)
     mode_switch_refused(binary)
     window_mode(binary, out)
+    window_fits(binary, out)
     log(f"screenshots in {out}")
 
 

@@ -14,7 +14,6 @@ add_library(trovenza_null_platform STATIC
   src/platform/null/window_null.cpp
   src/platform/null/keys_now_null.cpp
   src/platform/null/folder_null.cpp
-  src/platform/null/display_controls_null.cpp
   src/platform/null/platform_facts_null.cpp
   src/platform/null/settings_store_null.cpp
   src/platform/null/keepsakes_null.cpp

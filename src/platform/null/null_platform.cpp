@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/null/null_platform.h"
 
+#include <cstdio>
+
 #include "platform/null/fake_clock.h"
 #include "platform/null/sound_recorder.h"
 
@@ -12,6 +14,10 @@ void resetNullPlatform() {
     setFakeTimerTime(0);
     setFakeTimerAdvance(0);
     resetSoundRecorder();
-    g_nullPlatform.window.create("Trovenza", FRAME_WIDTH, FRAME_HEIGHT, 16, false);
+    GLWindow& window = g_nullPlatform.window;
+    std::snprintf(window.className, sizeof window.className, "Trovenza");
+    window.width = FRAME_WIDTH;
+    window.height = FRAME_HEIGHT;
+    openNullWindow(window);
     g_window = &g_nullPlatform.window;
 }

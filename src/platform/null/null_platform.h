@@ -33,12 +33,19 @@ struct NullPlatform {
     bool minimised = false;
     bool createSucceeds = true;
     bool refuseDisplayMode = false;  // enterFullscreen posts the quit with SETUP_FAILED_EXIT_CODE
+    int usableWidth = 0;  // the screen's usable area; 0 x 0: the platform cannot say
+    int usableHeight = 0;
+    int windowedWidth = 0;  // the window's size asked by the last create
+    int windowedHeight = 0;
+    int playerWidth = 0;  // a size the player gives the window, taken at the next swap
+    int playerHeight = 0;
     int kills = 0;
     int swaps = 0;
     std::vector<std::string> titles;  // each title given to the window g_window points at
 
-    // The display controls (display_controls_null.cpp).
+    // The display controls (window_null.cpp).
     bool displaySwitchable = true;
+    bool displayKeys = false;  // Alt+Enter and F11 in the keys switch the display, as on the desktop
     int fullscreenToggles = 0;
     std::vector<bool> vsyncSet;  // each setVsync's value
 
@@ -59,6 +66,9 @@ struct NullPlatform {
 };
 
 extern NullPlatform g_nullPlatform;
+
+// Points the window's handles at the headless window: made, as create makes it.
+void openNullWindow(GLWindow& window);
 
 // Puts the headless platform back to its start, with nothing queued or recorded, both clocks
 // at 0 and standing still, the sound on, and points g_window at its own window, created

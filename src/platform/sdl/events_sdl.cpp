@@ -57,32 +57,25 @@ static void closeRequested() {
     if (g_window != nullptr && g_window->window != nullptr) g_window->kill();
 }
 
-// Neither key plays a part in the game, which reads its keys from the keyboard's state.
-static bool isDisplayToggle(const SDL_Keysym& key) {
+// Alt+Enter and F11 are read in the key snapshot with the others (shell/display.cpp). Their
+// presses queued behind one of them count as none: a change of the display can wait on the X
+// server for a tenth of a second, and a storm of presses must not hold the game while each
+// is taken off the queue.
+static bool isDisplayKeyPress(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return false;
+    const SDL_Keysym& key = event.key.keysym;
     return key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT) != 0);
 }
 
-static bool isTogglePress(const SDL_Event& event) {
-    return event.type == SDL_KEYDOWN && event.key.repeat == 0 && isDisplayToggle(event.key.keysym);
-}
-
-static int unlessTogglePress(void*, SDL_Event* event) { return isTogglePress(*event) ? 0 : 1; }
+static int unlessDisplayKeyPress(void*, SDL_Event* event) { return isDisplayKeyPress(*event) ? 0 : 1; }
 
 void handleWindowEvent(const SDL_Event& event) {
     if (event.type == SDL_QUIT) {
         closeRequested();
         return;
     }
-    if (isTogglePress(event)) {
-        toggleFullscreen();
-        // The presses that came while the display changed count as none: a change can wait
-        // on the X server for a tenth of a second, and a storm of presses run one by one
-        // would hold the game for minutes.
-        SDL_PumpEvents();
-        SDL_FilterEvents(unlessTogglePress, nullptr);
-        return;
-    }
     if (event.type == SDL_KEYDOWN) keyWentDown(event.key.keysym.scancode);
+    if (isDisplayKeyPress(event)) SDL_FilterEvents(unlessDisplayKeyPress, nullptr);
     if (event.type == SDL_CONTROLLERBUTTONDOWN) padButtonWentDown(event.cbutton.button);
     if (event.type != SDL_WINDOWEVENT) return;
     switch (event.window.event) {

@@ -34,7 +34,6 @@ add_library(trovenza_sdl_platform STATIC
   src/platform/sdl/folder_sdl.cpp
   src/platform/sdl/events_sdl.cpp
   src/platform/sdl/window_sdl.cpp
-  src/platform/sdl/display_sdl.cpp
   src/platform/sdl/platform_facts_sdl.cpp
   src/platform/sdl/x11_errors_sdl.cpp
   src/platform/sdl/x11_screen_sdl.cpp

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-#include "platform/display_controls.h"  // toggleFullscreen: Alt+Enter and F11
 #include "platform/window_state.h"      // windowHasFocus, as the window events last told
 
 // The window's event handler: what the window procedure is on other platforms.

@@ -8,26 +8,26 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/events.h"
 #include "platform/gl_window.h"
 #include "platform/message_box.h"
 #include "platform/clock.h"
-#include "platform/events.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/window_icon_sdl.h"
 #include "platform/window_pixels.h"
-#include "render/frame_scaler.h"
-#include "shell/options.h"
-#include "shell/settings.h"
-#include "shell/startup_times.h"
+#include "platform/window_port.h"
 
 // The display mode chosen by enterFullscreen for the window that create makes next.
 static SDL_DisplayMode fullscreenMode;
 static bool fullscreenModeChosen = false;
 static bool videoStarted = false;
-// Unless the display is switched to 800 x 600, the frame is drawn into a target of its own
-// and shown scaled on whatever the window's drawable is.
-static FrameScaler frameScaler;
-static bool scaled = false;
+// The kind the window was made as: made for a switched display, it takes no size of the
+// player's and its full screen is the switched one.
+static bool madeSwitched = false;
+// The viewport follows the drawable's size (the picture stretched over the window).
+static bool following = false;
+// The size the player last gave the window, not yet taken.
+static bool playerSized = false;
 // Where the window goes back to when full screen ends; its size is the one last given to it.
 static SDL_Rect windowedPlace{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
                               FRAME_WIDTH, FRAME_HEIGHT};
@@ -51,8 +51,6 @@ static SDL_Window* createGLWindow(const char* name, const SDL_Rect& place, Uint3
     }
     return nullptr;
 }
-
-static void* glProc(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 // SDL reads the class from these variables (this SDL ignores them as hints); one the user
 // set is left as it is.
@@ -86,12 +84,24 @@ bool openVideo() {
     return false;
 }
 
-// The colour depth is the display's own: SDL keeps it when it switches the mode.
-bool GLWindow::create(const char* name, int w, int h, uint8_t, bool fullscreenFlag) {
-    std::strncpy(className, name, sizeof className - 1);
-    width = w;
-    height = h;
+WindowAbilities windowAbilities() { return WindowAbilities{false, true, true, true}; }
 
+// The display's bounds less what the desktop keeps for its panels, once video has started.
+bool usableWindowArea(int& w, int& h) {
+    SDL_Rect area;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDisplayUsableBounds(0, &area) != 0) return false;
+    if (area.w <= 0 || area.h <= 0) return false;
+    w = area.w;
+    h = area.h;
+    return true;
+}
+
+static SDL_Window* madeWindow() {
+    return g_window != nullptr ? static_cast<SDL_Window*>(g_window->window) : nullptr;
+}
+
+// The colour depth is the display's own: SDL keeps it when it switches the mode.
+bool openWindow(WindowKind kind, int windowedWidth, int windowedHeight, uint8_t) {
     watchX11Errors();  // also what SDL puts back when video stops
     nameWindowClass();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -103,83 +113,79 @@ bool GLWindow::create(const char* name, int w, int h, uint8_t, bool fullscreenFl
     SDL_DisableScreenSaver();  // neither the screen saver nor the monitor's power-down
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    scaled = g_options.display != DisplayMode::ModeSwitch;
+    madeSwitched = kind == WindowKind::SwitchedMode;
+    playerSized = false;
     // Scaled, the window may take any size; the drawable's own pixels count on HiDPI screens.
-    if (scaled) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreenFlag) {
-        fullscreen = true;
-        if (scaled) {
-            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;  // the desktop keeps its resolution
-        } else {
-            enterFullscreen();
-            // Without the mode switch the window still covers the top-left 800 x 600.
-            flags |= fullscreenModeChosen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_BORDERLESS;
-        }
-        SDL_ShowCursor(SDL_DISABLE);
-    } else {
-        fullscreen = false;
+    if (!madeSwitched) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (kind == WindowKind::ScaledFullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;  // the desktop keeps its resolution
+    if (kind == WindowKind::SwitchedMode) {
+        g_window->enterFullscreen();
+        // Without the mode switch the window still covers the top-left 800 x 600.
+        flags |= fullscreenModeChosen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_BORDERLESS;
     }
+    if (kind != WindowKind::Windowed) SDL_ShowCursor(SDL_DISABLE);
 
     // Full screen at the desktop's resolution, the window is made that size: with no window
     // manager to act on the full-screen state (a bare X server) it would stay 800 x 600.
-    // A window takes the size the player last gave it (--window-size); the frame stays w x h.
-    windowedPlace.w = g_options.windowWidth;
-    windowedPlace.h = g_options.windowHeight;
-    SDL_Rect place{0, 0, w, h};
-    if (scaled && !fullscreen) {
+    windowedPlace.w = windowedWidth;
+    windowedPlace.h = windowedHeight;
+    SDL_Rect place{0, 0, FRAME_WIDTH, FRAME_HEIGHT};
+    if (kind == WindowKind::Windowed) {
         place = windowedPlace;
-    } else if (scaled) {
+    } else if (kind == WindowKind::ScaledFullscreen) {
         SDL_GetDisplayBounds(0, &place);
     }
-    SDL_Window* made = createGLWindow(className, place, flags);
-    noteStartupTime("window");
-    window = made;
+    SDL_Window* made = createGLWindow(g_window->className, place, flags);
+    g_window->window = made;
     if (made == nullptr) {
-        kill();
+        g_window->kill();
         windowError("Fallo al crear la ventana.", BOX_ICON_INFORMATION);
         return false;
     }
-    if (fullscreen && fullscreenModeChosen) SDL_SetWindowDisplayMode(made, &fullscreenMode);
+    if (kind == WindowKind::SwitchedMode && fullscreenModeChosen) SDL_SetWindowDisplayMode(made, &fullscreenMode);
     setWindowIcon(made);
-    deviceContext = made;  // SDL draws through the window itself
+    g_window->deviceContext = made;  // SDL draws through the window itself
 
     SDL_GLContext context = SDL_GL_CreateContext(made);
-    renderContext = context;
+    g_window->renderContext = context;
     if (context == nullptr) {
-        kill();
+        g_window->kill();
         windowError("No se puede crear un rendering context.", BOX_ICON_EXCLAMATION);
         return false;
     }
     if (SDL_GL_MakeCurrent(made, context) != 0) {
-        kill();
+        g_window->kill();
         windowError("No se puede activar el rendering context.", BOX_ICON_EXCLAMATION);
         return false;
     }
-    // The display's refresh is waited for unless --vsync=off: the driver's own default varies.
-    SDL_GL_SetSwapInterval(g_options.vsync ? 1 : 0);
-
-    // A context that can hold no frame target draws straight into the window, as switched.
-    if (scaled && !frameScaler.start(glProc)) {
-        std::fprintf(stderr, "trovenza: the picture cannot be scaled here; drawn straight to the window\n");
-        scaled = false;
-    }
-
-    SDL_ShowWindow(made);
-    SDL_RaiseWindow(made);
-    SDL_SetWindowInputFocus(made);
-    resize(w, h);  // scaled, this is the frame's own viewport for good
-    if (scaled) {
-        frameScaler.beginFrame();
-    } else if (g_options.display != DisplayMode::ModeSwitch) {
-        drawableResized();  // no target: the picture stretched over the window instead
-    }
-    noteStartupTime("context");
     return true;
 }
 
+void showWindow() {
+    SDL_Window* made = madeWindow();
+    SDL_ShowWindow(made);
+    SDL_RaiseWindow(made);
+    SDL_SetWindowInputFocus(made);
+}
+
+void* glEntryPoint(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+void setSwapInterval(int interval) { SDL_GL_SetSwapInterval(interval); }
+
+void drawableSize(int& w, int& h) {
+    w = 0;
+    h = 0;
+    if (SDL_Window* made = madeWindow()) SDL_GL_GetDrawableSize(made, &w, &h);
+}
+
+void followDrawable(bool on) {
+    following = on;
+    if (on) drawableResized();
+}
+
 void drawableResized() {
-    SDL_Window* made = g_window != nullptr ? static_cast<SDL_Window*>(g_window->window) : nullptr;
-    if (made == nullptr || scaled) return;  // scaled, the next present reads the drawable's size
+    SDL_Window* made = madeWindow();
+    if (made == nullptr || !following) return;  // scaled, the next present reads the drawable's size
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(made, &w, &h);
@@ -188,8 +194,8 @@ void drawableResized() {
 
 // Full screen, maximised or minimised is no size to keep; nor is the one the window has had.
 void windowResized() {
-    SDL_Window* made = g_window != nullptr ? static_cast<SDL_Window*>(g_window->window) : nullptr;
-    if (made == nullptr || !scaled) return;
+    SDL_Window* made = madeWindow();
+    if (made == nullptr || madeSwitched) return;
     if ((SDL_GetWindowFlags(made) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) return;
     int w = 0;
     int h = 0;
@@ -197,37 +203,45 @@ void windowResized() {
     if (w == windowedPlace.w && h == windowedPlace.h) return;
     windowedPlace.w = w;
     windowedPlace.h = h;
-    windowSizeChanged(w, h);
+    playerSized = true;
+}
+
+bool takePlayerWindowSize(int& w, int& h) {
+    if (!playerSized) return false;
+    playerSized = false;
+    w = windowedPlace.w;
+    h = windowedPlace.h;
+    return true;
 }
 
 // Between a window and full screen, the context and everything in it kept. Scaled, full
 // screen is the desktop's own resolution; otherwise the display is switched as at creation.
 // Scaled, the window is also moved and sized by hand, for want of a window manager that
 // would do it.
-void toggleFullscreen() {
-    SDL_Window* made = g_window != nullptr ? static_cast<SDL_Window*>(g_window->window) : nullptr;
-    if (made == nullptr) return;
-    const bool toFullscreen = (SDL_GetWindowFlags(made) & SDL_WINDOW_FULLSCREEN) == 0;
-    if (toFullscreen) {
+bool changeWindowKind(WindowKind kind) {
+    SDL_Window* made = madeWindow();
+    if (made == nullptr) return false;
+    const bool scaledKind = kind == WindowKind::ScaledFullscreen;
+    if (kind != WindowKind::Windowed) {
         SDL_Rect screen;
-        if (scaled && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(made), &screen) == 0) {
+        if (scaledKind && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(made), &screen) == 0) {
             SDL_GetWindowPosition(made, &windowedPlace.x, &windowedPlace.y);
             SDL_GetWindowSize(made, &windowedPlace.w, &windowedPlace.h);
             SDL_SetWindowPosition(made, screen.x, screen.y);
             SDL_SetWindowSize(made, screen.w, screen.h);
         }
-        if (SDL_SetWindowFullscreen(made, scaled ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_FULLSCREEN) != 0) return;
+        if (SDL_SetWindowFullscreen(made, scaledKind ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_FULLSCREEN) != 0)
+            return false;
     } else {
-        if (SDL_SetWindowFullscreen(made, 0) != 0) return;
-        if (scaled) {
+        if (SDL_SetWindowFullscreen(made, 0) != 0) return false;
+        if (!madeSwitched) {
             SDL_SetWindowSize(made, windowedPlace.w, windowedPlace.h);
             SDL_SetWindowPosition(made, windowedPlace.x, windowedPlace.y);
         }
     }
-    g_window->fullscreen = toFullscreen;
-    SDL_ShowCursor(toFullscreen ? SDL_DISABLE : SDL_ENABLE);
+    SDL_ShowCursor(kind != WindowKind::Windowed ? SDL_DISABLE : SDL_ENABLE);
     drawableResized();
-    displayChanged(toFullscreen);  // kept for the next run
+    return true;
 }
 
 void GLWindow::enterFullscreen() {
@@ -262,51 +276,40 @@ static void refitEverySecond(SDL_Window* made) {
     fitFullscreenToX11Screen(made);
 }
 
-bool GLWindow::swapBuffers() {
-    SDL_Window* made = static_cast<SDL_Window*>(window);
-    if (scaled && fullscreen) refitEverySecond(made);
+bool presentFrame() {
+    SDL_Window* made = madeWindow();
+    if (!madeSwitched && g_window->fullscreen) refitEverySecond(made);
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(made, &w, &h);
-    if (scaled) {
-        frameScaler.setScaling(g_options.scaling);  // read each frame: the player may change it in play
-        frameScaler.present(w, h);
-    }
     readWindowPixelsIfAsked(w, h);  // the screenshot key's: the window as this swap shows it
     SDL_GL_SwapWindow(made);
-    static bool firstFrame = true;
-    if (firstFrame) {
-        firstFrame = false;
-        noteStartupTime("frame");
-    }
-    if (scaled) frameScaler.beginFrame();
     return true;
 }
 
 // Releases in a fixed order; a step that fails is reported and the rest still runs.
-void GLWindow::kill() {
-    SDL_Window* made = static_cast<SDL_Window*>(window);
-    if (fullscreen) {
+void closeWindow() {
+    GLWindow& w = *g_window;
+    SDL_Window* made = static_cast<SDL_Window*>(w.window);
+    if (w.fullscreen) {
         if (made != nullptr) SDL_SetWindowFullscreen(made, 0);  // gives the display its mode back
         SDL_ShowCursor(SDL_ENABLE);
     }
-    if (renderContext != nullptr) {
-        frameScaler.stop();  // while its context is still current
+    if (w.renderContext != nullptr) {
         if (SDL_GL_MakeCurrent(made, nullptr) != 0) {
             windowError("Fallo al intentar liberar el device context y el rendering context.",
                         BOX_ICON_INFORMATION);
         }
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(renderContext));
-        renderContext = nullptr;
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(w.renderContext));
+        w.renderContext = nullptr;
     }
-    deviceContext = nullptr;
+    w.deviceContext = nullptr;
     if (made != nullptr) {
         SDL_DestroyWindow(made);
-        window = nullptr;
+        w.window = nullptr;
     }
     if (videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoStarted = false;
     }
-    postQuit(0);
 }

@@ -36,6 +36,7 @@ add_executable(trovenza
   src/platform/gl_window.cpp
   src/platform/message_box.cpp
   ${TROVENZA_RENDER_SOURCES}
+  src/render/frame_scaler.cpp
   ${TROVENZA_INTRO_CLOCK_SOURCES}
   ${TROVENZA_WEB_DIR}/main_web.cpp
   ${TROVENZA_WEB_DIR}/page_web.cpp
@@ -43,7 +44,6 @@ add_executable(trovenza
   ${TROVENZA_WEB_DIR}/events_web.cpp
   ${TROVENZA_WEB_DIR}/folder_web.cpp
   ${TROVENZA_WEB_DIR}/window_web.cpp
-  ${TROVENZA_WEB_DIR}/display_controls_web.cpp
   ${TROVENZA_WEB_DIR}/platform_facts_web.cpp
   ${TROVENZA_WEB_DIR}/gl_state_web.cpp
   ${TROVENZA_WEB_DIR}/gl_batch_web.cpp

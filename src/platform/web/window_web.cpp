@@ -2,16 +2,19 @@
 // The game window in the browser: the page's canvas, 800 x 600, with a WebGL context that the
 // layer's own OpenGL 1.1 (gl_state_web.cpp) draws into. The page scales the canvas to fit its
 // window, keeping 4:3, so the frame is drawn as it is on a display switched to 800 x 600.
+#include <GL/gl.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstring>
 
+#include "platform/display_controls.h"
 #include "platform/gl_window.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/web/gl_batch_web.h"
 #include "platform/web/web_page.h"
+#include "platform/window_port.h"
 
 namespace {
 
@@ -37,47 +40,97 @@ EM_JS(void, releaseCanvasContext, (), {
     }
 });
 
+// The page's full screen, which its own key handler and button change before the game runs
+// and the shell's display asks for once it does.
+EM_JS(int, pageInFullscreen, (), { return document.fullscreenElement ? 1 : 0; });
+EM_JS(void, pageToggleFullscreen, (), {
+    if (Module.trovenzaToggleFullscreen) Module.trovenzaToggleFullscreen();
+});
+
 int windowHandle;  // what the window handle points at: the page's one canvas
 
 void windowError(const char* text, unsigned icon) { showMessageBox(nullptr, text, "ERROR", icon); }
 
 }  // namespace
 
-bool GLWindow::create(const char* name, int w, int h, uint8_t, bool) {
-    std::strncpy(className, name, sizeof className - 1);
-    width = w;
-    height = h;
+// The page scales the canvas. Alt+Enter, F11 and the page's button reach the display through
+// webFullscreenAsked, from the key's or the click's own event: only that may ask the browser
+// for full screen.
+WindowAbilities windowAbilities() { return WindowAbilities{true, false, true, false}; }
+
+bool openWindow(WindowKind, int, int, uint8_t) {
+    GLWindow& w = *g_window;
     // The page decides between its window and full screen; the picture is the same.
-    fullscreen = false;
-    if (!createCanvasContext(w, h)) {
+    w.fullscreen = false;
+    if (!createCanvasContext(w.width, w.height)) {
         windowError("No se puede crear un rendering context.", BOX_ICON_EXCLAMATION);
         return false;
     }
     startBatching();
-    window = &windowHandle;
-    deviceContext = &windowHandle;
-    renderContext = &windowHandle;
+    w.window = &windowHandle;
+    w.deviceContext = &windowHandle;
+    w.renderContext = &windowHandle;
     startFocusEvents();
-    resize(w, h);
     return true;
 }
+
+// The page sizes the canvas itself.
+bool usableWindowArea(int&, int&) { return false; }
+
+void showWindow() {}
+
+// Full screen is the page's, whatever the kind: the canvas is scaled into it.
+bool changeWindowKind(WindowKind) {
+    pageToggleFullscreen();
+    return true;
+}
+
+// Called by the page while its key or click event runs. Without the game's window (before
+// the game or after it) the page changes its full screen itself.
+extern "C" EMSCRIPTEN_KEEPALIVE void webFullscreenAsked() {
+    if (g_window == nullptr || g_window->window == nullptr) {
+        pageToggleFullscreen();
+        return;
+    }
+    g_window->fullscreen = pageInFullscreen() != 0;  // the browser's Escape leaves it unasked
+    toggleFullscreen();
+}
+
+void drawableSize(int& width, int& height) {
+    width = FRAME_WIDTH;
+    height = FRAME_HEIGHT;
+}
+
+void followDrawable(bool) {}
+
+// No frame target is made here: the page scales.
+void* glEntryPoint(const char*) { return nullptr; }
+
+// The frame scaler comes with the shell's display but is never started here (the page
+// scales); its texture environment, which WebGL lacks, has nothing to set.
+extern "C" void glTexEnvi(GLenum, GLenum, GLint) {}
+
+// The browser always waits for the display's refresh.
+void setSwapInterval(int) {}
+
+bool takePlayerWindowSize(int&, int&) { return false; }
 
 // The page shows the frame as large as fits; the display itself is never switched.
 void GLWindow::enterFullscreen() {}
 
 // The browser shows what was drawn once the frame's callback returns: the quads collected
 // are drawn now.
-bool GLWindow::swapBuffers() {
+bool presentFrame() {
     flushBatch();
     return true;
 }
 
-void GLWindow::kill() {
-    if (renderContext != nullptr) {
+void closeWindow() {
+    GLWindow& w = *g_window;
+    if (w.renderContext != nullptr) {
         releaseCanvasContext();
-        renderContext = nullptr;
+        w.renderContext = nullptr;
     }
-    deviceContext = nullptr;
-    window = nullptr;
-    postQuit(0);
+    w.deviceContext = nullptr;
+    w.window = nullptr;
 }

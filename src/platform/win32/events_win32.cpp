@@ -10,10 +10,7 @@
 // WM_QUIT only once no other message waits.
 PumpResult pumpMessage(int& exitCode) {
     MSG message;
-    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        watchDisplayKeys();
-        return PumpResult::Empty;
-    }
+    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return PumpResult::Empty;
     if (message.message == WM_QUIT) {
         exitCode = static_cast<int>(message.wParam);
         return PumpResult::Quit;

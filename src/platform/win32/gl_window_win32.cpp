@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window on Windows: class, full-screen pop-up, pixel format and WGL context, and the
-// window procedure that answers size, close and the screen saver. With --fullscreen or
-// --window the frame is drawn into the shared frame scaler's target and shown scaled on a
-// borderless window over the whole monitor or on a resizable one; Alt+Enter and F11 switch.
+// window procedure that answers size, close and the screen saver. Unless the display is
+// switched, the window is a borderless one over the whole monitor or a resizable one, and
+// changes between the two when the shell's display asks.
 #include <windows.h>
 #include <GL/gl.h>
 
@@ -10,15 +10,12 @@
 #include <cstring>
 #include <tuple>
 
-#include "platform/display_controls.h"
 #include "platform/gl_window.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_backend.h"
 #include "platform/window_pixels.h"
-#include "render/frame_scaler.h"
-#include "shell/options.h"
-#include "shell/settings.h"
+#include "platform/window_port.h"
 
 namespace {
 
@@ -35,26 +32,25 @@ PIXELFORMATDESCRIPTOR pixelFormat = {
     0, 0, 0, 0, 0};    // main plane, reserved, layer masks
 bool pixelFormatCompleted = false;
 
-// Unless the display is switched to 800 x 600, the frame goes through the scaler.
-FrameScaler frameScaler;
-bool scaled = false;
+// The window was made for a display switched to 800 x 600: it keeps that kind.
+bool madeSwitched = false;
+// The viewport follows the client area (the picture stretched over the window).
+bool following = false;
 // Where the window goes back to when full screen ends (outer rectangle).
 RECT windowedPlace = {0, 0, 0, 0};
+// The size the player last gave the window, at 100 %, not yet taken.
+bool playerSized = false;
+int playerWidth = 0;
+int playerHeight = 0;
 
 constexpr DWORD WINDOWED_STYLE = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 constexpr DWORD POPUP_STYLE = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 constexpr int PENGUIN_ICON = 1;  // the program's icon resource
 
-// The toggle's keys in the keyboard snapshot, by their published DirectInput values.
-constexpr int KEY_RETURN = 0x1C;
-constexpr int KEY_LEFT_ALT = 0x38;
-constexpr int KEY_F11 = 0x57;
-constexpr int KEY_RIGHT_ALT = 0xB8;
-
 constexpr UINT WM_DPICHANGED_MESSAGE = 0x02E0;  // WM_DPICHANGED, by its published value
 
-// --fullscreen (the default) and --window scale the frame; --mode-switch alone switches the display.
-bool switchable() { return g_options.display != DisplayMode::ModeSwitch; }
+// Not on a switched display: the window may move, take any size and change its kind.
+bool switchable() { return !madeSwitched; }
 
 void completePixelFormat(BYTE bits) {
     if (pixelFormatCompleted) return;
@@ -96,9 +92,9 @@ UINT windowDpi(HWND window) {
 
 // The outer rectangle of a window whose client area is the window's size (800 x 600 unless the
 // player chose another) at 100 %, as large again on a scaled monitor, centred there.
-RECT centredWindowRect(HWND window) {
+RECT centredWindowRect(HWND window, int clientWidth, int clientHeight) {
     const LONG dpi = static_cast<LONG>(windowDpi(window));
-    RECT place = {0, 0, MulDiv(g_options.windowWidth, dpi, 96), MulDiv(g_options.windowHeight, dpi, 96)};
+    RECT place = {0, 0, MulDiv(clientWidth, dpi, 96), MulDiv(clientHeight, dpi, 96)};
     AdjustWindowRectEx(&place, WINDOWED_STYLE, FALSE, 0);
     const RECT screen = monitorRect(window);
     const LONG w = place.right - place.left;
@@ -129,7 +125,9 @@ void keepWindowSize(HWND window, int width, int height) {
     if (w == keptWidth && h == keptHeight) return;
     keptWidth = w;
     keptHeight = h;
-    if (w != g_options.windowWidth || h != g_options.windowHeight) windowSizeChanged(w, h);
+    playerWidth = w;
+    playerHeight = h;
+    playerSized = true;
 }
 
 // The penguin in the title bar and the task bar, big and small; the class keeps its icon.
@@ -148,8 +146,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
     case WM_SIZE:
         // Scaled, the frame keeps its own 800 x 600 viewport; the next present reads the size.
-        if (g_window != nullptr && !scaled) g_window->resize(LOWORD(lParam), HIWORD(lParam));
-        if (g_window != nullptr && scaled && !g_window->fullscreen && !placing && wParam == SIZE_RESTORED)
+        if (g_window != nullptr && (following || madeSwitched)) g_window->resize(LOWORD(lParam), HIWORD(lParam));
+        if (g_window != nullptr && switchable() && !g_window->fullscreen && !placing && wParam == SIZE_RESTORED)
             keepWindowSize(window, LOWORD(lParam), HIWORD(lParam));
         break;
     case WM_DPICHANGED_MESSAGE:
@@ -184,128 +182,145 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-bool GLWindow::create(const char* name, int widthValue, int heightValue, uint8_t bits, bool fullscreenFlag) {
-    // The name is both class name and title; a longer one is cut to the buffer.
-    std::strncpy(className, name != nullptr ? name : "", sizeof className - 1);
-    className[sizeof className - 1] = '\0';
-    width = widthValue;
-    height = heightValue;
-    instance = GetModuleHandleA(nullptr);
+WindowAbilities windowAbilities() { return WindowAbilities{false, true, true, false}; }
+
+bool openWindow(WindowKind kind, int windowedWidth, int windowedHeight, uint8_t bits) {
+    GLWindow& w = *g_window;
+    w.instance = GetModuleHandleA(nullptr);
 
     WNDCLASSA windowClass = {};
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = static_cast<HINSTANCE>(instance);
+    windowClass.hInstance = static_cast<HINSTANCE>(w.instance);
     windowClass.hIcon = LoadIcon(nullptr, IDI_HAND);
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = className;
+    windowClass.lpszClassName = w.className;
     if (!RegisterClassA(&windowClass)) {
         windowError("Fallo al registrar la ventana.", BOX_ICON_INFORMATION);
         return false;
     }
 
     // Scaled, full screen is a borderless window over the monitor: no mode change.
-    scaled = switchable();
-    DWORD style;
-    if (fullscreenFlag) {
-        fullscreen = true;
+    madeSwitched = kind == WindowKind::SwitchedMode;
+    following = false;
+    playerSized = false;
+    DWORD style = WINDOWED_STYLE;
+    if (kind != WindowKind::Windowed) {
         style = POPUP_STYLE;
-        if (!switchable()) enterFullscreen();
+        if (madeSwitched) w.enterFullscreen();
         ShowCursor(FALSE);
-    } else {
-        fullscreen = false;
-        style = WINDOWED_STYLE;
     }
 
-    window = CreateWindowExA(0, className, className, style, 0, 0, width, height, nullptr, nullptr,
-                             static_cast<HINSTANCE>(instance), nullptr);
-    if (window == nullptr) {
-        kill();
+    w.window = CreateWindowExA(0, w.className, w.className, style, 0, 0, w.width, w.height, nullptr, nullptr,
+                               static_cast<HINSTANCE>(w.instance), nullptr);
+    if (w.window == nullptr) {
+        w.kill();
         windowError("Fallo al crear la ventana.", BOX_ICON_INFORMATION);
         return false;
     }
 
     if (switchable()) {
         // Placed before it is shown: over the monitor it was made on, or centred there with
-        // an 800 x 600 client area.
-        windowedPlace = centredWindowRect(hwnd(window));
-        const RECT place = fullscreen ? monitorRect(hwnd(window)) : windowedPlace;
-        SetWindowPos(hwnd(window), nullptr, place.left, place.top, place.right - place.left,
+        // the client area asked for.
+        windowedPlace = centredWindowRect(hwnd(w.window), windowedWidth, windowedHeight);
+        const RECT place = kind != WindowKind::Windowed ? monitorRect(hwnd(w.window)) : windowedPlace;
+        SetWindowPos(hwnd(w.window), nullptr, place.left, place.top, place.right - place.left,
                      place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    setPenguinIcon(hwnd(window), static_cast<HINSTANCE>(instance));
+    setPenguinIcon(hwnd(w.window), static_cast<HINSTANCE>(w.instance));
 
     completePixelFormat(bits);
 
-    deviceContext = GetDC(hwnd(window));
-    if (deviceContext == nullptr) {
-        kill();
+    w.deviceContext = GetDC(hwnd(w.window));
+    if (w.deviceContext == nullptr) {
+        w.kill();
         windowError("No se puede crear un Device Context.", BOX_ICON_EXCLAMATION);
         return false;
     }
-    int format = ChoosePixelFormat(hdc(deviceContext), &pixelFormat);
+    int format = ChoosePixelFormat(hdc(w.deviceContext), &pixelFormat);
     if (format == 0) {
-        kill();
+        w.kill();
         windowError("No se puede encontrar un formato de pixel adecuado.", BOX_ICON_EXCLAMATION);
         return false;
     }
-    if (!SetPixelFormat(hdc(deviceContext), format, &pixelFormat)) {
-        kill();
+    if (!SetPixelFormat(hdc(w.deviceContext), format, &pixelFormat)) {
+        w.kill();
         windowError("No se puede poner el formato de pixel.", BOX_ICON_EXCLAMATION);
         return false;
     }
-    renderContext = wglCreateContext(hdc(deviceContext));
-    if (renderContext == nullptr) {
-        kill();
+    w.renderContext = wglCreateContext(hdc(w.deviceContext));
+    if (w.renderContext == nullptr) {
+        w.kill();
         windowError("No se puede crear un rendering context.", BOX_ICON_EXCLAMATION);
         return false;
     }
-    if (!wglMakeCurrent(hdc(deviceContext), hglrc(renderContext))) {
-        kill();
+    if (!wglMakeCurrent(hdc(w.deviceContext), hglrc(w.renderContext))) {
+        w.kill();
         windowError("No se puede activar el rendering context.", BOX_ICON_EXCLAMATION);
         return false;
-    }
-
-    // The display's refresh is waited for unless --vsync=off, whatever the driver's default.
-    setVsync(g_options.vsync);
-
-    // A context that can hold no frame target draws straight into the window, stretched.
-    if (scaled && !frameScaler.start(glProc)) {
-        std::fprintf(stderr, "trovenza: the picture cannot be scaled here; drawn straight to the window\n");
-        scaled = false;
-    }
-
-    ShowWindow(hwnd(window), SW_SHOW);
-    SetForegroundWindow(hwnd(window));
-    SetFocus(hwnd(window));
-    resize(width, height);  // scaled, this is the frame's own viewport for good
-    if (scaled) {
-        frameScaler.beginFrame();
-    } else if (switchable()) {
-        RECT client;
-        if (GetClientRect(hwnd(window), &client)) resize(client.right, client.bottom);
     }
     return true;
 }
 
-// The keys are read where the game reads its own, from the exclusive keyboard, whose keys
-// do not all reach the window as messages. A key held down switches once.
-void watchDisplayKeys() {
-    if (!switchable() || g_window == nullptr || g_window->window == nullptr) return;
-    static bool wasDown = false;
-    uint8_t keys[256];
-    readKeysNow(keys);
-    const bool alt = ((keys[KEY_LEFT_ALT] | keys[KEY_RIGHT_ALT]) & 0x80) != 0;
-    const bool down = (keys[KEY_F11] & 0x80) != 0 || (alt && (keys[KEY_RETURN] & 0x80) != 0);
-    if (down && !wasDown) toggleFullscreen();
-    wasDown = down;
+// The primary monitor's work area less a window's frame, at 100 %.
+bool usableWindowArea(int& width, int& height) {
+    RECT work;
+    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) return false;
+    RECT frame = {0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, WINDOWED_STYLE, FALSE, 0);
+    HDC screen = GetDC(nullptr);
+    int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    if (dpi <= 0) dpi = 96;
+    width = MulDiv(work.right - work.left, 96, dpi) - (frame.right - frame.left);
+    height = MulDiv(work.bottom - work.top, 96, dpi) - (frame.bottom - frame.top);
+    return width > 0 && height > 0;
 }
 
-void toggleFullscreen() {
+void showWindow() {
+    HWND window = hwnd(g_window->window);
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    SetFocus(window);
+}
+
+void drawableSize(int& width, int& height) {
+    RECT client = {0, 0, 0, 0};
+    if (g_window != nullptr && g_window->window != nullptr) GetClientRect(hwnd(g_window->window), &client);
+    width = client.right;
+    height = client.bottom;
+}
+
+void followDrawable(bool on) {
+    following = on;
+    if (!on || g_window == nullptr || g_window->window == nullptr) return;
+    RECT client;
+    if (GetClientRect(hwnd(g_window->window), &client)) g_window->resize(client.right, client.bottom);
+}
+
+void* glEntryPoint(const char* name) { return glProc(name); }
+
+// The swap interval goes through the driver's WGL_EXT_swap_control where it has one.
+void setSwapInterval(int interval) {
+    using SwapInterval = BOOL(WINAPI*)(int);
+    const auto set = reinterpret_cast<SwapInterval>(reinterpret_cast<void*>(wglGetProcAddress("wglSwapIntervalEXT")));
+    if (set != nullptr) set(interval);
+}
+
+bool takePlayerWindowSize(int& width, int& height) {
+    if (!playerSized) return false;
+    playerSized = false;
+    width = playerWidth;
+    height = playerHeight;
+    return true;
+}
+
+// A borderless window over the monitor and back; a switched display stays as it is.
+bool changeWindowKind(WindowKind kind) {
     HWND window = g_window != nullptr ? hwnd(g_window->window) : nullptr;
-    if (window == nullptr) return;
-    if (!g_window->fullscreen) {
+    if (window == nullptr || madeSwitched) return false;
+    if (kind != WindowKind::Windowed) {
         GetWindowRect(window, &windowedPlace);
         placeWindow(window, POPUP_STYLE, monitorRect(window));
         ShowCursor(FALSE);
@@ -313,8 +328,7 @@ void toggleFullscreen() {
         placeWindow(window, WINDOWED_STYLE, windowedPlace);
         ShowCursor(TRUE);
     }
-    g_window->fullscreen = !g_window->fullscreen;
-    displayChanged(g_window->fullscreen);  // kept for the next run
+    return true;
 }
 
 void GLWindow::enterFullscreen() {
@@ -334,43 +348,37 @@ void GLWindow::enterFullscreen() {
     }
 }
 
-void GLWindow::kill() {
-    if (fullscreen) {
-        if (!switchable()) ChangeDisplaySettingsA(nullptr, 0);
+void closeWindow() {
+    GLWindow& w = *g_window;
+    if (w.fullscreen) {
+        if (madeSwitched) ChangeDisplaySettingsA(nullptr, 0);
         ShowCursor(TRUE);
     }
-    if (renderContext != nullptr) {
-        frameScaler.stop();  // while its context is still current
+    if (w.renderContext != nullptr) {
         if (!wglMakeCurrent(nullptr, nullptr))
             windowError("Fallo al intentar liberar el device context y el rendering context.", BOX_ICON_INFORMATION);
-        if (!wglDeleteContext(hglrc(renderContext)))
+        if (!wglDeleteContext(hglrc(w.renderContext)))
             windowError("Fallo al intentar liberar el rendering context.", BOX_ICON_INFORMATION);
-        renderContext = nullptr;
+        w.renderContext = nullptr;
     }
-    if (deviceContext != nullptr) {
-        if (!ReleaseDC(hwnd(window), hdc(deviceContext)))
+    if (w.deviceContext != nullptr) {
+        if (!ReleaseDC(hwnd(w.window), hdc(w.deviceContext)))
             windowError("Fallo al intentar liberar el device context.", BOX_ICON_INFORMATION);
-        deviceContext = nullptr;
+        w.deviceContext = nullptr;
     }
-    if (window != nullptr) {
-        if (!DestroyWindow(hwnd(window))) windowError("Fallo al cerrar la ventana.", BOX_ICON_INFORMATION);
-        window = nullptr;
+    if (w.window != nullptr) {
+        if (!DestroyWindow(hwnd(w.window))) windowError("Fallo al cerrar la ventana.", BOX_ICON_INFORMATION);
+        w.window = nullptr;
     }
-    if (!UnregisterClassA(className, static_cast<HINSTANCE>(instance)))
+    if (!UnregisterClassA(w.className, static_cast<HINSTANCE>(w.instance)))
         windowError("Fallo al intentar desregistrar la clase.", BOX_ICON_INFORMATION);
-    PostQuitMessage(0);
 }
 
-bool GLWindow::swapBuffers() {
+bool presentFrame() {
     RECT client = {0, 0, 0, 0};
-    GetClientRect(hwnd(window), &client);
-    if (scaled) {
-        frameScaler.setScaling(g_options.scaling);  // read each frame: the player may change it in play
-        frameScaler.present(client.right, client.bottom);
-    }
+    GetClientRect(hwnd(g_window->window), &client);
     readWindowPixelsIfAsked(client.right, client.bottom);  // the screenshot key's, before the swap
-    const bool swapped = SwapBuffers(hdc(deviceContext)) != FALSE;
-    if (scaled) frameScaler.beginFrame();
+    const bool swapped = SwapBuffers(hdc(g_window->deviceContext)) != FALSE;
     // Every read of this frame (the game's, the pause's, the display keys') has seen the
     // keys tapped since the last one. A pass that waits instead of drawing keeps them.
     forgetKeyTaps();

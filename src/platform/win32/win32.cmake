@@ -26,7 +26,6 @@ if(TROVENZA_PLATFORM STREQUAL "win32" AND WIN32)
     ${TROVENZA_WIN32_DIR}/events_win32.cpp
     ${TROVENZA_WIN32_DIR}/folder_win32.cpp
     ${TROVENZA_WIN32_DIR}/gl_window_win32.cpp
-    ${TROVENZA_WIN32_DIR}/display_win32.cpp
     ${TROVENZA_WIN32_DIR}/platform_facts_win32.cpp
     ${TROVENZA_WIN32_DIR}/input_win32.cpp
     ${TROVENZA_WIN32_DIR}/gamepad_win32.cpp

@@ -5,12 +5,6 @@
 #include <cstdint>
 #include <string>
 
-// Alt+Enter and F11, with --fullscreen or --window: from a window to a borderless window
-// covering its monitor and back, the GL context kept.
-void toggleFullscreen();
-// Run by the message pump on every pass: Alt+Enter or F11 just pressed toggles.
-void watchDisplayKeys();
-
 // The keys tapped since the last frame are forgotten: called as a frame is shown, after the
 // game, the pause and the display keys have read them.
 void forgetKeyTaps();
