@@ -12,8 +12,8 @@
 - Chosen with the file button, a recording that lost a line, a hostile one (a key made of
   markup, after which the page's title and its messages must be untouched) and a foreign file
   (a PNG) are each refused with the reason the simulator gives for the same bytes, shown on
-  the page beside "play again"; one cut short at its end is watched as far as it goes, with
-  the reader's warning on the page, as --play plays it.
+  the page beside "play again"; one cut short at its end, chosen in play, ends the game and is
+  watched as far as it goes, with the reader's warning on the page, as --play plays it.
 - A link with `?play=` of a recording that comes with the page still plays it to the world
   kept beside it.
 
@@ -30,11 +30,10 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, Server, decode_png, log, report, test_main  # noqa: E402
+from browser import FIRST_FRAME, Browser, Failure, Server, decode_png, log, report, test_main  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEMOS = os.path.join(HERE, "..", "demos")
-FIRST_FRAME = "trovenza: first frame"
 STEM = r"\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d"
 END_SHOWN = "!document.getElementById('end').hidden"
 
@@ -97,17 +96,14 @@ class Downloads:
 
 
 def load(browser, server, query=""):
-    browser.navigate(server.url + query)
-    if not browser.wait_for("!!window.Module && !!Module.calledRun", 60):
-        raise Failure("the game did not load within 60 s")
+    browser.load_game(server.url + query)
 
 
 def first_frame(browser, since, what):
-    found = browser.wait_event(lambda m, p: m == "Runtime.consoleAPICalled" and any(
-        FIRST_FRAME in str(a.get("value")) for a in p["args"]), 60, since)
+    found = browser.first_frame(since, 60)
     if found is None:
         raise Failure("%s: no first frame within 60 s (%r)" % (what, browser.text("#messages")))
-    return found[1]
+    return found
 
 
 def click(browser, selector):
@@ -248,7 +244,12 @@ def refusals(browser, server, sim, recording, picture, folder):
         path = os.path.join(folder, name)
         with open(path, "wb") as f:
             f.write(data)
-        load(browser, server)
+        load(browser, server, "?skip-intro&mute")
+        if not refused:
+            # Chosen in play: the game ends, and the watch starts in a new one.
+            began = browser.mark()
+            click(browser, "#start")
+            first_frame(browser, began, "the game before " + name)
         since = browser.mark()
         choose(browser, path)
         if not browser.wait_for(END_SHOWN, 60):
@@ -293,9 +294,7 @@ def main():
     downloads = Downloads(browser)
     failures = []
     try:
-        browser.call("Emulation.setDeviceMetricsOverride",
-                     {"width": 800, "height": 600, "deviceScaleFactor": 1, "mobile": False})
-        browser.call("Emulation.setScrollbarsHidden", {"hidden": True})
+        browser.show_at(800, 600)
         fails, name, recording, so_far = play(browser, server, downloads, sim, out_dir)
         failures += fails
         failures += watch(browser, server, sim, downloads, name, recording)
