@@ -522,7 +522,6 @@
   function startAnother() {
     if (!started) {
       startAsked = true;
-      start.hidden = true;
       if (ready) startGame();
     } else if (!playing) {
       playAgain();
