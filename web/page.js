@@ -12,6 +12,15 @@
   const said = [];  // what the program printed before the game could start
   // A touch screen gets its buttons and is asked to tap.
   const touch = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
+  // What the player keeps of a game (web/keepsakes.js fills these in): the command line of the
+  // next game, the recording a game hands over, its first frame and its end (true when another
+  // game is to start at once).
+  const keepsakes = window.trovenzaKeepsakes = {
+    commandLine: (words) => words,
+    recording: () => {},
+    firstFrame: () => {},
+    gameEnded: () => false,
+  };
 
   // --- the page's words: Spanish for a browser that asks for it, English otherwise ---------
 
@@ -239,6 +248,7 @@
   let ready = false;      // the program is loaded and waits for its main
   let startAsked = false;
   let started = false;
+  let playing = false;    // its loop runs: from the start's options read to its end
 
   // main reads the settings and the command line now, with what the start screen chose.
   function startGame() {
@@ -246,7 +256,7 @@
     started = true;
     start.hidden = true;
     if (element('set-fullscreen').checked && !document.fullscreenElement) toggleFullscreen();
-    Module.callMain(commandLine(window.location.search));
+    Module.callMain(keepsakes.commandLine(commandLine(window.location.search)));
   }
 
   // A key press on the start screen starts the game, except those that move through its
@@ -255,6 +265,7 @@
     if (isFullscreenKey(event)) return false;
     if (['Tab', 'ShiftLeft', 'ShiftRight', 'ControlLeft', 'ControlRight', 'AltLeft', 'AltRight',
          'MetaLeft', 'MetaRight'].includes(event.code)) return false;
+    if (event.target.closest && event.target.closest('#keepsakes')) return false;
     return !(event.target.closest && event.target.closest('#settings')) || event.code === 'Enter';
   }
 
@@ -485,11 +496,14 @@
         }
         element('status').textContent = '';
         element('canvas').focus();
+        playing = true;
         Module._webStart();
       },
       onFirstFrame: () => {
         console.log('trovenza: first frame');
+        keepsakes.firstFrame(said);
       },
+      onRecording: (bytes) => keepsakes.recording(bytes),
       onMessage: (caption, text) => {
         messages.textContent = caption + ': ' + text;
       },
@@ -503,7 +517,12 @@
       // The game is over (Escape after the intro): a page cannot close itself. A run that
       // ended otherwise (a recording refused) says why under the end's title.
       onGameEnded: (exitCode) => {
+        playing = false;
         forgetGameListeners();
+        if (keepsakes.gameEnded(exitCode)) {
+          setTimeout(playAgain);  // once the program's call has returned
+          return;
+        }
         if (exitCode !== 0 && said.length > 0) messages.textContent = said.join('\n');
         if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
         element('canvas').hidden = true;
@@ -532,6 +551,23 @@
     startAsked = true;
     makeProgram();
   }
+
+  // Another game now: on the start screen the one waiting starts (once loaded), after an end
+  // a new one; a game running must have ended first.
+  function startAnother() {
+    if (!started) {
+      startAsked = true;
+      if (ready) startGame();
+    } else if (!playing) {
+      playAgain();
+    }
+  }
+
+  window.trovenzaPage = {
+    running: () => playing,
+    startAnother: startAnother,
+    showMessage: (text) => { messages.textContent = text; },
+  };
 
   // Offline after the first visit: the service worker keeps every file of the build. It is
   // registered once the page has its files, so that it finds them in the browser's cache.

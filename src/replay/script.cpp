@@ -160,17 +160,22 @@ ScriptLine parseScriptLine(const std::string& line, ScriptStep& step, std::strin
     return ScriptLine::Step;
 }
 
-std::string formatScriptLine(const ScriptStep& step) {
+void appendScriptLine(std::string& line, const ScriptStep& step) {
     char number[32];
     // Nine significant digits always read back as the same 32-bit float.
     std::snprintf(number, sizeof number, "%.9g", static_cast<double>(step.dt));
-    std::string line = number;
+    line += number;
     for (int32_t code : step.keys) {
         const char* name = scriptKeyName(code);
         if (!name) continue;
         line += ' ';
         line += name;
     }
+}
+
+std::string formatScriptLine(const ScriptStep& step) {
+    std::string line;
+    appendScriptLine(line, step);
     return line;
 }
 

@@ -25,6 +25,8 @@ ScriptLine parseScriptLine(const std::string& line, ScriptStep& step, std::strin
 
 // Writes one step as a line that parseScriptLine reads back to the same step (no newline).
 std::string formatScriptLine(const ScriptStep& step);
+// The same line added to the end of line, which keeps its memory from one step to the next.
+void appendScriptLine(std::string& line, const ScriptStep& step);
 
 // The lines the game writes around the updates of a recording: the first line names the
 // program, one line pins each level file by its SHA-256, and the last one, written when the

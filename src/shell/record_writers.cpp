@@ -37,6 +37,39 @@ std::string dumpPath;
 long updatesRun = 0;
 float lastDt = 0.0f;
 
+// The browser's page keeps every game's recording in memory, the bytes --record would write.
+// An hour of play is some 3 MB; a tab left at game over for days stops keeping at the limit.
+constexpr size_t KEPT_RECORDING_LIMIT = size_t{64} << 20;
+constexpr size_t KEPT_RECORDING_START = size_t{256} << 10;
+struct KeptRecording {
+    bool on = false;
+    bool full = false;    // at the limit: no more lines, and no end line
+    std::string text;     // the header and a line an update
+    int64_t updates = 0;  // the lines kept
+};
+KeptRecording kept;
+
+// The step and its line, reused by every update: their memory is kept from one to the next.
+ScriptStep stepHeld;
+std::string stepLine;
+
+void keepLine(const std::string& line) {
+    if (!kept.on || kept.full) return;
+    if (kept.text.size() + line.size() + 1 > KEPT_RECORDING_LIMIT) {
+        kept.full = true;
+        return;
+    }
+    kept.text += line;
+    kept.text += '\n';
+    ++kept.updates;
+}
+
+void forgetKeptRecording() {
+    kept.text.clear();
+    kept.updates = 0;
+    kept.full = false;
+}
+
 // The recording replaces its target at its first flush, once the game is running: a run
 // that fails to start leaves an older file of that name as it was.
 void flushRecording() {
@@ -64,14 +97,17 @@ void recordStep(float dt) {
     ++updatesRun;
     lastDt = dt;
     soundLog().clear();
-    if (recordFile.file == nullptr) return;
+    if (recordFile.file == nullptr && !kept.on) return;
     // The keys a script can name are the ones the update reads; in the order of their codes.
-    ScriptStep step;
-    step.dt = dt;
+    stepHeld.dt = dt;
+    stepHeld.keys.clear();
     for (int32_t code = 0; code < 256; ++code) {
-        if (scriptKeyName(code) != nullptr && g_input.keyDown(code)) step.keys.push_back(code);
+        if (scriptKeyName(code) != nullptr && g_input.keyDown(code)) stepHeld.keys.push_back(code);
     }
-    writeRecordLine(formatScriptLine(step));
+    stepLine.clear();
+    appendScriptLine(stepLine, stepHeld);
+    if (recordFile.file != nullptr) writeRecordLine(stepLine);
+    keepLine(stepLine);
 }
 
 // Back to a run without recordings; a run ends here, so the next starts afresh (the tests
@@ -135,13 +171,14 @@ bool openFiles() {
 
 bool openRecordings() {
     forgetRecordings();
+    forgetKeptRecording();
     if (openFiles()) return true;
     forgetRecordings();
     return false;
 }
 
 void startRecordings() {
-    if (recordFile.file == nullptr) return;
+    if (recordFile.file == nullptr && !kept.on) return;
     std::string header = std::string("# ") + versionText() +
                          ": one game update a line, the time step in ms and the keys held\n";
     for (int level = 1; level <= LAST_LEVEL; ++level) {
@@ -149,13 +186,29 @@ void startRecordings() {
         if (hash.empty()) continue;  // a missing level is reported by nothing, and loads nothing
         header += std::string(LEVEL_LINE_WORDS) + levelFileName(level) + " sha256 " + hash + "\n";
     }
+    if (kept.on) {
+        kept.text.reserve(KEPT_RECORDING_START);
+        kept.text = header;
+    }
+    if (recordFile.file == nullptr) return;
     if (std::fputs(header.c_str(), recordFile.file) < 0) recordError = std::strerror(errno);
     lastFlush = tickCount();
 }
 
 void noteUpdate(float dt) { recordStep(dt); }
 
-void abandonRecordings() { forgetRecordings(); }
+void abandonRecordings() {
+    forgetRecordings();
+    forgetKeptRecording();
+    kept.on = false;
+}
+
+void keepRecordingsInMemory(bool on) { kept.on = on; }
+
+std::string keptRecording() {
+    if (kept.text.empty() || kept.full) return kept.text;
+    return kept.text + endLine(kept.updates) + "\n";
+}
 
 int finishRecordings(bool runFailed) {
     int status = 0;

@@ -37,13 +37,14 @@ struct Replay {
     bool failed = false;    // the file changed under the replay
     std::vector<LevelHash> levels;  // as the recording's header names them
     bool started = false;
-    uint32_t startTime = 0;  // moved on by each pause, so that the time paused does not count
+    double elapsedMs = 0.0;  // recorded time played: the frames' real time, times the speed
     uint32_t lastTime = 0;   // the timer at the frame's start
     double dueMs = 0.0;      // recorded time up to and including the next step
     bool ranOne = false;     // a step has run in this frame
 };
 
 Replay replay;
+int replaySpeed = 1;  // the browser's fast-forward: recorded ms played a real ms
 
 // Where only the recordings that came with the game may be played (the browser's page), the
 // name is a plain file name in their folder.
@@ -116,7 +117,6 @@ void holdRecordedKeys(const ScriptStep& step, bool escape) {
 void startReplayFrame(uint32_t now) {
     if (!replay.started) {
         replay.started = true;
-        replay.startTime = now;
         replay.lastTime = now;
     }
     // The replay goes on from where it stood when the game paused (P, the focus lost); a
@@ -126,7 +126,7 @@ void startReplayFrame(uint32_t now) {
     uint32_t goesOnFrom = replay.lastTime;
     takeResumeTime(goesOnFrom);
     if (now - goesOnFrom > REPLAY_STALL_MS) goesOnFrom = now - static_cast<uint32_t>(MAX_FRAME_DT_MS);
-    replay.startTime += goesOnFrom - replay.lastTime;
+    replay.elapsedMs += static_cast<double>(now - goesOnFrom) * replaySpeed;
     replay.lastTime = now;
     replay.ranOne = false;
 }
@@ -169,8 +169,7 @@ bool nextReplayStep(bool frameStart, bool realEscape, float& dt) {
     // In real time, every step whose recorded moment has come; with --fast, one per frame.
     const ScriptStep* due = nextRecordedStep();
     if (due == nullptr) return false;
-    const double elapsed = static_cast<double>(replay.lastTime - replay.startTime);
-    if (g_options.fast ? replay.ranOne : elapsed < replay.dueMs + due->dt) return false;
+    if (g_options.fast ? replay.ranOne : replay.elapsedMs < replay.dueMs + due->dt) return false;
     replay.dueMs += due->dt;
     replay.hasPending = false;
     replay.ranOne = true;
@@ -181,9 +180,12 @@ bool nextReplayStep(bool frameStart, bool realEscape, float& dt) {
 
 bool replayOver() { return replaying() && nextRecordedStep() == nullptr; }
 
+void setReplaySpeed(int speed) { replaySpeed = speed < 1 ? 1 : speed > MAX_REPLAY_SPEED ? MAX_REPLAY_SPEED : speed; }
+
 int closeReplay() {
     const int status = replay.failed ? USAGE_EXIT_CODE : 0;
     if (replay.file != nullptr) std::fclose(replay.file);
     replay = Replay{};
+    replaySpeed = 1;
     return status;
 }

@@ -27,6 +27,12 @@ bool replaying();
 // 100 ms of them so that a frame is drawn, however many steps of no time the recording holds.
 bool nextReplayStep(bool frameStart, bool realEscape, float& dt);
 
+// The browser's fast-forward: the replay runs speed recorded milliseconds for each real one
+// (1 .. MAX_REPLAY_SPEED; 1, real time, is the start's). A frame still runs no more than
+// 100 ms of steps.
+constexpr int MAX_REPLAY_SPEED = 16;
+void setReplaySpeed(int speed);
+
 // All the recording's updates have been run (or it changed while it was played).
 bool replayOver();
 

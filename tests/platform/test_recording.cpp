@@ -25,6 +25,8 @@
 #include "shell/entry.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
+#include "shell/record_writers.h"
+#include "shell/replay_reader.h"
 
 namespace fs = std::filesystem;
 
@@ -377,6 +379,61 @@ TEST_F(Recording, StepsOfNoTimeStillLetFramesBeDrawn) {
     EXPECT_EQ(exitCode, 0);
     EXPECT_GE(scene.frames.size(), 25u);
     EXPECT_EQ(readFile(dir / "zero.json").rfind("{\"update\":3000,", 0), 0u);
+}
+
+// The browser's page keeps every game's recording in memory: the bytes --record writes to its
+// file, and in play the game so far with an end line of its own, so that it plays whole.
+TEST_F(Recording, KeptInMemoryAsRecordWritesIt) {
+    keepRecordingsInMemory(true);
+    g_options.recordPath = (dir / "run.rec").string();
+    std::string soFar;
+    EXPECT_EQ(run({16, 7}, [&](int pass) {
+        if (pass == 20) soFar = keptRecording();
+        if (pass == 40) {
+            hold({DIK_ESCAPE});
+        } else {
+            hold(pass % 3 == 0 ? std::initializer_list<int>{DIK_RIGHT, DIK_SPACE} : std::initializer_list<int>{DIK_LEFT});
+        }
+    }), 0);
+    const std::string recording = readFile(dir / "run.rec");
+    EXPECT_EQ(keptRecording(), recording);
+    const size_t end = soFar.rfind("# end ");
+    ASSERT_NE(end, std::string::npos) << soFar;
+    EXPECT_EQ(recording.compare(0, end, soFar, 0, end), 0) << soFar;
+    const long lines = std::count(soFar.begin(), soFar.end(), '\n');
+    const long header = std::count(recording.begin(), recording.begin() + static_cast<long>(recording.find("\n0 ")) + 1, '\n');
+    EXPECT_EQ(soFar.substr(end), "# end " + std::to_string(lines - header - 1) + " updates\n");
+
+    // The fresh start keeps nothing, and no run after it keeps anything until asked again.
+    resetToFreshStart();
+    EXPECT_EQ(keptRecording(), "");
+    EXPECT_EQ(run({16}, [](int pass) { hold(pass == 10 ? std::initializer_list<int>{DIK_ESCAPE} : std::initializer_list<int>{}); }), 0);
+    EXPECT_EQ(keptRecording(), "");
+}
+
+// The fast-forward: at four times the speed a replay ends in the same world in a quarter of
+// the frames; the next run plays in real time again.
+TEST_F(Recording, FastForwardEndsInTheSameWorld) {
+    std::string text = "0 RIGHT\n";
+    for (int i = 0; i < 99; ++i) text += i % 2 ? "16 RIGHT SPACE\n" : "16 LEFT\n";
+    writeFile(dir / "watched.rec", text);
+    std::vector<int> swaps;
+    std::vector<std::string> worlds;
+    for (int speed : {1, 4, 0}) {
+        SetUp();
+        g_options.playPath = (dir / "watched.rec").string();
+        g_options.dumpWorldPath = (dir / "world.json").string();
+        EXPECT_EQ(run({16}, [&](int pass) {
+            if (pass == 0 && speed != 0) setReplaySpeed(speed);
+        }), 0);
+        swaps.push_back(g_nullPlatform.swaps);
+        worlds.push_back(readFile(dir / "world.json"));
+    }
+    EXPECT_EQ(worlds[1], worlds[0]);
+    EXPECT_EQ(worlds[2], worlds[0]);
+    EXPECT_GE(swaps[0], 95);
+    EXPECT_LE(swaps[1], swaps[0] / 4 + 2);
+    EXPECT_EQ(swaps[2], swaps[0]);
 }
 
 }  // namespace

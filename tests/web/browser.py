@@ -46,6 +46,9 @@ KEYS = {
 }
 
 
+FIRST_FRAME = "trovenza: first frame"
+
+
 class Failure(Exception):
     pass
 
@@ -245,6 +248,25 @@ class Browser:
         if self.wait_event(lambda m, p: m == "Page.loadEventFired", timeout, since) is None:
             raise Failure("%s did not load within %d s" % (url, timeout))
 
+    def show_at(self, width, height):
+        """The page laid out at width x height CSS pixels, one device pixel each, no scrollbar."""
+        self.call("Emulation.setDeviceMetricsOverride",
+                  {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+        self.call("Emulation.setScrollbarsHidden", {"hidden": True})
+
+    def load_game(self, url, timeout=60):
+        """Navigates to the game's page and waits until its program has loaded."""
+        self.navigate(url, timeout)
+        if not self.wait_for("!!window.Module && !!Module.calledRun", timeout):
+            raise Failure("the game did not load within %d s" % timeout)
+
+    def first_frame(self, since, timeout=60, line=FIRST_FRAME):
+        """The time the page logged its first frame (a console line holding `line`), from
+        event index `since` on; None at the timeout."""
+        found = self.wait_event(lambda m, p: m == "Runtime.consoleAPICalled" and any(
+            line in str(a.get("value")) for a in p["args"]), timeout, since)
+        return found and found[1]
+
     def eval(self, expression, timeout=30):
         result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True,
                                                 "awaitPromise": True}, timeout=timeout)
@@ -366,6 +388,27 @@ class Browser:
         os.close(self._to_browser)
         self.stderr.close()
         shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def session_processes(session):
+    """The processes of a session (a browser and its helpers), each (pid, the fields of its
+    stat after the name: state, ppid, pgrp, session, ..., its command line's words)."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            if int(fields[3]) != session:
+                continue
+            # Chromium rewrites its helpers' command lines into one string.
+            with open("/proc/%s/cmdline" % entry) as f:
+                words = f.read().replace("\0", " ").split()
+        except OSError:
+            continue
+        found.append((int(entry), fields, words))
+    return found
 
 
 # --- pictures -------------------------------------------------------------------------------

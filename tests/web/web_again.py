@@ -18,7 +18,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, Server, log, report, test_main  # noqa: E402
+from browser import Browser, Failure, Server, log, report, session_processes, test_main  # noqa: E402
 
 GAMES = 60
 MEASURED_FROM = 10
@@ -33,24 +33,17 @@ WATCH = """(() => {
   const realNow = performance.now.bind(performance);
   performance.now = () => realNow() + window.clockAhead;
 })();"""
-FIRST_FRAME = "trovenza: first frame"
 
 
 def renderer_megabytes(session):
     """The resident memory of the browser's renderers (the processes of its session that run
     pages), in MB."""
     total = 0
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
+    for pid, _, words in session_processes(session):
+        if "--type=renderer" not in words:
             continue
         try:
-            with open("/proc/%s/stat" % entry) as f:
-                if int(f.read().rsplit(")", 1)[1].split()[3]) != session:
-                    continue
-            with open("/proc/%s/cmdline" % entry) as f:
-                if "--type=renderer" not in f.read().replace("\0", " ").split():
-                    continue
-            with open("/proc/%s/status" % entry) as f:
+            with open("/proc/%d/status" % pid) as f:
                 total += next(int(line.split()[1]) for line in f if line.startswith("VmRSS:"))
         except (OSError, StopIteration):
             continue
@@ -67,8 +60,7 @@ def measure(browser):
 
 def play_one(browser, since, number):
     """Waits for the game's first frame, puts its clock past the intro and ends it."""
-    if browser.wait_event(lambda m, p: m == "Runtime.consoleAPICalled" and any(
-            FIRST_FRAME in str(a.get("value")) for a in p["args"]), 60, since) is None:
+    if browser.first_frame(since, 60) is None:
         raise Failure("game %d: no first frame within 60 s (%r)" % (number, browser.text("#messages")))
     browser.eval("window.clockAhead += 30000")
     browser.key("Escape", True)
@@ -86,9 +78,7 @@ def main():
     failures = []
     try:
         browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
-        browser.navigate(server.url + "?skip-intro&mute")
-        if not browser.wait_for("!!window.Module && !!Module.calledRun", 60):
-            raise Failure("the game did not load within 60 s")
+        browser.load_game(server.url + "?skip-intro&mute")
         began, since = time.monotonic(), browser.mark()
         rect = browser.rect("#prompt")
         browser.click(rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2)

@@ -45,7 +45,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, Server, find_chromium, log, test_main  # noqa: E402
+from browser import Browser, Failure, Server, find_chromium, log, session_processes, test_main  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WIDTH, HEIGHT = 800, 600
@@ -85,19 +85,7 @@ def cpu_seconds(session):
     {"all": s, "page": the renderers' (the page's own code), "gpu": the GPU process's (its
     rasteriser and display compositor)}."""
     total = {"all": 0, "page": 0, "gpu": 0}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open("/proc/%s/stat" % entry) as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            if int(fields[3]) != session:  # the fields after the name: state, ppid, pgrp, session
-                continue
-            # Chromium rewrites its helpers' command lines into one string.
-            with open("/proc/%s/cmdline" % entry) as f:
-                words = f.read().replace("\0", " ").split()
-        except OSError:
-            continue
+    for _, fields, words in session_processes(session):
         ticks = int(fields[11]) + int(fields[12])  # utime, stime
         total["all"] += ticks
         if "--type=renderer" in words:
@@ -110,14 +98,9 @@ def cpu_seconds(session):
 def session_tasks(session):
     """The threads of the processes of a session: [(process id, thread id)]."""
     tasks = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
+    for pid, _, _ in session_processes(session):
         try:
-            with open("/proc/%s/stat" % entry) as f:
-                if int(f.read().rsplit(")", 1)[1].split()[3]) != session:
-                    continue
-            tasks += [(int(entry), int(t)) for t in os.listdir("/proc/%s/task" % entry)]
+            tasks += [(pid, int(t)) for t in os.listdir("/proc/%d/task" % pid)]
         except (OSError, ValueError):
             continue
     return tasks
@@ -200,10 +183,8 @@ class Page:
 
     def _open(self, server, intro, census):
         browser = self.browser
-        browser.call("Emulation.setDeviceMetricsOverride",
-                     {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
         # No scrollbar narrows the game's page (its keys' table lies below the canvas).
-        browser.call("Emulation.setScrollbarsHidden", {"hidden": True})
+        browser.show_at(WIDTH, HEIGHT)
         browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": FRAME_STAMPS})
         if census:
             with open(os.path.join(HERE, "gl_census.js")) as f:
@@ -212,18 +193,15 @@ class Page:
         if self.kind == "floor":
             browser.navigate(server.url + "floor/?mode=play&order=" + self.floor_order)
         else:
-            browser.navigate(server.url + "game/" + ("" if intro else "?skip-intro"))
-            if not browser.wait_for("!!window.Module && !!Module.calledRun", 60):
-                raise Failure("the game did not load within 60 s")
+            browser.load_game(server.url + "game/" + ("" if intro else "?skip-intro"))
             # A player's click: the sound's context runs, as it does for a player.
             box = browser.rect("#start")
             browser.click(box["x"] + box["width"] / 2, box["y"] + box["height"] / 2)
-        found = browser.wait_event(lambda m, p: m == "Runtime.consoleAPICalled" and any(
-            "first frame" in str(a.get("value")) for a in p["args"]), 90, since)
-        if found is None:
+        first = browser.first_frame(since, 90, line="first frame")  # the game's line, or the floor's
+        if first is None:
             raise Failure("%s: no first frame within 90 s" % self.kind)
         self.shown = browser.rect("#canvas")
-        return found[1]
+        return first
 
     def sample(self):
         count, now = self.browser.eval("[window.__stamps.length, performance.now()]", timeout=ANSWER_S)

@@ -90,12 +90,8 @@ def differences(rows, reference):
 
 def start_page(browser, server, query=""):
     """The page at 800 x 600 on the stepped clock, started; the canvas's box."""
-    browser.call("Emulation.setDeviceMetricsOverride",
-                 {"width": 800, "height": 600, "deviceScaleFactor": 1, "mobile": False})
-    browser.call("Emulation.setScrollbarsHidden", {"hidden": True})
-    browser.navigate(server.url + query)
-    if not browser.wait_for("!!window.Module && !!Module.calledRun", 60):
-        raise Failure("the program did not load within 60 s")
+    browser.show_at(800, 600)
+    browser.load_game(server.url + query)
     # Only the canvas is compared: the page's corner over it (the game's title and the
     # full-screen button) is taken away.
     browser.eval("document.getElementById('bar').style.display = 'none'")

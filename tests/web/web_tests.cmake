@@ -44,6 +44,12 @@ if(TROVENZA_WEB_TESTS AND NOT TROVENZA_SANITIZED)
   endforeach()
   set_tests_properties(web_sim web_play web_options web_frames web_touch web_offline web_options_screen web_page
     web_again web_scaling PROPERTIES FIXTURES_REQUIRED web TIMEOUT 300)
+  # web_keepsakes: a game recorded, downloaded, dropped on the page again and watched to the
+  # simulator's world; a picture of the frame; bad recordings refused with their reasons.
+  add_test(NAME web_keepsakes
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/web_keepsakes.py ${TROVENZA_WEB_DIR} ${web_tests_out}
+            $<TARGET_FILE:trovenza-sim> ${TROVENZA_DATA_DIR})
+  set_tests_properties(web_keepsakes PROPERTIES RUN_SERIAL TRUE FIXTURES_REQUIRED web TIMEOUT 400)
   # The frame rate, processor time and stalls of play and the intro against a plain WebGL
   # page drawing the same pictures, uncapped (`ctest -L bench --verbose` prints them): three
   # alternating runs of each and a full intro, a few minutes on a busy machine.

@@ -7,12 +7,17 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <string>
+
+#include "platform/gl_window.h"
 #include "platform/platform.h"
 #include "platform/web/gl_batch_web.h"
 #include "shell/comforts.h"
 #include "shell/entry.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
+#include "shell/record_writers.h"
+#include "shell/replay_reader.h"
 #include "platform/web/web_page.h"
 
 namespace {
@@ -20,10 +25,18 @@ namespace {
 bool started = false;
 bool firstFrameDrawn = false;
 
+// The page keeps the recording of the game just played (none of a recording watched).
+void handRecording() {
+    const std::string kept = keptRecording();
+    pageRecording(kept.data(), static_cast<int>(kept.size()));
+}
+
 void stopLoop(int exitCode) {
     emscripten_cancel_main_loop();
     stopKeyboard();
-    pageGameEnded(endGame(exitCode));
+    const int ended = endGame(exitCode);
+    handRecording();
+    pageGameEnded(ended);
 }
 
 void runFrame() {
@@ -61,6 +74,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webStart() {
     if (started) return;
     started = true;
     openAudio();
+    // Every game played is recorded, as --record writes it; a recording watched is not.
+    keepRecordingsInMemory(g_options.playPath.empty());
     int exitCode = 0;
     if (!beginGame(exitCode)) {
         pageGameEnded(exitCode);
@@ -70,6 +85,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webStart() {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
     emscripten_set_main_loop(runFrame, 0, 0);  // at the browser's own frame rate
 }
+
+// The page's download of the game so far: the recording as it would end now.
+extern "C" EMSCRIPTEN_KEEPALIVE void webKeptRecording() { handRecording(); }
+
+// The page ends the game as Escape does after the intro, to watch a recording given to it.
+extern "C" EMSCRIPTEN_KEEPALIVE void webEndGame() {
+    if (g_window != nullptr) g_window->kill();
+}
+
+// The page's fast-forward of a recording watched.
+extern "C" EMSCRIPTEN_KEEPALIVE void webReplaySpeed(int speed) { setReplaySpeed(speed); }
 
 int main(int argc, char** argv) {
     int exitCode = 0;

@@ -25,6 +25,11 @@ EM_JS(void, pageTitle, (const char* text), {
     }
 });
 
+// A copy of the bytes: the game's memory may grow, or go with its instance, after this.
+EM_JS(void, pageRecording, (const char* bytes, int length), {
+    if (Module.onRecording) Module.onRecording(HEAPU8.slice(bytes, bytes + length));
+});
+
 namespace {
 
 EM_JS(void, tellGameEnded, (int exitCode), {

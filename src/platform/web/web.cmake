@@ -79,7 +79,7 @@ endforeach()
 target_link_options(trovenza PRIVATE
   -sMODULARIZE=1
   -sEXPORT_NAME=createTrovenza
-  -sEXPORTED_RUNTIME_METHODS=callMain
+  -sEXPORTED_RUNTIME_METHODS=callMain,FS
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   ${trovenza_web_data})

@@ -12,6 +12,7 @@ void pageFirstFrame();                // the first frame has been drawn
 void pageGameEnded(int exitCode);     // the loop has stopped: show the end of the game
 void pageMessage(const char* caption, const char* text);  // a message box's words
 void pageTitle(const char* text);     // the window's title ("FPS: 24"); the tab keeps the game's name
+void pageRecording(const char* bytes, int length);  // the recording of the game, as --record writes it
 }
 
 // The keyboard: the keys held, as the browser's key events last told.
