@@ -80,18 +80,45 @@ FRAME_STAMPS = r"""(() => {
 })();"""
 
 
+def gpu_threads(pid):
+    """The ticks of a GPU process's threads by what they do: the software rasteriser's workers
+    (SwiftShader names them Thread<NN>), the display compositor (VizCompositorThread, which
+    with --disable-gpu-vsync ticks its time source back to back, a busy loop that takes a
+    share of the cores whatever the page draws) and the rest (the command decoder's main
+    thread and the helpers)."""
+    ticks = {"raster": 0, "viz": 0, "rest": 0}
+    try:
+        threads = os.listdir("/proc/%s/task" % pid)
+    except OSError:
+        return ticks
+    for tid in threads:
+        try:
+            with open("/proc/%s/task/%s/stat" % (pid, tid)) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        name = stat[stat.index("(") + 1:stat.rindex(")")]
+        fields = stat.rsplit(")", 1)[1].split()
+        kind = "raster" if name.startswith("Thread<") else "viz" if name.startswith("VizCompositor") else "rest"
+        ticks[kind] += int(fields[11]) + int(fields[12])
+    return ticks
+
+
 def cpu_seconds(session):
     """Processor time used so far by the processes of a session (the browser and its helpers):
     {"all": s, "page": the renderers' (the page's own code), "gpu": the GPU process's (its
-    rasteriser and display compositor)}."""
-    total = {"all": 0, "page": 0, "gpu": 0}
-    for _, fields, words in session_processes(session):
+    rasteriser and display compositor), and the GPU process's by thread: "raster", "viz",
+    "rest" (gpu_threads)}."""
+    total = {"all": 0, "page": 0, "gpu": 0, "raster": 0, "viz": 0, "rest": 0}
+    for pid, fields, words in session_processes(session):
         ticks = int(fields[11]) + int(fields[12])  # utime, stime
         total["all"] += ticks
         if "--type=renderer" in words:
             total["page"] += ticks
         elif "--type=gpu-process" in words:
             total["gpu"] += ticks
+            for kind, n in gpu_threads(pid).items():
+                total[kind] += n
     return {kind: ticks / os.sysconf("SC_CLK_TCK") for kind, ticks in total.items()}
 
 
@@ -219,7 +246,8 @@ class Page:
         frames = max(1, n1 - n0)
         per_frame = {kind: 1000.0 * (cpu1[kind] - cpu0[kind]) / frames for kind in cpu0}
         return {"fps": (n1 - n0) * 1000.0 / (t1 - t0), "cpu_ms": per_frame["all"], "page_ms": per_frame["page"],
-                "gpu_ms": per_frame["gpu"], "gap_ms": longest_gap(stamps + [t1]), "load": (load + load_average()) / 2}
+                "gpu_ms": per_frame["gpu"], "raster_ms": per_frame["raster"], "viz_ms": per_frame["viz"],
+                "rest_ms": per_frame["rest"], "gap_ms": longest_gap(stamps + [t1]), "load": (load + load_average()) / 2}
 
     def census(self):
         """The WebGL calls a frame in play: {"calls": {name: n a frame}, "draws", "state",
@@ -352,6 +380,12 @@ def browser_on(launcher, private):
     return (words + [private.command if private.folder else find_chromium()], cores)
 
 
+def gpu_line(figures):
+    """The GPU process's ms a frame, with its threads' shares."""
+    return "%.1f: rasteriser %.1f, display compositor %.1f, the rest %.1f" % (
+        figures["gpu_ms"], figures["raster_ms"], figures["viz_ms"], figures["rest_ms"])
+
+
 def census_line(kind, census):
     top = sorted(census["calls"].items(), key=lambda item: -item[1])
     return ("%-5s %5.1f WebGL calls a frame: %4.1f draws, %4.1f state changes, %6.0f bytes uploaded (%s)"
@@ -387,8 +421,8 @@ def main():
             for kind in ("floor", "game") if rep % 2 == 0 else ("game", "floor"):
                 result, shown[kind] = run(server, kind, lambda page: page.measure(seconds), launcher)
                 results[kind].append(result)
-                log("%-5s run %d: %6.1f FPS, %5.1f ms CPU a frame (page %.2f, GPU process %.1f), longest gap %5.0f ms, "
-                    "load %.1f" % (kind, rep + 1, result["fps"], result["cpu_ms"], result["page_ms"], result["gpu_ms"],
+                log("%-5s run %d: %6.1f FPS, %5.1f ms CPU a frame (page %.2f, GPU process %s), longest gap %5.0f ms, "
+                    "load %.1f" % (kind, rep + 1, result["fps"], result["cpu_ms"], result["page_ms"], gpu_line(result),
                                    result["gap_ms"], result["load"]))
         load0 = load_average()
         intro, _ = run(server, "game", lambda page: page.intro(), launcher, intro=True)
@@ -417,14 +451,16 @@ def main():
     cpu = {kind: statistics.median(r["cpu_ms"] for r in rs) for kind, rs in results.items()}
     page = {kind: statistics.median(r["page_ms"] for r in rs) for kind, rs in results.items()}
     gpu = {kind: statistics.median(r["gpu_ms"] for r in rs) for kind, rs in results.items()}
+    threads = {kind: {part: statistics.median(r[part] for r in rs) for part in ("gpu_ms", "raster_ms", "viz_ms", "rest_ms")}
+               for kind, rs in results.items()}
     gap = {kind: max(r["gap_ms"] for r in rs) for kind, rs in results.items()}
     ratio = fps["game"] / fps["floor"]
     log("canvas shown at %.0f x %.0f in both; uncapped; the browser on %s; %d alternating runs of %.0f s each"
         % (shown["game"]["width"], shown["game"]["height"], cores, reps, seconds))
     for kind in ("game", "floor"):
-        log("%-5s %6.1f FPS median (%s), %5.1f ms CPU a frame (page %.2f, GPU process %.1f), longest gap %5.0f ms"
-            % (kind, fps[kind], " ".join("%.1f" % r["fps"] for r in results[kind]), cpu[kind], page[kind], gpu[kind],
-               gap[kind]))
+        log("%-5s %6.1f FPS median (%s), %5.1f ms CPU a frame (page %.2f, GPU process %s), longest gap %5.0f ms"
+            % (kind, fps[kind], " ".join("%.1f" % r["fps"] for r in results[kind]), cpu[kind], page[kind],
+               gpu_line(threads[kind]), gap[kind]))
     log("game / floor: %.2f of the frame rate, %.2f times the CPU a frame (targets: 0.9 and 1.2); "
         "longest gap in play %.0f ms against the floor's %.0f ms"
         % (ratio, cpu["game"] / cpu["floor"], gap["game"], gap["floor"]))
@@ -433,18 +469,20 @@ def main():
         log("%-5s layers drawn: %s" % (kind, layers[kind]))
     paced_fps = {kind: statistics.median(r["fps"] for r in rs) for kind, rs in paced.items()}
     paced_cpu = {kind: statistics.median(r["cpu_ms"] for r in rs) for kind, rs in paced.items()}
-    log("paced by the display: game %.1f FPS (%s) %.1f ms CPU a frame, floor %.1f FPS (%s) %.1f ms; "
-        "game / floor %.2f of the frame rate, %.2f times the CPU a frame"
+    paced_raster = {kind: statistics.median(r["raster_ms"] for r in rs) for kind, rs in paced.items()}
+    log("paced by the display: game %.1f FPS (%s) %.1f ms CPU a frame (rasteriser %.1f), floor %.1f FPS (%s) %.1f ms "
+        "(rasteriser %.1f); game / floor %.2f of the frame rate, %.2f times the CPU a frame"
         % (paced_fps["game"], " ".join("%.1f" % r["fps"] for r in paced["game"]), paced_cpu["game"],
-           paced_fps["floor"], " ".join("%.1f" % r["fps"] for r in paced["floor"]), paced_cpu["floor"],
-           paced_fps["game"] / paced_fps["floor"], paced_cpu["game"] / paced_cpu["floor"]))
+           paced_raster["game"], paced_fps["floor"], " ".join("%.1f" % r["fps"] for r in paced["floor"]),
+           paced_cpu["floor"], paced_raster["floor"], paced_fps["game"] / paced_fps["floor"],
+           paced_cpu["game"] / paced_cpu["floor"]))
     log("the intro (load %.1f): %s" % (intro_load, ", ".join(
         "%s %.0f FPS longest gap %.0f ms" % (name, rate, longest) for name, (longest, rate) in intro.items())))
     floor_over_intro = max(gap["floor"], intro_floor["gap_ms"])
     log("the floor over as long (load %.1f): %.1f FPS, longest gap %.0f ms"
         % (intro_floor["load"], intro_floor["fps"], intro_floor["gap_ms"]))
     log("JSON " + json.dumps({"cores": cores, "fps": fps, "cpu_ms": cpu, "page_ms": page, "gpu_ms": gpu,
-                              "gap_ms": gap, "ratio": ratio, "paced_fps": paced_fps, "paced_cpu_ms": paced_cpu,
+                              "gpu_threads_ms": threads, "paced_raster_ms": paced_raster, "gap_ms": gap, "ratio": ratio, "paced_fps": paced_fps, "paced_cpu_ms": paced_cpu,
                               "census": census}))
 
     failures = []
