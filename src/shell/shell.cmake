@@ -14,6 +14,7 @@ set(TROVENZA_SHELL_SOURCES
   src/shell/record_writers.cpp
   src/shell/replay_reader.cpp
   src/shell/settings.cpp
+  src/shell/settings_file.cpp
   src/shell/program_state.cpp
   src/shell/level_display.cpp
   src/shell/keepsakes.cpp
