@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "input/input_devices.h"
+#include "platform/keys_now.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_backend.h"
@@ -113,11 +114,10 @@ InputResult InputDevices::init(void* windowHandle) {
     return INPUT_OK;
 }
 
-// What the keyboard holds now, and the keys tapped since the last frame; empty while it cannot
-// be read (it is taken back then, and its taps are forgotten, as every key is released).
-// The pads count only while the window has the focus, as the keyboard does.
-static void readKeys(void* keyboard, uint8_t keys[256]) {
-    std::memset(keys, 0, 256);
+// What the keyboard holds now, and the keys tapped since the last frame; nothing while it
+// cannot be read (it is taken back then, and its taps are forgotten, as every key is
+// released). The pads count only while the window has the focus, as the keyboard does.
+void readKeyDevices(void* keyboard, uint8_t keys[256]) {
     if (keyboard == nullptr) return;
     if (SUCCEEDED(device(keyboard)->GetDeviceState(256, keys))) {
         collectKeyTaps(device(keyboard));
@@ -132,12 +132,6 @@ static void readKeys(void* keyboard, uint8_t keys[256]) {
 
 void forgetKeyTaps() { std::memset(keyTaps, 0, sizeof keyTaps); }
 
-InputResult InputDevices::readKeyboard() {
-    if (keyboard == nullptr) return INPUT_OK;
-    readKeys(keyboard, keyState);
-    return INPUT_OK;
-}
-
 InputResult InputDevices::readMouse() {
     // Not cleared first: a failed read keeps the last state.
     if (mouse == nullptr) return INPUT_OK;
@@ -148,7 +142,3 @@ InputResult InputDevices::readMouse() {
         reacquire(device(mouse));
     return INPUT_OK;
 }
-
-// The pause reads the keys this way, on its own; g_input's snapshot stays as the last game
-// update left it. A lost keyboard is taken back here, so that P can resume.
-void readKeysNow(uint8_t keys[256]) { readKeys(g_input.keyboard, keys); }
