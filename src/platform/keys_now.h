@@ -14,3 +14,8 @@ void readKeysNow(uint8_t keys[256]);
 // nothing is set while the window lacks the focus or the read fails (the device is taken
 // back for a later read). keyboard is the device init opened, null where it opened none.
 void readKeyDevices(void* keyboard, uint8_t keys[256]);
+
+// How many times each key went down since the frame last shown, where a platform counts its
+// keyboard's presses (Windows' buffered data: taps that reach the game together, as Wine
+// hands them on, count one each); all 0 where the snapshot's change alone tells a press.
+void readKeyPresses(uint8_t presses[256]);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/options_screen.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "input/key_codes.h"
 #include "platform/gl_window.h"
+#include "platform/keys_now.h"
 #include "platform/sound_controls.h"
 #include "render/options_screen_draw.h"
 #include "shell/option_table.h"
@@ -180,8 +182,12 @@ void optionsScreenKeys(const uint8_t keys[256]) {
     } else {
         // Alt+Enter is the display's toggle, not a change here.
         const bool alt = keyDownIn(keys, DIK_LMENU) || keyDownIn(keys, DIK_RMENU);
-        if (pressed(keys, DIK_UP)) screen.row = (screen.row + rowCount() - 1) % rowCount();
-        if (pressed(keys, DIK_DOWN)) screen.row = (screen.row + 1) % rowCount();
+        // A row for each press: two that came together (a platform that counts them) move two.
+        uint8_t presses[256];
+        readKeyPresses(presses);
+        const int ups = std::max(pressed(keys, DIK_UP) ? 1 : 0, static_cast<int>(presses[DIK_UP]));
+        const int downs = std::max(pressed(keys, DIK_DOWN) ? 1 : 0, static_cast<int>(presses[DIK_DOWN]));
+        screen.row = ((screen.row - ups + downs) % rowCount() + rowCount()) % rowCount();
         if (pressed(keys, DIK_LEFT)) change(screen.row, -1, false);
         if (pressed(keys, DIK_RIGHT)) change(screen.row, 1, false);
         if (pressed(keys, DIK_SPACE) || (!alt && (pressed(keys, DIK_RETURN) || pressed(keys, DIK_NUMPADENTER))))

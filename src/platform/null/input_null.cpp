@@ -18,3 +18,6 @@ InputResult InputDevices::readMouse() { return INPUT_OK; }
 void readKeyDevices(void*, uint8_t keys[256]) {
     if (g_nullPlatform.focused) std::memcpy(keys, g_input.keyState, 256);
 }
+
+// Those the test counted for this frame: none unless it did.
+void readKeyPresses(uint8_t presses[256]) { std::memcpy(presses, g_nullPlatform.keyPresses, 256); }

@@ -56,3 +56,6 @@ InputDevices::~InputDevices() {
     mouse = nullptr;
     directInput = nullptr;
 }
+
+// A press is told by the snapshot's change: none is counted.
+void readKeyPresses(uint8_t presses[256]) { std::memset(presses, 0, 256); }

@@ -28,6 +28,13 @@ constexpr DWORD KEY_BUFFER_SIZE = 64;
 
 // The keys that went down since the last frame was drawn, by DirectInput key code.
 uint8_t keyTaps[256];
+// And how many times each did, up to 255.
+uint8_t keyPresses[256];
+
+// Set by DirectInput at each change of the keyboard: a wait for messages wakes for it, since
+// the exclusive keyboard may send the window none, and each press is then read in a pass of
+// its own (three quick presses on the options screen move three rows, not one).
+HANDLE keyNews = nullptr;
 
 // Takes the keyboard's buffered changes since the last look into keyTaps. A failed read (the
 // keyboard lost) takes nothing: taking it back empties the buffer.
@@ -37,8 +44,9 @@ void collectKeyTaps(IDirectInputDevice8A* dev) {
         DWORD count = KEY_BUFFER_SIZE;
         if (FAILED(dev->GetDeviceData(sizeof changes[0], changes, &count, 0))) return;
         for (DWORD i = 0; i < count && i < KEY_BUFFER_SIZE; ++i) {
-            if (changes[i].dwOfs < sizeof keyTaps && (changes[i].dwData & 0x80) != 0)
-                keyTaps[changes[i].dwOfs] = 0x80;
+            if (changes[i].dwOfs >= sizeof keyTaps || (changes[i].dwData & 0x80) == 0) continue;
+            keyTaps[changes[i].dwOfs] = 0x80;
+            if (keyPresses[changes[i].dwOfs] < 255) ++keyPresses[changes[i].dwOfs];
         }
         if (count < KEY_BUFFER_SIZE) return;
     }
@@ -69,6 +77,8 @@ void release(void*& handle, bool unacquire) {
 
 InputDevices::~InputDevices() {
     release(keyboard, true);
+    if (keyNews != nullptr) CloseHandle(keyNews);
+    keyNews = nullptr;
     release(mouse, true);
     release(directInput, false);
 }
@@ -100,6 +110,12 @@ InputResult InputDevices::init(void* windowHandle) {
     bufferSize.diph.dwHow = DIPH_DEVICE;
     bufferSize.dwData = KEY_BUFFER_SIZE;
     dev->SetProperty(DIPROP_BUFFERSIZE, &bufferSize.diph);
+    // Set before the device is acquired, as DirectInput asks; without it, waits time out.
+    if (keyNews == nullptr) keyNews = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (keyNews != nullptr && FAILED(dev->SetEventNotification(keyNews))) {
+        CloseHandle(keyNews);
+        keyNews = nullptr;
+    }
     dev->Acquire();
 
     dev = nullptr;
@@ -130,7 +146,15 @@ void readKeyDevices(void* keyboard, uint8_t keys[256]) {
     if (windowHasFocus()) gamepadKeys(keys);
 }
 
-void forgetKeyTaps() { std::memset(keyTaps, 0, sizeof keyTaps); }
+void forgetKeyTaps() {
+    std::memset(keyTaps, 0, sizeof keyTaps);
+    std::memset(keyPresses, 0, sizeof keyPresses);
+}
+
+void readKeyPresses(uint8_t presses[256]) {
+    if (g_input.keyboard != nullptr) collectKeyTaps(device(g_input.keyboard));
+    std::memcpy(presses, keyPresses, sizeof keyPresses);
+}
 
 InputResult InputDevices::readMouse() {
     // Not cleared first: a failed read keeps the last state.
@@ -142,3 +166,5 @@ InputResult InputDevices::readMouse() {
         reacquire(device(mouse));
     return INPUT_OK;
 }
+
+void* keyboardNews() { return keyNews; }
