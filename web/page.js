@@ -335,14 +335,21 @@
 
   // --- the touch buttons: each held by any number of fingers, all usable at once -----------
 
-  // The keys they stand for, in the order of the program's bits (controls_web.cpp): the
-  // sound button is M, the options button F1.
-  const CONTROL_BITS = {left: 1, right: 2, boost: 4, fire: 8, pause: 16, playOn: 32, sound: 64, options: 128};
   // Each finger (or pointer) down holds the button it is on now: one slid from ◀ onto ▶
   // lets go of ◀ and holds ▶, as a thumb on a pad does. The browser keeps sending a touch's
   // moves to the button it began on, so the button under it is looked up at each move.
   const holding = new Map();  // pointer -> the button under it, or null between buttons
-  let touchBits = 0;
+
+  // The held buttons as the program's bits: the program names the bit of each button's
+  // data-key (Module.controlBits) as it starts reading the keys.
+  function heldControlBits() {
+    const bits = (window.Module && Module.controlBits) || {};
+    let held = 0;
+    for (const button of new Set(holding.values())) {
+      if (button) held |= bits[button.dataset.key] || 0;
+    }
+    return held;
+  }
 
   function buttonAt(x, y) {
     const found = document.elementFromPoint(x, y);
@@ -350,12 +357,9 @@
   }
 
   function holdButtons() {
-    touchBits = 0;
     const held = new Set(holding.values());
     for (const button of document.querySelectorAll('.pad button[data-key]')) {
-      const on = held.has(button);
-      if (on) touchBits |= CONTROL_BITS[button.dataset.key];
-      button.classList.toggle('held', on);
+      button.classList.toggle('held', held.has(button));
     }
   }
 
@@ -512,7 +516,7 @@
       onTitle: (text) => {
         element('window-title').textContent = text;
       },
-      onControls: () => touchBits,
+      onControls: heldControlBits,
       trovenzaToggleFullscreen: toggleFullscreen,
       // The game is over (Escape after the intro): a page cannot close itself. A run that
       // ended otherwise (a recording refused) says why under the end's title.

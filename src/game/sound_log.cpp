@@ -11,3 +11,10 @@ std::vector<std::string>& soundLog() {
 void noteSound(const char* path) {
     if (g_soundLogOn && path != nullptr) soundLog().emplace_back(path);
 }
+
+// Noted here, before the platform starts it: a muted sound, or one that cannot be played,
+// is still one the rules started.
+void playSound(const char* path) {
+    noteSound(path);
+    startSound(path);
+}

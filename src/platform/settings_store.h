@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the player's settings are kept between runs: a file on the desktop (under the user's
 // configuration folder), the page's local storage in the browser. The text is the settings
-// file's; reading it whole and changing one setting in it is all a platform does.
+// file's; a platform reads it whole, writes it whole, and holds the lock a change is made
+// under. The change itself (saveSetting, shell/settings_file.h) is the shell's, the same on
+// every platform.
 #pragma once
 
 #include <cstdint>
@@ -13,18 +15,38 @@ enum class SettingsLoad {
     Failed,   // it exists but cannot be read: reason says why
 };
 
-// where names the place in messages (the file's path), also when nothing is there yet.
+// What is kept, read at start. where names the place in messages (the file's path), also
+// when nothing is there yet.
 SettingsLoad loadSettings(std::string& text, std::string& where, std::string& reason);
 
-// Sets one key in what is kept (changeSettingsText of files/settings_text.h). What is kept is
-// read again now, not taken from the start, and the read, the change and the write hold a
-// lock that another run's change waits for: two games (two tabs) each keep their own change.
-// The lock is waited for SETTINGS_LOCK_WAIT_MS at most: held elsewhere all that time, the
-// change is given up (reason SETTINGS_LOCK_HELD) and what is kept stays as it was.
-// What is kept is written whole or not at all; a read-only file, or one that holds no
-// settings, is left as it is. False with reason set when nothing could be written.
-// It may wait on the disk and on the lock: the game calls it from a thread of its own.
-bool saveSetting(const std::string& key, const std::string& value, std::string& reason);
+// Held while one change reads what is kept, changes it and writes it back: another run's
+// change waits for it (two games, two tabs: each keeps its own change). Taking it first makes
+// the place where it is missing (the settings' folder). The lock is waited for
+// SETTINGS_LOCK_WAIT_MS at most: held elsewhere all that time, the change is given up. Where
+// no lock can be had at all, the change is made without one.
+class SettingsLock {
+public:
+    SettingsLock();
+    ~SettingsLock();
+    SettingsLock(const SettingsLock&) = delete;
+    SettingsLock& operator=(const SettingsLock&) = delete;
+
+    // Empty when the change may go on; otherwise why there is no place for it.
+    const std::string& problem() const { return problem_; }
+    // Another program kept the lock for SETTINGS_LOCK_WAIT_MS.
+    bool heldElsewhere() const { return heldElsewhere_; }
+
+private:
+    std::intptr_t handle_ = -1;  // the platform's own: a file descriptor, a mutex
+    bool held_ = false;
+    bool heldElsewhere_ = false;
+    std::string problem_;
+};
+
+// Under the lock: what is kept now (another run may have changed it since the start), and
+// the new text in its place, written whole or not at all (false with reason).
+SettingsLoad readKeptSettings(std::string& text, std::string& reason);
+bool writeKeptSettings(const std::string& text, std::string& reason);
 
 constexpr uint32_t SETTINGS_LOCK_WAIT_MS = 2000;
 constexpr const char* SETTINGS_LOCK_HELD = "another program kept its lock for 2 s; this change is left out";

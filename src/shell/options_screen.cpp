@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/options_screen.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "input/key_codes.h"
+#include "platform/keys_now.h"
 #include "platform/platform_facts.h"
 #include "platform/sound_controls.h"
 #include "render/options_screen_draw.h"
@@ -98,8 +100,12 @@ void optionsScreenKeys(const uint8_t keys[256]) {
     } else {
         // Alt+Enter is the display's toggle, not a change here.
         const bool alt = keyDownIn(keys, DIK_LMENU) || keyDownIn(keys, DIK_RMENU);
-        if (pressed(keys, DIK_UP)) screen.row = (screen.row + rowCount() - 1) % rowCount();
-        if (pressed(keys, DIK_DOWN)) screen.row = (screen.row + 1) % rowCount();
+        // A row for each press: two that came together (a platform that counts them) move two.
+        uint8_t presses[256];
+        readKeyPresses(presses);
+        const int ups = std::max(pressed(keys, DIK_UP) ? 1 : 0, static_cast<int>(presses[DIK_UP]));
+        const int downs = std::max(pressed(keys, DIK_DOWN) ? 1 : 0, static_cast<int>(presses[DIK_DOWN]));
+        screen.row = ((screen.row - ups + downs) % rowCount() + rowCount()) % rowCount();
         const OptionRow& row = *rows()[static_cast<size_t>(screen.row)];
         if (pressed(keys, DIK_LEFT)) change(row, -1, false);
         if (pressed(keys, DIK_RIGHT)) change(row, 1, false);

@@ -9,7 +9,7 @@
 
 #include "files/settings_text.h"
 #include "platform/platform.h"
-#include "platform/settings_store.h"
+#include "shell/settings_file.h"
 #include "platform/worker_thread.h"
 #include "shell/option_table.h"
 #include "shell/options.h"

@@ -15,6 +15,7 @@ set(TROVENZA_SHELL_SOURCES
   src/shell/record_writers.cpp
   src/shell/replay_reader.cpp
   src/shell/settings.cpp
+  src/shell/settings_file.cpp
   src/shell/program_state.cpp
   src/shell/level_display.cpp
   src/shell/keys_hint.cpp

@@ -3,6 +3,8 @@
 
 #include "game/level.h"
 #include "game/player.h"
+#include "game/sound.h"
+#include "platform/sound_controls.h"
 #include "world_fixture.h"
 
 class PlayerTest : public WorldTest {
@@ -50,6 +52,26 @@ TEST_F(PlayerTest, ExplosionFramesThenGameOverAtFourteenHundred) {
         EXPECT_EQ(player.gameState, c.state) << c.clockBefore << " + " << c.dt;
         EXPECT_EQ(player.playerFrame, c.frame) << c.clockBefore << " + " << c.dt;
     }
+}
+
+// The world's log names every sound the rules start, heard or not: a muted platform plays
+// none, and a world written at exit names the shot all the same.
+TEST_F(PlayerTest, AShotIsLoggedWhetherOrNotItIsHeard) {
+    g_soundLogOn = true;
+    for (bool muted : {false, true}) {
+        setSoundMuted(muted);
+        recordedSounds().clear();
+        soundLog().clear();
+        player.playerShots.clear();
+        fireReady = true;
+        holdKeys({DIK_SPACE});
+        updatePlayer(10.0f);
+        EXPECT_EQ(soundLog(), std::vector<std::string>{"Zelvorantes/fx38.wav"}) << "muted " << muted;
+        EXPECT_EQ(recordedSounds().size(), muted ? 0u : 1u) << "muted " << muted;
+    }
+    setSoundMuted(false);
+    soundLog().clear();
+    g_soundLogOn = false;
 }
 
 TEST_F(PlayerTest, FirstUpdateShowsUprightFrameAfterTheLoadsFrameTen) {

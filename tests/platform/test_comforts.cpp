@@ -2,6 +2,8 @@
 // Pause, mute and the intro skip, against hand-moved clocks and held keys.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -39,6 +41,7 @@ struct Pass {
     bool focused = true;
     bool minimised = false;
     int messages = 0;  // handled in this pass, which then draws no frame
+    std::vector<std::pair<int, int>> presses = {};  // key, times: counted by the platform
 };
 
 // Runs the loop past the intro, one frame per pass, and quits after the last. The update
@@ -59,6 +62,8 @@ void runPasses(const std::vector<Pass>& script) {
         g_nullPlatform.focused = script[pass].focused;
         g_nullPlatform.minimised = script[pass].minimised;
         g_nullPlatform.waitingMessages += script[pass].messages;
+        std::memset(g_nullPlatform.keyPresses, 0, sizeof g_nullPlatform.keyPresses);
+        for (const auto& [key, times] : script[pass].presses) g_nullPlatform.keyPresses[key] = static_cast<uint8_t>(times);
     };
     mainLoop();
 }
@@ -282,6 +287,27 @@ TEST_F(Comforts, OptionsScreenShowsItsRowsInOrder) {
               (std::vector<std::string>{"Pantalla: ventana", "> Volumen: 100", "Sonido: si", "Saltar la intro: no",
                                         "Pausa al perder foco: no", "Nivel en pantalla: no", "Pausa oscura: si",
                                         "Sincronia vertical: si"}));
+}
+
+// Presses the platform counts (Downs that reached it together, in one frame) move a row each,
+// Up as Down; where it counts none, the key going down is the one press.
+TEST_F(Comforts, OptionsScreenMovesARowForEachCountedPress) {
+    const struct {
+        int key;
+        int counted;
+        const char* marked;
+    } cases[] = {
+        {DIK_DOWN, 0, "> Volumen"}, {DIK_DOWN, 1, "> Volumen"}, {DIK_DOWN, 3, "> Saltar la intro"},
+        {DIK_UP, 0, "> Sincronia vertical"}, {DIK_UP, 2, "> Pausa oscura"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        runPasses({{1000, {}}, {1016, {DIK_F1}}, {1032, {}}, {1048, {c.key}, true, false, 0, {{c.key, c.counted}}}});
+        std::string marked;
+        for (const std::string& line : scene.optionsScreenLines)
+            if (line.rfind("> ", 0) == 0) marked = line.substr(0, line.find(':'));
+        EXPECT_EQ(marked, c.marked) << c.key << " counted " << c.counted;
+    }
 }
 
 // Each row, as keys change it: in effect at once, and written to the settings file. The

@@ -158,6 +158,40 @@ TEST_F(EventsSdl, ATapBetweenTwoFramesCountsForTheNextFrame) {
     }
 }
 
+// Each of a pad's buttons tapped between two frames is the tap of the key it stands for, and
+// of that key alone; a button that stands for nothing taps none.
+TEST_F(EventsSdl, EachPadButtonTapIsItsKeysTap) {
+    int window = 0;
+    InputDevices devices;
+    ASSERT_EQ(devices.init(&window), INPUT_OK);
+    push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    drain();
+
+    const struct {
+        SDL_GameControllerButton button;
+        int key;  // 0: none
+    } cases[] = {
+        {SDL_CONTROLLER_BUTTON_A, DIK_SPACE},          {SDL_CONTROLLER_BUTTON_X, DIK_A},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, DIK_A},   {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, DIK_A},
+        {SDL_CONTROLLER_BUTTON_Y, DIK_F1},             {SDL_CONTROLLER_BUTTON_START, DIK_PAUSE},
+        {SDL_CONTROLLER_BUTTON_BACK, DIK_V},           {SDL_CONTROLLER_BUTTON_DPAD_UP, DIK_UP},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, DIK_DOWN},   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, DIK_LEFT},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, DIK_RIGHT}, {SDL_CONTROLLER_BUTTON_B, 0},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, 0},
+    };
+    for (const auto& c : cases) {
+        pushPadButton(SDL_CONTROLLERBUTTONDOWN, c.button);
+        pushPadButton(SDL_CONTROLLERBUTTONUP, c.button);
+        drain();
+        devices.poll();
+        std::vector<int> down;
+        for (int code = 0; code < 256; ++code)
+            if (devices.keyDown(code)) down.push_back(code);
+        EXPECT_EQ(down, c.key == 0 ? std::vector<int>{} : std::vector<int>{c.key}) << "button " << c.button;
+        drain();  // the next frame forgets the tap
+    }
+}
+
 // A display toggle coalesces the presses of Alt+Enter and F11 that came while it ran: they
 // count as none, and every other event stays in its place.
 TEST_F(EventsSdl, TogglePressesDuringAToggleCountAsNone) {

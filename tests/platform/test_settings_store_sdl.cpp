@@ -26,6 +26,7 @@
 #include "platform/settings_store.h"
 #include "shell/options.h"
 #include "shell/settings.h"
+#include "shell/settings_file.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "platform/win32/win32_backend.h"
 #include "shell/options.h"
 #include "shell/settings.h"
+#include "shell/settings_file.h"
 
 namespace {
 
@@ -276,6 +277,19 @@ void checkWindow() {
           "DirectInput keyboard and mouse ready");
     g_input.poll();
     check(!g_input.keyDown(DIK_ESCAPE) && !g_input.keyDown(DIK_RIGHT), "no key down before any is pressed");
+
+    // A wait for messages ends at a change of the keyboard too (DirectInput sets the event),
+    // with no message: the frame after it reads the press. A second press is read in a pass
+    // of its own, not taken together with the first at the end of the wait.
+    HANDLE news = static_cast<HANDLE>(keyboardNews());
+    check(news != nullptr, "the keyboard sets an event at each change");
+    if (news != nullptr) {
+        SetEvent(news);
+        const bool message = waitForMessage(1000);
+        // The wait took the event (it resets itself as a wait ends on it): it waited for it.
+        check(!message && WaitForSingleObject(news, 0) == WAIT_TIMEOUT,
+              "the keyboard's change ends the wait, with no message");
+    }
 
     // Closing releases everything through kill and posts the quit request with 0.
     check(SendMessageA(window, WM_CLOSE, 0, 0) == 0, "close answered with 0");

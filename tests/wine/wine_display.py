@@ -11,6 +11,7 @@
 - P tapped for less than a frame (down and up in one go) shows PAUSA, a second such tap
   takes it away: the keyboard's taps are latched, as on the other platforms; F12 tapped
   while paused keeps a PNG equal to the screen in the user's Pictures\\Trovenza;
+- three Downs 60 ms apart on the options screen (F1) move its marker three rows;
 - P, on a game started again unmanaged (with no window manager, Wine gives only such a
   window the focus its keyboard needs), then Escape ends it with status 0.
 
@@ -105,6 +106,27 @@ def frame_shown(path, client, what):
         wait_for(what, attempt, STEP_S, interval=0.5)
     except AssertionError:
         raise failures[0] if failures else AssertionError(f"{what}: no screenshot")
+
+
+def selected_row(shot):
+    """The options screen's row whose yellow marker shows on the full-screen frame, or None:
+    row i has its marker at x 36, baseline y 510 - 28 i of the 800 x 600 picture."""
+    fx, fy, fw, _ = fit(SCREEN_W, SCREEN_H)
+    scale = fw / 800
+    for row in range(6):
+        top = 600 - (510 - 28 * row) - 14
+        x0, y0 = int(fx + 36 * scale), int(fy + top * scale)
+        x1, y1 = int(fx + 48 * scale), int(fy + (top + 16) * scale)
+        yellow = 0
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                i = (y * shot.width + x) * 3
+                r, g, b = shot.rgb[i:i + 3]
+                if r > 200 and g > 170 and b < 90:
+                    yellow += 1
+        if yellow > 8:
+            return row
+    return None
 
 
 def white_in_pausa_box(shot):
@@ -268,6 +290,20 @@ def main():
                  STEP_S, interval=0.5)
         print("a second tap: PAUSA gone", flush=True)
         alive("after the pause")
+
+        # Three Downs 60 ms apart on the options screen move its marker three rows: each press
+        # ends the loop's wait for messages, which the exclusive keyboard may send none of.
+        tap("F1")
+        wait_for("the options screen's marker on its first row", lambda: selected_row(Shot(None)) == 0, STEP_S,
+                 interval=0.5)
+        run(["xdotool", "key", "--delay", "60", "Down", "Down", "Down"], env)
+        try:
+            wait_for("the marker three rows down", lambda: selected_row(Shot(None)) == 3, 10, interval=0.5)
+        finally:
+            print(f"three Downs 60 ms apart: the marker on row {selected_row(Shot(None))}", flush=True)
+        tap("F1")
+        wait_for("the options screen closed", lambda: selected_row(Shot(None)) is None, STEP_S, interval=0.5)
+        alive("after the options screen")
 
         run(["xdotool", "keydown", "Escape"], env)
         try:

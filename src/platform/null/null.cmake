@@ -12,7 +12,6 @@ add_library(trovenza_null_platform STATIC
   src/platform/null/null_platform.cpp
   src/platform/null/events_null.cpp
   src/platform/null/window_null.cpp
-  src/platform/null/keys_now_null.cpp
   src/platform/null/folder_null.cpp
   src/platform/null/platform_facts_null.cpp
   src/platform/null/settings_store_null.cpp

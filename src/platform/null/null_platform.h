@@ -27,10 +27,11 @@ struct NullPlatform {
     int quitCode = 0;
     std::vector<unsigned> waits;  // the timeout of each wait for a message; none comes
 
-    // The window (window_null.cpp), and the keys read outside an update (keys_now_null.cpp),
+    // The window (window_null.cpp), and the keys read outside an update (input_null.cpp),
     // all up without the focus.
     bool focused = true;
     bool minimised = false;
+    uint8_t keyPresses[256] = {};  // the presses counted since the last frame (input_null.cpp)
     bool createSucceeds = true;
     bool refuseDisplayMode = false;  // enterFullscreen posts the quit with SETUP_FAILED_EXIT_CODE
     int usableWidth = 0;  // the screen's usable area; 0 x 0: the platform cannot say

@@ -20,8 +20,7 @@ void resetSoundRecorder() {
     stops = 0;
 }
 
-void playSound(const char* path) {
-    noteSound(path);
+void startSound(const char* path) {
     if (!muted) recordedSounds().emplace_back(path);
 }
 

@@ -5,7 +5,8 @@
 
 #include <vector>
 
-#include "input/key_codes.h"
+#include "input/pad_keys.h"
+#include "platform/sdl/keyboard_sdl.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -13,9 +14,23 @@ namespace {
 bool started = false;
 std::vector<SDL_GameController*> pads;
 
-// A stick pushed less than about a third of the way counts as centred: worn sticks rest a
-// little off centre.
-constexpr Sint16 STICK_DEAD_ZONE = 12000;  // of 32767
+// SDL's buttons by their places: A is the bottom face button, X the left, Y the top.
+constexpr struct {
+    SDL_GameControllerButton button;
+    uint32_t control;
+} SDL_PAD_CONTROLS[] = {
+    {SDL_CONTROLLER_BUTTON_A, PAD_CONTROL_SOUTH},
+    {SDL_CONTROLLER_BUTTON_X, PAD_CONTROL_WEST},
+    {SDL_CONTROLLER_BUTTON_Y, PAD_CONTROL_NORTH},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PAD_CONTROL_LEFT_SHOULDER},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PAD_CONTROL_RIGHT_SHOULDER},
+    {SDL_CONTROLLER_BUTTON_BACK, PAD_CONTROL_BACK},
+    {SDL_CONTROLLER_BUTTON_START, PAD_CONTROL_START},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PAD_CONTROL_UP},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PAD_CONTROL_DOWN},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PAD_CONTROL_LEFT},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PAD_CONTROL_RIGHT},
+};
 
 bool isOpen(SDL_JoystickID id) {
     for (SDL_GameController* pad : pads) {
@@ -43,21 +58,15 @@ void followPlugs() {
 
 }  // namespace
 
-// A button tapped between two frames counts as the key it stands for would.
+// A button tapped between two frames counts as the key it stands for would: as a tap of
+// each key the keyboard has for it.
 void padButtonWentDown(Uint8 button) {
-    switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: keyWentDown(SDL_SCANCODE_LEFT); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: keyWentDown(SDL_SCANCODE_RIGHT); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: keyWentDown(SDL_SCANCODE_UP); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: keyWentDown(SDL_SCANCODE_DOWN); break;
-    case SDL_CONTROLLER_BUTTON_Y: keyWentDown(SDL_SCANCODE_F1); break;
-    case SDL_CONTROLLER_BUTTON_A: keyWentDown(SDL_SCANCODE_SPACE); break;
-    case SDL_CONTROLLER_BUTTON_X:
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: keyWentDown(SDL_SCANCODE_A); break;
-    case SDL_CONTROLLER_BUTTON_START: keyWentDown(SDL_SCANCODE_PAUSE); break;
-    case SDL_CONTROLLER_BUTTON_BACK: keyWentDown(SDL_SCANCODE_V); break;
-    default: break;
+    uint8_t keys[256] = {};
+    for (const auto& c : SDL_PAD_CONTROLS)
+        if (c.button == button) padControlKeys(c.control, keys);
+    for (int scancode = SDL_SCANCODE_UNKNOWN + 1; scancode < SDL_NUM_SCANCODES; ++scancode) {
+        const uint8_t code = directInputCode(static_cast<SDL_Scancode>(scancode));
+        if (code != 0 && keys[code] != 0) keyWentDown(static_cast<SDL_Scancode>(scancode));
     }
 }
 
@@ -69,20 +78,9 @@ void gamepadKeys(uint8_t keyState[256]) {
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return;
     followPlugs();
     for (SDL_GameController* pad : pads) {
-        const auto held = [pad](SDL_GameControllerButton button) {
-            return SDL_GameControllerGetButton(pad, button) != 0;
-        };
-        const Sint16 stickX = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
-        if (held(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || stickX < -STICK_DEAD_ZONE) keyState[DIK_LEFT] = 0x80;
-        if (held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || stickX > STICK_DEAD_ZONE) keyState[DIK_RIGHT] = 0x80;
-        if (held(SDL_CONTROLLER_BUTTON_DPAD_UP)) keyState[DIK_UP] = 0x80;
-        if (held(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) keyState[DIK_DOWN] = 0x80;
-        if (held(SDL_CONTROLLER_BUTTON_A)) keyState[DIK_SPACE] = 0x80;
-        if (held(SDL_CONTROLLER_BUTTON_Y)) keyState[DIK_F1] = 0x80;
-        if (held(SDL_CONTROLLER_BUTTON_X) || held(SDL_CONTROLLER_BUTTON_LEFTSHOULDER) ||
-            held(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER))
-            keyState[DIK_A] = 0x80;
-        if (held(SDL_CONTROLLER_BUTTON_START)) keyState[DIK_PAUSE] = 0x80;
-        if (held(SDL_CONTROLLER_BUTTON_BACK)) keyState[DIK_V] = 0x80;
+        uint32_t held = padStickControls(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
+        for (const auto& c : SDL_PAD_CONTROLS)
+            if (SDL_GameControllerGetButton(pad, c.button) != 0) held |= c.control;
+        padControlKeys(held, keyState);
     }
 }

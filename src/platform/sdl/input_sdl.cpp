@@ -66,20 +66,10 @@ void inputFocusLost() {
     devices.mouse.acquired = false;
 }
 
-// A failed read leaves the snapshot empty for this update; the device is acquired again.
-InputResult InputDevices::readKeyboard() {
-    if (keyboard == nullptr) return INPUT_OK;
-    std::memset(keyState, 0, sizeof keyState);
-    if (!deviceReadable(devices.keyboard, windowHasFocus())) return INPUT_OK;
-    readSdlKeys(keyState);
-    return INPUT_OK;
-}
-
-// The pause reads the keys this way, on its own; re-acquiring the keyboard here spares the
-// game's next poll its empty read.
-void readKeysNow(uint8_t keys[256]) {
-    std::memset(keys, 0, 256);
-    if (g_input.keyboard == nullptr || !deviceReadable(devices.keyboard, windowHasFocus())) return;
+// Re-acquiring the keyboard here, in the pause's read as in the game's, spares the next read
+// its empty one.
+void readKeyDevices(void* keyboard, uint8_t keys[256]) {
+    if (keyboard == nullptr || !deviceReadable(devices.keyboard, windowHasFocus())) return;
     readSdlKeys(keys);
 }
 
@@ -110,3 +100,6 @@ InputDevices::~InputDevices() {
     if (directInput != nullptr && SDL_WasInit(SDL_INIT_EVENTS) != 0) SDL_QuitSubSystem(SDL_INIT_EVENTS);
     directInput = nullptr;
 }
+
+// A press is told by the snapshot's change: none is counted.
+void readKeyPresses(uint8_t presses[256]) { std::memset(presses, 0, 256); }

@@ -128,31 +128,28 @@ bool waitForLock(int fd, bool& heldElsewhere) {
 }
 #endif
 
-// Held on the settings' folder while one run reads, changes and writes the file. The folder,
-// not the file: the file is replaced by each write. Tried without waiting, then waited for
-// SETTINGS_LOCK_WAIT_MS at most: a program that keeps it longer (stopped, or stuck on a slow
-// disk) makes this change give up rather than wait for it. On a file system without locks the
-// change is made without it.
-class FolderLock {
-public:
-    explicit FolderLock(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
-        if (errno == EWOULDBLOCK || errno == EINTR) waitForLock(fd_, heldElsewhere_);
-    }
-    ~FolderLock() {
-        if (fd_ >= 0) ::close(fd_);  // and with it the lock
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-    bool heldElsewhere() const { return heldElsewhere_; }
-
-private:
-    int fd_;
-    bool heldElsewhere_ = false;
-};
-
 }  // namespace
+
+// Held on the settings' folder, not the file: the file is replaced by each write. Tried
+// without waiting, then waited for SETTINGS_LOCK_WAIT_MS at most: a program that keeps it
+// longer (stopped, or stuck on a slow disk) makes this change give up rather than wait for
+// it. On a file system without locks the change is made without it.
+SettingsLock::SettingsLock() {
+    const std::string folder = configFolder();
+    if (folder.empty()) {
+        problem_ = "neither XDG_CONFIG_HOME nor HOME is set";
+        return;
+    }
+    if (!makeFolders(folder, problem_)) return;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    handle_ = fd;
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) == 0) return;
+    if (errno == EWOULDBLOCK || errno == EINTR) waitForLock(fd, heldElsewhere_);
+}
+
+SettingsLock::~SettingsLock() {
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));  // and with it the lock
+}
 
 SettingsLoad loadSettings(std::string& text, std::string& where, std::string& reason) {
     const std::string folder = configFolder();
@@ -161,29 +158,10 @@ SettingsLoad loadSettings(std::string& text, std::string& where, std::string& re
     return readSettingsFile(where, text, reason);
 }
 
-bool saveSetting(const std::string& key, const std::string& value, std::string& reason) {
-    const std::string folder = configFolder();
-    if (folder.empty()) {
-        reason = "neither XDG_CONFIG_HOME nor HOME is set";
-        return false;
-    }
-    if (!makeFolders(folder, reason)) return false;
-    const std::string path = folder + "/trovenza.conf";
-    const FolderLock lock(folder);
-    if (lock.heldElsewhere()) {
-        reason = SETTINGS_LOCK_HELD;
-        return false;
-    }
-    std::string text;
-    if (readSettingsFile(path, text, reason) == SettingsLoad::Failed) return false;
-    switch (changeSettingsText(text, key, value)) {
-    case SettingsChange::Unchanged:
-        return true;
-    case SettingsChange::NotSettings:
-        reason = "none of its lines is a setting; left as it is";
-        return false;
-    case SettingsChange::Changed:
-        break;
-    }
-    return writeFileReplacing(path, text, reason);
+SettingsLoad readKeptSettings(std::string& text, std::string& reason) {
+    return readSettingsFile(configFolder() + "/trovenza.conf", text, reason);
+}
+
+bool writeKeptSettings(const std::string& text, std::string& reason) {
+    return writeFileReplacing(configFolder() + "/trovenza.conf", text, reason);
 }

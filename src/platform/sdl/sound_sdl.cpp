@@ -79,8 +79,7 @@ void closeAudio() {
 }
 
 // Returns at once; a missing, unreadable or refused file is silent and stops the one playing.
-void playSound(const char* path) {
-    noteSound(path);
+void startSound(const char* path) {
     if (muted) return;
     openAudio();
     if (device == 0 || path == nullptr) return;

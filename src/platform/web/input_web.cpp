@@ -5,6 +5,7 @@
 
 #include "input/acquired_device.h"
 #include "input/input_devices.h"
+#include "platform/keys_now.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/web/web_page.h"
@@ -39,18 +40,8 @@ void inputFocusLost() {
     devices.mouse.acquired = false;
 }
 
-// A failed read leaves the snapshot empty for this update; the device is acquired again.
-InputResult InputDevices::readKeyboard() {
-    if (keyboard == nullptr) return INPUT_OK;
-    std::memset(keyState, 0, sizeof keyState);
-    if (!deviceReadable(devices.keyboard, windowHasFocus())) return INPUT_OK;
-    copyHeldKeys(keyState);
-    return INPUT_OK;
-}
-
-void readKeysNow(uint8_t keys[256]) {
-    std::memset(keys, 0, 256);
-    if (g_input.keyboard == nullptr || !deviceReadable(devices.keyboard, windowHasFocus())) return;
+void readKeyDevices(void* keyboard, uint8_t keys[256]) {
+    if (keyboard == nullptr || !deviceReadable(devices.keyboard, windowHasFocus())) return;
     copyHeldKeys(keys);
 }
 
@@ -65,3 +56,6 @@ InputDevices::~InputDevices() {
     mouse = nullptr;
     directInput = nullptr;
 }
+
+// A press is told by the snapshot's change: none is counted.
+void readKeyPresses(uint8_t presses[256]) { std::memset(presses, 0, 256); }

@@ -114,6 +114,16 @@ EM_JS(int, storeSettings, (const char* key, const char* text, int size), {
 
 SettingsLoad loadSettings(std::string& text, std::string& where, std::string& reason) {
     where = std::string("localStorage[") + SETTINGS_KEY + "]";
+    return readKeptSettings(text, reason);
+}
+
+// A page's script runs alone, so nothing comes between a change's read and its write: the
+// lock holds nothing, and there is no place to make.
+SettingsLock::SettingsLock() = default;
+SettingsLock::~SettingsLock() = default;
+
+// Read again at each change, so another tab's change made since stays.
+SettingsLoad readKeptSettings(std::string& text, std::string& reason) {
     const int size = readStoredSettings(SETTINGS_KEY, static_cast<int>(MAX_SETTINGS_BYTES));
     if (size < 0) {
         reason = "the page's storage cannot be reached";
@@ -130,16 +140,7 @@ SettingsLoad loadSettings(std::string& text, std::string& where, std::string& re
     return SettingsLoad::Loaded;
 }
 
-// The page's storage is read again here, so another tab's change made since stays; a page's
-// script runs alone, so nothing comes between the read and the write.
-bool saveSetting(const std::string& key, const std::string& value, std::string& reason) {
-    std::string text, where;
-    if (loadSettings(text, where, reason) == SettingsLoad::Failed) return false;
-    switch (changeSettingsText(text, key, value)) {
-    case SettingsChange::Unchanged: return true;
-    case SettingsChange::NotSettings: reason = "none of its lines is a setting; left as it is"; return false;
-    case SettingsChange::Changed: break;
-    }
+bool writeKeptSettings(const std::string& text, std::string& reason) {
     if (storeSettings(SETTINGS_KEY, text.data(), static_cast<int>(text.size())) != 0) return true;
     reason = "the page's storage refused it";
     return false;

@@ -128,8 +128,7 @@ int loadSound(const char* path) {
 void openAudio() { openAudioContext(); }
 
 // Returns at once; a missing, unreadable or refused file is silent and stops the one playing.
-void playSound(const char* path) {
-    noteSound(path);
+void startSound(const char* path) {
     if (muted || path == nullptr) return;
     stopAudioBuffer();
     try {

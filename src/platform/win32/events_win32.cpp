@@ -30,9 +30,13 @@ void setWindowTitle(void* window, const char* title) {
 // send the window no message for a key, and the pause reads it only when a frame is drawn.
 constexpr uint32_t LONGEST_WAIT_MS = 100;
 
+// A change of the keyboard's keys ends the wait too, with no message: the frame that follows
+// reads it.
 bool waitForMessage(uint32_t timeoutMs) {
     if (timeoutMs > LONGEST_WAIT_MS) timeoutMs = LONGEST_WAIT_MS;
-    return MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs, QS_ALLINPUT) == WAIT_OBJECT_0;
+    HANDLE news = static_cast<HANDLE>(keyboardNews());
+    const DWORD handles = news != nullptr ? 1 : 0;
+    return MsgWaitForMultipleObjects(handles, &news, FALSE, timeoutMs, QS_ALLINPUT) == WAIT_OBJECT_0 + handles;
 }
 
 bool windowMinimised() {

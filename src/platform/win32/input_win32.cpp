@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "input/input_devices.h"
+#include "platform/keys_now.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_backend.h"
@@ -27,6 +28,13 @@ constexpr DWORD KEY_BUFFER_SIZE = 64;
 
 // The keys that went down since the last frame was drawn, by DirectInput key code.
 uint8_t keyTaps[256];
+// And how many times each did, up to 255.
+uint8_t keyPresses[256];
+
+// Set by DirectInput at each change of the keyboard: a wait for messages wakes for it, since
+// the exclusive keyboard may send the window none, and each press is then read in a pass of
+// its own (three quick presses on the options screen move three rows, not one).
+HANDLE keyNews = nullptr;
 
 // Takes the keyboard's buffered changes since the last look into keyTaps. A failed read (the
 // keyboard lost) takes nothing: taking it back empties the buffer.
@@ -36,8 +44,9 @@ void collectKeyTaps(IDirectInputDevice8A* dev) {
         DWORD count = KEY_BUFFER_SIZE;
         if (FAILED(dev->GetDeviceData(sizeof changes[0], changes, &count, 0))) return;
         for (DWORD i = 0; i < count && i < KEY_BUFFER_SIZE; ++i) {
-            if (changes[i].dwOfs < sizeof keyTaps && (changes[i].dwData & 0x80) != 0)
-                keyTaps[changes[i].dwOfs] = 0x80;
+            if (changes[i].dwOfs >= sizeof keyTaps || (changes[i].dwData & 0x80) == 0) continue;
+            keyTaps[changes[i].dwOfs] = 0x80;
+            if (keyPresses[changes[i].dwOfs] < 255) ++keyPresses[changes[i].dwOfs];
         }
         if (count < KEY_BUFFER_SIZE) return;
     }
@@ -68,6 +77,8 @@ void release(void*& handle, bool unacquire) {
 
 InputDevices::~InputDevices() {
     release(keyboard, true);
+    if (keyNews != nullptr) CloseHandle(keyNews);
+    keyNews = nullptr;
     release(mouse, true);
     release(directInput, false);
 }
@@ -99,6 +110,12 @@ InputResult InputDevices::init(void* windowHandle) {
     bufferSize.diph.dwHow = DIPH_DEVICE;
     bufferSize.dwData = KEY_BUFFER_SIZE;
     dev->SetProperty(DIPROP_BUFFERSIZE, &bufferSize.diph);
+    // Set before the device is acquired, as DirectInput asks; without it, waits time out.
+    if (keyNews == nullptr) keyNews = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (keyNews != nullptr && FAILED(dev->SetEventNotification(keyNews))) {
+        CloseHandle(keyNews);
+        keyNews = nullptr;
+    }
     dev->Acquire();
 
     dev = nullptr;
@@ -113,11 +130,10 @@ InputResult InputDevices::init(void* windowHandle) {
     return INPUT_OK;
 }
 
-// What the keyboard holds now, and the keys tapped since the last frame; empty while it cannot
-// be read (it is taken back then, and its taps are forgotten, as every key is released).
-// The pads count only while the window has the focus, as the keyboard does.
-static void readKeys(void* keyboard, uint8_t keys[256]) {
-    std::memset(keys, 0, 256);
+// What the keyboard holds now, and the keys tapped since the last frame; nothing while it
+// cannot be read (it is taken back then, and its taps are forgotten, as every key is
+// released). The pads count only while the window has the focus, as the keyboard does.
+void readKeyDevices(void* keyboard, uint8_t keys[256]) {
     if (keyboard == nullptr) return;
     if (SUCCEEDED(device(keyboard)->GetDeviceState(256, keys))) {
         collectKeyTaps(device(keyboard));
@@ -130,12 +146,14 @@ static void readKeys(void* keyboard, uint8_t keys[256]) {
     if (windowHasFocus()) gamepadKeys(keys);
 }
 
-void forgetKeyTaps() { std::memset(keyTaps, 0, sizeof keyTaps); }
+void forgetKeyTaps() {
+    std::memset(keyTaps, 0, sizeof keyTaps);
+    std::memset(keyPresses, 0, sizeof keyPresses);
+}
 
-InputResult InputDevices::readKeyboard() {
-    if (keyboard == nullptr) return INPUT_OK;
-    readKeys(keyboard, keyState);
-    return INPUT_OK;
+void readKeyPresses(uint8_t presses[256]) {
+    if (g_input.keyboard != nullptr) collectKeyTaps(device(g_input.keyboard));
+    std::memcpy(presses, keyPresses, sizeof keyPresses);
 }
 
 InputResult InputDevices::readMouse() {
@@ -149,6 +167,4 @@ InputResult InputDevices::readMouse() {
     return INPUT_OK;
 }
 
-// The pause reads the keys this way, on its own; g_input's snapshot stays as the last game
-// update left it. A lost keyboard is taken back here, so that P can resume.
-void readKeysNow(uint8_t keys[256]) { readKeys(g_input.keyboard, keys); }
+void* keyboardNews() { return keyNews; }

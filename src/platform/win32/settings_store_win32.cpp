@@ -4,6 +4,7 @@
 // read-only attribute is left as it is (files/output_file.cpp refuses it).
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -71,35 +72,32 @@ SettingsLoad readSettingsFile(const std::wstring& path, std::string& text, std::
     return SettingsLoad::Loaded;
 }
 
-// Held by one game of the user's session while it reads, changes and writes the file;
-// another game's change waits for it, SETTINGS_LOCK_WAIT_MS at most: a game that keeps it
-// longer (stopped, or stuck on a slow disk) makes this change give up. A game that ends while
-// holding it gives it up (the next one finds it abandoned, and takes it). Where no mutex can
-// be made, the change is made without it.
-class SettingsLock {
-public:
-    SettingsLock() : mutex_(CreateMutexW(nullptr, FALSE, L"Local\\trovenza-settings")) {
-        if (mutex_ == nullptr) return;
-        const DWORD waited = WaitForSingleObject(mutex_, SETTINGS_LOCK_WAIT_MS);
-        held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
-        heldElsewhere_ = waited == WAIT_TIMEOUT;
-    }
-    ~SettingsLock() {
-        if (held_) ReleaseMutex(mutex_);
-        if (mutex_ != nullptr) CloseHandle(mutex_);
-    }
-    SettingsLock(const SettingsLock&) = delete;
-    SettingsLock& operator=(const SettingsLock&) = delete;
-
-    bool heldElsewhere() const { return heldElsewhere_; }
-
-private:
-    HANDLE mutex_;
-    bool held_ = false;
-    bool heldElsewhere_ = false;
-};
-
 }  // namespace
+
+// Held by one game of the user's session; another game's change waits for it. A game that
+// ends while holding it gives it up (the next one finds it abandoned, and takes it). Where no
+// mutex can be made, the change is made without it.
+SettingsLock::SettingsLock() {
+    const std::wstring folder = settingsFolder();
+    if (folder.empty()) {
+        problem_ = "APPDATA is not set";
+        return;
+    }
+    if (!makeFolder(folder, problem_)) return;
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Local\\trovenza-settings");
+    if (mutex == nullptr) return;
+    handle_ = reinterpret_cast<std::intptr_t>(mutex);
+    const DWORD waited = WaitForSingleObject(mutex, SETTINGS_LOCK_WAIT_MS);
+    held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    heldElsewhere_ = waited == WAIT_TIMEOUT;
+}
+
+SettingsLock::~SettingsLock() {
+    if (handle_ == -1) return;
+    const HANDLE mutex = reinterpret_cast<HANDLE>(handle_);
+    if (held_) ReleaseMutex(mutex);
+    CloseHandle(mutex);
+}
 
 SettingsLoad loadSettings(std::string& text, std::string& where, std::string& reason) {
     const std::wstring folder = settingsFolder();
@@ -112,29 +110,10 @@ SettingsLoad loadSettings(std::string& text, std::string& where, std::string& re
     return readSettingsFile(path, text, reason);
 }
 
-bool saveSetting(const std::string& key, const std::string& value, std::string& reason) {
-    const std::wstring folder = settingsFolder();
-    if (folder.empty()) {
-        reason = "APPDATA is not set";
-        return false;
-    }
-    if (!makeFolder(folder, reason)) return false;
-    const std::wstring path = folder + L"\\trovenza.conf";
-    const SettingsLock lock;
-    if (lock.heldElsewhere()) {
-        reason = SETTINGS_LOCK_HELD;
-        return false;
-    }
-    std::string text;
-    if (readSettingsFile(path, text, reason) == SettingsLoad::Failed) return false;
-    switch (changeSettingsText(text, key, value)) {
-    case SettingsChange::Unchanged:
-        return true;
-    case SettingsChange::NotSettings:
-        reason = "none of its lines is a setting; left as it is";
-        return false;
-    case SettingsChange::Changed:
-        break;
-    }
-    return writeFileReplacing(utf8(path), text, reason);
+SettingsLoad readKeptSettings(std::string& text, std::string& reason) {
+    return readSettingsFile(settingsFolder() + L"\\trovenza.conf", text, reason);
+}
+
+bool writeKeptSettings(const std::string& text, std::string& reason) {
+    return writeFileReplacing(utf8(settingsFolder() + L"\\trovenza.conf"), text, reason);
 }

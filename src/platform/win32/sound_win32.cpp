@@ -39,8 +39,7 @@ std::vector<unsigned char> loadSound(const char* path) {
 
 }  // namespace
 
-void playSound(const char* path) {
-    noteSound(path);
+void startSound(const char* path) {
     if (muted || path == nullptr) return;
     try {
         auto found = files.find(path);

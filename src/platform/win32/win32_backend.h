@@ -8,6 +8,9 @@
 // The keys tapped since the last frame are forgotten: called as a frame is shown, after the
 // game, the pause and the display keys have read them.
 void forgetKeyTaps();
+// The event DirectInput sets at each change of the keyboard's keys (a HANDLE), which a wait
+// for messages also waits for; null without a keyboard.
+void* keyboardNews();
 
 // Adds what the XInput pads hold to a key snapshot, as the keys they stand for (see
 // xinput_keys.h). Without the XInput DLL, or without pads, nothing is added.
