@@ -26,6 +26,9 @@ bool switched = false;
 int keptWidth = 0;
 int keptHeight = 0;
 bool displayKeyWasDown = false;
+// Alt in the last snapshot: xdotool's and a quick hand's Alt+Enter can reach a frame as Alt
+// alone, then Enter tapped with Alt already let go within one batch of events.
+bool altWasDown = false;
 
 bool modeSwitchChosen() { return g_options.display == DisplayMode::ModeSwitch; }
 
@@ -137,8 +140,13 @@ void toggleFullscreen() {
 
 void setVsync(bool on) { setSwapInterval(on ? 1 : 0); }
 
+bool altGoesWithEnter(const uint8_t keys[256]) {
+    return altWasDown || keyDownIn(keys, DIK_LMENU) || keyDownIn(keys, DIK_RMENU);
+}
+
 void displayKeys(const uint8_t keys[256]) {
-    const bool alt = keyDownIn(keys, DIK_LMENU) || keyDownIn(keys, DIK_RMENU);
+    const bool alt = altGoesWithEnter(keys);
+    altWasDown = keyDownIn(keys, DIK_LMENU) || keyDownIn(keys, DIK_RMENU);
     const bool down = keyDownIn(keys, DIK_F11) || (alt && keyDownIn(keys, DIK_RETURN));
     const bool pressed = down && !displayKeyWasDown;
     displayKeyWasDown = down;
@@ -146,4 +154,7 @@ void displayKeys(const uint8_t keys[256]) {
     toggleFullscreen();
 }
 
-void resetDisplayKeys() { displayKeyWasDown = false; }
+void resetDisplayKeys() {
+    displayKeyWasDown = false;
+    altWasDown = false;
+}

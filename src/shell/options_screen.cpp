@@ -11,6 +11,7 @@
 #include "platform/sound_controls.h"
 #include "render/options_screen_draw.h"
 #include "shell/option_table.h"
+#include "shell/display.h"
 #include "shell/keys_hint.h"
 #include "shell/settings.h"
 
@@ -99,7 +100,7 @@ void optionsScreenKeys(const uint8_t keys[256]) {
         screen.escapeHeld = keyDownIn(keys, DIK_ESCAPE);
     } else {
         // Alt+Enter is the display's toggle, not a change here.
-        const bool alt = keyDownIn(keys, DIK_LMENU) || keyDownIn(keys, DIK_RMENU);
+        const bool alt = altGoesWithEnter(keys);
         // A row for each press: two that came together (a platform that counts them) move two.
         uint8_t presses[256];
         readKeyPresses(presses);
