@@ -13,20 +13,17 @@ Screenshots are left in the --out folder. Standard library only.
 """
 
 import os
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_display  # noqa: E402
 import e2e_sdl  # noqa: E402
-from e2e_display import Game, Shot, expect_bounds, game_env  # noqa: E402
+from e2e_display import Game, Shot, MISSING, REFUSED  # noqa: E402
 from e2e_sdl import Failure, log, run  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1024, 768
 XVFB_ARGS = f"-screen 0 {SCREEN_W}x{SCREEN_H}x24 -noreset"
-STEP_TIMEOUT_S = 30.0
-MISSING = "Trovenza: Esta pantalla no tiene el modo de 800 x 600"
-REFUSED = "ERROR: Modo de visualización no compatible"
 
 
 def no_switched_mode():
@@ -39,33 +36,25 @@ def no_switched_mode():
 
 def kept_switch_starts_scaled(binary, out):
     log("display = mode-switch kept, on a screen without the mode")
-    env = game_env()
-    folder = os.path.join(env["XDG_CONFIG_HOME"], "trovenza")
-    os.makedirs(folder, exist_ok=True)
-    conf = os.path.join(folder, "trovenza.conf")
+    env = e2e_display.game_env()
     kept = "display = mode-switch\n"
-    with open(conf, "w") as f:
-        f.write(kept)
+    conf = e2e_display.keep_settings(env, kept)
     game = Game(binary, ["--skip-intro"], out, "kept-switch", env=env)
     try:
         game.wait_first_frame()
-        geometry = game.wait_geometry(SCREEN_W, SCREEN_H)
+        x, y, w, h = game.wait_geometry(SCREEN_W, SCREEN_H)
+        log(f"  the window {w} x {h} at ({x}, {y})")
         # From READY on the field fills the frame: scaled, the frame is the whole 4:3 screen;
         # switched, it would be 800 x 600 at the top left.
-        deadline = time.monotonic() + STEP_TIMEOUT_S
+        deadline = time.monotonic() + e2e_display.STEP_TIMEOUT_S
         while True:
             time.sleep(0.5)
             shot = Shot(os.path.join(out, "kept-switch"))
             found = shot.bright_bounds(0, 0, SCREEN_W, SCREEN_H, 2)
-            if (found and found[2] > 1000 and found[3] > 750) or time.monotonic() > deadline:
+            if e2e_display.near(found, (0, 0, SCREEN_W, SCREEN_H), 4) or time.monotonic() > deadline:
                 break
-        expect_bounds(found, (0, 0, SCREEN_W, SCREEN_H), "the field over the whole screen", slack=4)
-        log(f"  the window {geometry[2]} x {geometry[3]} at ({geometry[0]}, {geometry[1]})")
-        run(["xdotool", "keydown", "Escape"])
-        try:
-            status = game.process.wait(timeout=STEP_TIMEOUT_S)
-        finally:
-            run(["xdotool", "keyup", "Escape"], check=False)
+        e2e_display.expect_bounds(found, (0, 0, SCREEN_W, SCREEN_H), "the field over the whole screen", slack=4)
+        status = game.escape()
     finally:
         game.stop()
     if status != 0:
@@ -82,22 +71,13 @@ def kept_switch_starts_scaled(binary, out):
     log("  status 0 at Escape; the settings file keeps display = mode-switch")
 
 
-def given_switch_refused(binary):
-    log("--mode-switch given, on the same screen")
-    result = subprocess.run([binary, "--mode-switch"], cwd=os.path.dirname(binary), env=game_env(),
-                            capture_output=True, text=True, timeout=60, stdin=subprocess.DEVNULL)
-    if result.returncode != 1 or REFUSED not in result.stderr or MISSING in result.stderr:
-        raise Failure(f"--mode-switch: status {result.returncode}, stderr {result.stderr!r}")
-    log("  refused: the message, then status 1")
-
-
 def inside_xvfb(args):
     binary = os.path.abspath(args.game)
     out = os.path.abspath(args.out)
     os.makedirs(out, exist_ok=True)
     no_switched_mode()
     kept_switch_starts_scaled(binary, out)
-    given_switch_refused(binary)
+    e2e_display.mode_switch_refused(binary)
     log(f"screenshots in {out}")
 
 
