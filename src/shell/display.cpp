@@ -8,6 +8,7 @@
 #include "platform/display_controls.h"
 #include "platform/events.h"
 #include "platform/gl_window.h"
+#include "platform/message_box.h"
 #include "platform/window_port.h"
 #include "render/frame_scaler.h"
 #include "shell/options.h"
@@ -30,6 +31,10 @@ bool displayKeyWasDown = false;
 // alone, then Enter tapped with Alt already let go within one batch of events.
 bool altWasDown = false;
 
+const char SWITCHED_MODE_MISSING[] =
+    "Esta pantalla no tiene el modo de 800 x 600: el juego se abre a pantalla completa, "
+    "escalado. Con F1 se puede elegir otra pantalla.";
+
 bool modeSwitchChosen() { return g_options.display == DisplayMode::ModeSwitch; }
 
 WindowKind fullscreenKind() { return switched ? WindowKind::SwitchedMode : WindowKind::ScaledFullscreen; }
@@ -42,6 +47,15 @@ void keepPlayerWindowSize() {
     keptWidth = w;
     keptHeight = h;
     windowSizeChanged(w, h);
+}
+
+// A switched display kept in the settings file, on a display without the mode: said once,
+// and the run is a scaled full screen's. The file keeps its line: the same display may have
+// the mode another day. Given on the command line, the switch is refused as it always was.
+void startScaledInstead() {
+    showMessageBox(nullptr, SWITCHED_MODE_MISSING, "Trovenza", BOX_OK | BOX_ICON_INFORMATION);
+    g_options.display = DisplayMode::Desktop;
+    switched = false;
 }
 
 }  // namespace
@@ -57,6 +71,7 @@ bool GLWindow::create(const char* name, int w, int h, uint8_t bits, bool fullscr
     fullscreen = fullscreenFlag;
     const WindowAbilities abilities = windowAbilities();
     switched = modeSwitchChosen();
+    if (switched && g_options.displayKept && !abilities.offersSwitchedMode) startScaledInstead();
     scaled = !switched && !abilities.drawsStraight;
     // A size kept for a larger screen would leave part of the window off this one. The size
     // shrunk is not kept: the same file may open on the larger screen again.

@@ -114,6 +114,7 @@ constexpr const char* displayOption(DisplayMode mode) { return DISPLAY_WORDS[dis
 template <DisplayMode MODE>
 bool askDisplay(const char*, Options& options) {
     options.display = MODE;
+    options.displayKept = false;  // the settings file's reader marks its own
     return true;
 }
 
@@ -160,11 +161,12 @@ constexpr OptionOnScreen steps(const char* label, int place, bool inBrowser, int
 }
 
 constexpr OptionOnScreen choice(const char* label, int place, bool inBrowser, int (*read)(), void (*write)(int),
-                                const ChoiceWord* words, int wordCount, bool (*waits)()) {
+                                const ChoiceWord* words, int wordCount, bool (*waits)(), bool (*offered)(int)) {
     OptionOnScreen row = screenRow(label, place, inBrowser, ScreenKind::Choice, read, write);
     row.words = words;
     row.wordCount = wordCount;
     row.waits = waits;
+    row.offered = offered;
     return row;
 }
 
@@ -200,6 +202,7 @@ void writeVsync(int on) {
 }
 int readDisplay() { return displayPlace(displayChosen()); }
 void writeDisplay(int place) { chooseDisplay(DISPLAY_MODES[place]); }
+bool offerDisplay(int place) { return displayOffered(DISPLAY_MODES[place]); }
 
 constexpr int VOLUME_STEP = 10;
 
@@ -235,7 +238,8 @@ const OptionRow OPTION_TABLE[] = {
      "full screen at the desktop's resolution, the picture scaled to\n"
      "fit with black bars (the default)",
      "display", askDisplay<DisplayMode::Desktop>, nullptr,
-     choice("Pantalla", 0, NOT_IN_BROWSER, readDisplay, writeDisplay, DISPLAY_WORDS, DISPLAY_COUNT, displayChoiceWaits)},
+     choice("Pantalla", 0, NOT_IN_BROWSER, readDisplay, writeDisplay, DISPLAY_WORDS, DISPLAY_COUNT, displayChoiceWaits,
+            offerDisplay)},
     {displayOption(DisplayMode::Window), A::None, nullptr, DISPLAY,
      "an 800 x 600 resizable window, the picture scaled to fit", "display", askDisplay<DisplayMode::Window>, nullptr,
      NOT_SHOWN},

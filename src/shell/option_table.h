@@ -61,6 +61,9 @@ struct OptionOnScreen {
     // Whether the choice made waits for the next start, this run unable to show it; null for
     // never. The screen then says so beside it.
     bool (*waits)() = nullptr;
+    // Whether a choice's word (by its place) may be chosen here; null for all of them. Left and
+    // right pass over the others.
+    bool (*offered)(int value) = nullptr;
 };
 
 struct OptionRow {

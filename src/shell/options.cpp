@@ -197,6 +197,7 @@ void applySettingsText(const std::string& text, const std::string& where, Option
         if (settingWord(entry, word, problem)) {
             Options changed = options;
             if (parseWords({"trovenza", word}, changed, nullptr, problem) == OptionsOutcome::Run) {
+                if (entry.key == "display") changed.displayKept = true;
                 options = changed;
                 continue;
             }

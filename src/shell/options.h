@@ -21,6 +21,9 @@ enum class DisplayMode {
 struct Options {
     // Every platform leaves the desktop's resolution alone; --mode-switch asks for the switch.
     DisplayMode display = DisplayMode::Desktop;
+    // The display came from the settings file, not from the command line or TROVENZA_OPTIONS:
+    // a switched one the display cannot take gives way at start to the scaled full screen.
+    bool displayKept = false;
     bool skipIntro = false;         // start the timeline at the first "READY" frame
     bool pauseOnFocusLoss = false;  // pause when the window loses the focus
     bool mute = false;

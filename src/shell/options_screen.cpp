@@ -43,7 +43,8 @@ std::string keptWord(const OptionOnScreen& screen, int value) {
 
 // The value a key gives a row: a switch turns over whatever the key; a step goes a step, its
 // ends holding (with round, Enter, going past the top starts again at the bottom), and a value
-// between the steps (given as an option) goes to the step beside it; a choice goes round.
+// between the steps (given as an option) goes to the step beside it; a choice goes round,
+// past the words not offered here.
 int nextValue(const OptionOnScreen& screen, int value, int direction, bool round) {
     switch (screen.kind) {
     case ScreenKind::Switch: return value != 0 ? 0 : 1;
@@ -56,7 +57,12 @@ int nextValue(const OptionOnScreen& screen, int value, int direction, bool round
     }
     case ScreenKind::Choice: {
         const int count = screen.wordCount;
-        return ((value + direction) % count + count) % count;
+        int next = value;
+        for (int tried = 0; tried < count; ++tried) {
+            next = ((next + direction) % count + count) % count;
+            if (screen.offered == nullptr || screen.offered(next)) return next;
+        }
+        return value;
     }
     }
     return value;
@@ -67,7 +73,7 @@ void change(const OptionRow& row, int direction, bool round) {
     const OptionOnScreen& screen = row.screen;
     const int value = screen.read();
     const int next = nextValue(screen, value, direction, round);
-    if (screen.kind == ScreenKind::Step && next == value) return;
+    if (next == value) return;  // a step at its end, a choice with nothing else offered
     screen.write(next);
     if (row.settingsKey != nullptr) settingChanged(row.settingsKey, keptWord(screen, next));
 }

@@ -2,6 +2,7 @@
 // Pause, mute and the intro skip, against hand-moved clocks and held keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <initializer_list>
@@ -396,6 +397,46 @@ TEST_F(Comforts, TheDisplayRowShowsWhatAltEnterKept) {
         EXPECT_EQ(optionsRowValue(0), shown);
         EXPECT_EQ(g_nullPlatform.savedSettings.back(),
                   std::string("display = ") + (g_window->fullscreen ? "fullscreen" : "window") + "\n");
+    }
+    keepSettings("", "test");
+}
+
+// The switched display is offered only where the display has the mode: without it left and
+// right go round the other two, from a window run, each change kept and shown.
+TEST_F(Comforts, TheDisplayRowOffersTheSwitchOnlyWhereTheDisplayHasIt) {
+    const struct {
+        bool offered;
+        std::vector<std::vector<int>> presses;
+        std::string written;
+        std::string shown;
+    } cases[] = {
+        {true, {{DIK_LEFT}}, "display = mode-switch\n", "cambio de modo (al reiniciar)"},
+        {true, {{DIK_RIGHT}, {DIK_RIGHT}}, "display = mode-switch\n", "cambio de modo (al reiniciar)"},
+        {false, {{DIK_LEFT}}, "display = fullscreen\n", "pantalla completa"},
+        {false, {{DIK_RIGHT}, {DIK_RIGHT}}, "display = window\n", "ventana"},
+        {false, {{DIK_RETURN}, {DIK_RETURN}, {DIK_SPACE}}, "display = fullscreen\n", "pantalla completa"},
+        {false, {{DIK_RIGHT}, {DIK_LEFT}, {DIK_LEFT}}, "display = fullscreen\n", "pantalla completa"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        g_options.display = DisplayMode::Window;
+        g_window->fullscreen = false;
+        g_nullPlatform.displaySwitchable = true;
+        g_nullPlatform.switchedModeOffered = c.offered;
+        keepSettings("", "test");
+        std::vector<Pass> script = {{1000, {}}, {1016, {DIK_F1}}, {1032, {}}};
+        uint32_t timer = 1032;
+        for (const std::vector<int>& keys : c.presses) {
+            script.push_back({timer += 16, keys});
+            script.push_back({timer += 16, {}});
+        }
+        runPasses(script);
+        ASSERT_FALSE(g_nullPlatform.savedSettings.empty()) << c.offered;
+        const std::vector<std::string>& saved = g_nullPlatform.savedSettings;
+        EXPECT_TRUE(c.offered || std::find(saved.begin(), saved.end(), "display = mode-switch\n") == saved.end())
+            << "the switch chosen where the display has no mode";
+        EXPECT_EQ(g_nullPlatform.savedSettings.back(), c.written) << c.offered << " " << c.presses.size();
+        EXPECT_EQ(optionsRowValue(0), c.shown) << c.offered << " " << c.presses.size();
     }
     keepSettings("", "test");
 }
