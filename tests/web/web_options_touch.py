@@ -17,12 +17,11 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, Frame, Server, log, report, share, test_main  # noqa: E402
+from browser import Failure, log, report, share, test_main  # noqa: E402
 from web_frames import run_to  # noqa: E402
-from web_touch import PLAY, Phone, centre, touch  # noqa: E402
+from web_touch import PLAY, Phone, centre, on_each_screen, touch  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SCREENS = [(915, 412), (412, 915)]
 # The browser's rows from the top, with the settings key each changes; the address gives two.
 ROWS = ["volume", "mute", "skip-intro", "pause-on-focus-loss", "level-display", "dim-pause"]
 FROM_THE_ADDRESS = {"mute", "skip-intro"}
@@ -218,28 +217,20 @@ def options_faults(browser, phone, screen, out_dir):
     return fails
 
 
+def check_screen(browser, server, width, height, out_dir):
+    with open(os.path.join(HERE, "stepped_clock.js")) as f:
+        browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read()})
+    phone = Phone(browser, server, width, height)
+    fails = start_screen_faults(browser, server, width, height, out_dir)
+    fails += options_faults(browser, phone, "%dx%d" % (width, height), out_dir)
+    return fails + browser.problems()
+
+
 def main():
     build_dir, out_dir = sys.argv[1:3]
     os.makedirs(out_dir, exist_ok=True)
-    server = Server(build_dir)
-    failures = []
-    try:
-        for width, height in SCREENS:
-            # A browser for each screen: one whose touches went to another screen's page
-            # sent the next page none.
-            browser = Browser(1024, 1024)
-            try:
-                with open(os.path.join(HERE, "stepped_clock.js")) as f:
-                    browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read()})
-                phone = Phone(browser, server, width, height)
-                failures += start_screen_faults(browser, server, width, height, out_dir)
-                failures += options_faults(browser, phone, "%dx%d" % (width, height), out_dir)
-                failures += browser.problems()
-            finally:
-                browser.close()
-    finally:
-        server.close()
-    report(failures)
+    report(on_each_screen(build_dir, lambda browser, server, width, height:
+                          check_screen(browser, server, width, height, out_dir)))
 
 
 if __name__ == "__main__":
