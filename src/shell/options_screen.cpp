@@ -72,6 +72,17 @@ void change(const OptionRow& row, int direction, bool round) {
     if (row.settingsKey != nullptr) settingChanged(row.settingsKey, keptWord(screen, next));
 }
 
+// What a row is asked: Left's, Right's or Enter's, whether by a key, a pad or a finger.
+enum class Ask { Less, More, Enter };
+
+void ask(const OptionRow& row, Ask what) {
+    switch (what) {
+    case Ask::Less: change(row, -1, false); break;
+    case Ask::More: change(row, 1, false); break;
+    case Ask::Enter: change(row, 1, true); break;
+    }
+}
+
 // M mutes on any row, as it does in play: the sound's own row changed.
 void flipSound() {
     static const OptionRow* const sound = findOption("mute");
@@ -101,9 +112,9 @@ void tapped(const FrameTap& tap, const uint8_t keys[256]) {
     if (spot.row < 0 || spot.row >= rowCount()) return;
     g_optionsScreen.row = spot.row;
     const OptionRow& row = *rows()[static_cast<size_t>(spot.row)];
-    if (spot.part == OptionsScreenPart::Less) change(row, -1, false);
-    if (spot.part == OptionsScreenPart::Value) change(row, 1, true);
-    if (spot.part == OptionsScreenPart::More) change(row, 1, false);
+    if (spot.part == OptionsScreenPart::Less) ask(row, Ask::Less);
+    if (spot.part == OptionsScreenPart::Value) ask(row, Ask::Enter);
+    if (spot.part == OptionsScreenPart::More) ask(row, Ask::More);
 }
 
 // The taps after one that closed the screen were on a picture no longer there.
@@ -144,10 +155,10 @@ void optionsScreenKeys(const uint8_t keys[256]) {
         const int downs = std::max(pressed(keys, DIK_DOWN) ? 1 : 0, static_cast<int>(presses[DIK_DOWN]));
         screen.row = ((screen.row - ups + downs) % rowCount() + rowCount()) % rowCount();
         const OptionRow& row = *rows()[static_cast<size_t>(screen.row)];
-        if (pressed(keys, DIK_LEFT)) change(row, -1, false);
-        if (pressed(keys, DIK_RIGHT)) change(row, 1, false);
+        if (pressed(keys, DIK_LEFT)) ask(row, Ask::Less);
+        if (pressed(keys, DIK_RIGHT)) ask(row, Ask::More);
         if (pressed(keys, DIK_SPACE) || (!alt && (pressed(keys, DIK_RETURN) || pressed(keys, DIK_NUMPADENTER))))
-            change(row, 1, true);
+            ask(row, Ask::Enter);
         if (pressed(keys, DIK_M)) flipSound();
         readTaps(keys);
     }
