@@ -37,6 +37,8 @@
       options: 'opciones',
       left: 'izquierda', right: 'derecha', boost: 'acelerar', fire: 'disparar', pause: 'pausa',
       playOn: 'seguir jugando',
+      touchButtons: 'botones:', touchSmall: 'pequeños', touchMedium: 'medianos', touchLarge: 'grandes',
+      leftHanded: 'para zurdos',
       notLoaded: 'No se pudo cargar el juego: ',
       keys: [
         ['← →', 'moverse e inclinarse'],
@@ -70,6 +72,8 @@
       sound: 'sound',
       options: 'options',
       left: 'left', right: 'right', boost: 'boost', fire: 'fire', pause: 'pause', playOn: 'play on',
+      touchButtons: 'buttons:', touchSmall: 'small', touchMedium: 'medium', touchLarge: 'large',
+      leftHanded: 'left-handed',
       notLoaded: 'The game could not be loaded: ',
       keys: [
         ['← →', 'move and lean'],
@@ -191,6 +195,21 @@
     element('volume-value').textContent = element('set-volume').value;
     element('set-sound').checked = !isOn(setting(text, 'mute'));
     element('set-fullscreen').checked = ['fullscreen', 'mode-switch'].includes(setting(text, 'display'));
+    showTouchLayout(text);
+  }
+
+  // The touch buttons' size, in three steps (medium the one they always had), and the
+  // left-handed layout, with the buttons that move on the right and those that fire on the left.
+  const TOUCH_SIZES = ['small', 'medium', 'large'];
+
+  function showTouchLayout(text) {
+    const size = TOUCH_SIZES.includes(setting(text, 'touch-size')) ? setting(text, 'touch-size') : 'medium';
+    const left = setting(text, 'touch-hand') === 'left';
+    for (const choice of document.querySelectorAll('input[name=touch-size]')) choice.checked = choice.value === size;
+    element('set-left-handed').checked = left;
+    document.body.classList.toggle('touch-small', size === 'small');
+    document.body.classList.toggle('touch-large', size === 'large');
+    document.body.classList.toggle('left-handed', left);
   }
   showSettings();
   // Another tab, or its game, changed them: the start screen shows what the game will read.
@@ -231,6 +250,16 @@
     element('volume-value').textContent = event.target.value;
   });
   element('set-volume').addEventListener('change', (event) => keepSetting('volume', event.target.value));
+  for (const choice of document.querySelectorAll('input[name=touch-size]')) {
+    choice.addEventListener('change', () => {
+      keepSetting('touch-size', choice.value);
+      showTouchLayout(storedSettings());
+    });
+  }
+  element('set-left-handed').addEventListener('change', (event) => {
+    keepSetting('touch-hand', event.target.checked ? 'left' : 'right');
+    showTouchLayout(storedSettings());
+  });
   element('settings').addEventListener('submit', (event) => event.preventDefault());
 
   // --- the start -----------------------------------------------------------------------------
@@ -390,7 +419,22 @@
     }
     document.querySelector('.pad [data-action=fullscreen]').addEventListener('click', fullscreenAsked);
     for (const pad of document.querySelectorAll('.pad')) pad.hidden = false;
+    element('touch-settings').hidden = false;
   }
+
+  // --- a finger on the picture: the game's options screen takes it where it lands ----------
+
+  // Placed in the frame's 800 x 600 units, y up from the bottom, as the canvas shows the
+  // frame whole. A finger or a pen: a mouse's clicks on the canvas stay as they always were.
+  element('screen').addEventListener('pointerdown', (event) => {
+    const canvas = element('canvas');  // each game has a canvas of its own
+    if (event.target !== canvas || event.pointerType === 'mouse' || !playing) return;
+    if (!window.Module || !Module._webFrameTapped) return;
+    const box = canvas.getBoundingClientRect();
+    if (box.width === 0 || box.height === 0) return;
+    Module._webFrameTapped((event.clientX - box.left) * 800 / box.width,
+                           600 - (event.clientY - box.top) * 600 / box.height);
+  });
 
   // --- the download: the program, its code and its data, packed small ---------------------
 

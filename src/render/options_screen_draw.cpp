@@ -9,8 +9,7 @@
 
 namespace {
 
-// A glyph is 12 units wide; a line of the page holds 66 of them.
-constexpr float GLYPH_W = 12.0f;
+constexpr float GLYPH_W = OPTIONS_GLYPH_W;
 
 struct KeyLine {
     const char* keys;
@@ -34,6 +33,11 @@ constexpr KeyLine KEYBOARD_KEYS[] = {
 // F11 and Alt+Enter toggle the game's own display; the browser's page takes F11 alone.
 constexpr KeyLine DISPLAY_KEYS = {"F11, Alt+Intro", "ventana o pantalla"};
 constexpr KeyLine PAGE_DISPLAY_KEYS = {"F11", "pantalla completa"};
+
+// How to move through the screen, with the input last used.
+constexpr const char* KEYS_FOOTER = "Flechas: elegir y cambiar  Intro: cambiar  F1, Escape: volver";
+constexpr const char* PAD_FOOTER = "Cruceta: elegir y cambiar  A: cambiar  Y: volver";
+constexpr const char* TOUCH_FOOTER = "Toca una fila: elegir  su valor o < >: cambiar  X: volver";
 
 constexpr KeyLine PAD_BUTTONS[] = {
     {"Cruceta, palanca", "mover"},
@@ -70,11 +74,33 @@ void keyColumn(float x, float keysWidth, const char* heading, const KeyLine* lin
     }
 }
 
+// The close box of a touch screen: a frame around an X.
+void closeBox() {
+    constexpr float L = OPTIONS_CLOSE_LEFT, B = OPTIONS_CLOSE_BOTTOM, S = OPTIONS_CLOSE_SIZE, T = 2.0f;
+    glColor3f(0.8f, 0.8f, 0.8f);
+    glBegin(GL_QUADS);
+    quad(L, B, L + S, B, L + S, B + T, L, B + T);
+    quad(L, B + S - T, L + S, B + S - T, L + S, B + S, L, B + S);
+    quad(L, B, L + T, B, L + T, B + S, L, B + S);
+    quad(L + S - T, B, L + S, B, L + S, B + S, L + S - T, B + S);
+    glEnd();
+    text(L + (S - GLYPH_W) / 2.0f, B + 15.0f, 1.0f, 1.0f, 1.0f, "X");
+}
+
+const char* footer(InputKind input) {
+    switch (input) {
+    case InputKind::Keys: return KEYS_FOOTER;
+    case InputKind::Pad: return PAD_FOOTER;
+    case InputKind::Touch: return TOUCH_FOOTER;
+    }
+    return KEYS_FOOTER;
+}
+
 }  // namespace
 
 // Texturing, depth testing and blending off, and the frame's colour kept: the scene relies on
 // the state it left in the previous frame.
-void drawOptionsScreen(const OptionsScreenLine* lines, int count) {
+void drawOptionsScreen(const OptionsScreenLine* lines, int count, InputKind input) {
     glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
@@ -86,20 +112,20 @@ void drawOptionsScreen(const OptionsScreenLine* lines, int count) {
     glEnd();
 
     text(400.0f - 4 * GLYPH_W, 556.0f, 1.0f, 0.85f, 0.2f, "OPCIONES");
-    float y = 510.0f;
+    const bool touch = input == InputKind::Touch;
     for (int i = 0; i < count; ++i) {
         const OptionsScreenLine& line = lines[i];
+        const float y = optionsRowY(i);
         const float shade = line.selected ? 0.0f : 1.0f;
-        if (line.selected) text(36.0f, y, 1.0f, 1.0f, shade, ">");
-        text(60.0f, y, 1.0f, 1.0f, shade, line.label);
-        const std::string value = line.selected ? "< " + line.value + " >" : "  " + line.value;
-        text(336.0f, y, 1.0f, 1.0f, shade, value.c_str());
-        y -= 28.0f;
+        if (line.selected) text(OPTIONS_MARK_X, y, 1.0f, 1.0f, shade, ">");
+        text(OPTIONS_LABEL_X, y, 1.0f, 1.0f, shade, line.label);
+        text(OPTIONS_VALUE_X, y, 1.0f, 1.0f, shade, optionsValueText(line, touch).c_str());
     }
+    if (touch) closeBox();
 
     keyColumn(36.0f, 15 * GLYPH_W, "TECLADO", KEYBOARD_KEYS, sizeof KEYBOARD_KEYS / sizeof KEYBOARD_KEYS[0]);
     keyColumn(456.0f, 17 * GLYPH_W, "MANDO", PAD_BUTTONS, sizeof PAD_BUTTONS / sizeof PAD_BUTTONS[0]);
-    text(36.0f, 20.0f, 1.0f, 0.85f, 0.2f, "Flechas: elegir y cambiar  Intro: cambiar  F1, Escape: volver");
+    text(36.0f, 20.0f, 1.0f, 0.85f, 0.2f, footer(input));
     glPopAttrib();
 }
 

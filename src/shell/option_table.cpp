@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/display_controls.h"
 #include "platform/platform_facts.h"
@@ -44,6 +45,14 @@ bool readSwitch(const char* text, bool& value) {
             return true;
         }
     }
+    return false;
+}
+
+// One of the words, and nothing else.
+bool oneOf(const char* text, std::initializer_list<const char*> words) {
+    if (text == nullptr) return false;
+    for (const char* word : words)
+        if (std::strcmp(text, word) == 0) return true;
     return false;
 }
 
@@ -300,6 +309,14 @@ const OptionRow OPTION_TABLE[] = {
     // the hint naming F1 is no longer shown. Kept in the settings file; left out of --help.
     {"options-seen", A::Optional, nullptr, OTHER, nullptr,
      "options-seen", [](const char* v, Options& o) { return readSwitch(v, o.optionsSeen); }, ON_OR_OFF, NOT_SHOWN},
+    // The browser's touch buttons, their size and the side the moving ones are on: the page's
+    // start screen keeps them with the other settings and reads them itself; the game only
+    // knows them, so that the file and the page's address may hold them. Left out of --help.
+    {"touch-size", A::Required, "SIZE", OTHER, nullptr,
+     "touch-size", [](const char* v, Options&) { return oneOf(v, {"small", "medium", "large"}); },
+     "small, medium or large", NOT_SHOWN},
+    {"touch-hand", A::Required, "HAND", OTHER, nullptr,
+     "touch-hand", [](const char* v, Options&) { return oneOf(v, {"right", "left"}); }, "right or left", NOT_SHOWN},
     {"help", A::None, nullptr, OTHER, "show this help and exit", nullptr, nullptr, nullptr, NOT_SHOWN},
     {"version", A::None, nullptr, OTHER, "show the version and exit", nullptr, nullptr, nullptr, NOT_SHOWN},
 };

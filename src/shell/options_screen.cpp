@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "input/input_used.h"
 #include "input/key_codes.h"
 #include "platform/keys_now.h"
 #include "platform/platform_facts.h"
@@ -78,10 +79,56 @@ void change(const OptionRow& row, int direction, bool round) {
     if (row.settingsKey != nullptr) settingChanged(row.settingsKey, keptWord(screen, next));
 }
 
+// What a row is asked: Left's, Right's or Enter's, whether by a key, a pad or a finger.
+enum class Ask { Less, More, Enter };
+
+void ask(const OptionRow& row, Ask what) {
+    switch (what) {
+    case Ask::Less: change(row, -1, false); break;
+    case Ask::More: change(row, 1, false); break;
+    case Ask::Enter: change(row, 1, true); break;
+    }
+}
+
 // M mutes on any row, as it does in play: the sound's own row changed.
 void flipSound() {
     static const OptionRow* const sound = findOption("mute");
     change(*sound, 1, false);
+}
+
+// The rows as the screen shows them.
+std::vector<OptionsScreenLine> screenLines() {
+    std::vector<OptionsScreenLine> lines;
+    for (int row = 0; row < rowCount(); ++row)
+        lines.push_back({rows()[static_cast<size_t>(row)]->screen.label, optionsRowValue(row), row == g_optionsScreen.row});
+    return lines;
+}
+
+// Escape may still be down as the screen closes: the game waits until it is up, or it would quit.
+void closeScreen(const uint8_t keys[256]) {
+    g_optionsScreen.open = false;
+    g_optionsScreen.escapeHeld = keyDownIn(keys, DIK_ESCAPE);
+}
+
+// A finger on the picture: a row's label selects it; its value, or the < or > beside it,
+// also changes it as Enter, Left or Right does; the close box closes the screen as F1 does.
+void tapped(const FrameTap& tap, const uint8_t keys[256]) {
+    const std::vector<OptionsScreenLine> lines = screenLines();
+    const OptionsScreenSpot spot = optionsScreenSpotAt(lines.data(), rowCount(), tap.x, tap.y);
+    if (spot.part == OptionsScreenPart::Close) closeScreen(keys);
+    if (spot.row < 0 || spot.row >= rowCount()) return;
+    g_optionsScreen.row = spot.row;
+    const OptionRow& row = *rows()[static_cast<size_t>(spot.row)];
+    if (spot.part == OptionsScreenPart::Less) ask(row, Ask::Less);
+    if (spot.part == OptionsScreenPart::Value) ask(row, Ask::Enter);
+    if (spot.part == OptionsScreenPart::More) ask(row, Ask::More);
+}
+
+// The taps after one that closed the screen were on a picture no longer there.
+void readTaps(const uint8_t keys[256]) {
+    FrameTap taps[MAX_FRAME_TAPS];
+    const int count = takeFrameTaps(taps);
+    for (int i = 0; i < count && g_optionsScreen.open; ++i) tapped(taps[i], keys);
 }
 
 }  // namespace
@@ -92,6 +139,8 @@ void openOptionsScreen(const uint8_t keys[256]) {
     g_optionsScreen.escapeHeld = false;
     g_optionsScreen.row = 0;
     std::memcpy(g_optionsScreen.keysBefore, keys, sizeof g_optionsScreen.keysBefore);
+    FrameTap before[MAX_FRAME_TAPS];
+    takeFrameTaps(before);  // made on the game's picture, not on this one
     stopSound();  // as the pause does
 }
 
@@ -102,8 +151,7 @@ void optionsScreenKeys(const uint8_t keys[256]) {
     if (!screen.open) {
         screen.escapeHeld = keyDownIn(keys, DIK_ESCAPE);
     } else if (pressed(keys, DIK_F1) || pressed(keys, DIK_ESCAPE)) {
-        screen.open = false;
-        screen.escapeHeld = keyDownIn(keys, DIK_ESCAPE);
+        closeScreen(keys);
     } else {
         // Alt+Enter is the display's toggle, not a change here.
         const bool alt = altGoesWithEnter(keys);
@@ -114,11 +162,12 @@ void optionsScreenKeys(const uint8_t keys[256]) {
         const int downs = std::max(pressed(keys, DIK_DOWN) ? 1 : 0, static_cast<int>(presses[DIK_DOWN]));
         screen.row = ((screen.row - ups + downs) % rowCount() + rowCount()) % rowCount();
         const OptionRow& row = *rows()[static_cast<size_t>(screen.row)];
-        if (pressed(keys, DIK_LEFT)) change(row, -1, false);
-        if (pressed(keys, DIK_RIGHT)) change(row, 1, false);
+        if (pressed(keys, DIK_LEFT)) ask(row, Ask::Less);
+        if (pressed(keys, DIK_RIGHT)) ask(row, Ask::More);
         if (pressed(keys, DIK_SPACE) || (!alt && (pressed(keys, DIK_RETURN) || pressed(keys, DIK_NUMPADENTER))))
-            change(row, 1, true);
+            ask(row, Ask::Enter);
         if (pressed(keys, DIK_M)) flipSound();
+        readTaps(keys);
     }
     std::memcpy(screen.keysBefore, keys, sizeof screen.keysBefore);
 }
@@ -148,8 +197,6 @@ std::string optionsRowValue(int row) {
 
 void drawOptionsScreenIfOpen() {
     if (!g_optionsScreen.open) return;
-    std::vector<OptionsScreenLine> lines;
-    for (int row = 0; row < rowCount(); ++row)
-        lines.push_back({rows()[static_cast<size_t>(row)]->screen.label, optionsRowValue(row), row == g_optionsScreen.row});
-    drawOptionsScreen(lines.data(), rowCount());
+    const std::vector<OptionsScreenLine> lines = screenLines();
+    drawOptionsScreen(lines.data(), rowCount(), g_inputUsed.last);
 }

@@ -2,8 +2,10 @@
 // The options screen, on F1 (or a pad's Y) once the intro is over: the settings a player may
 // change in the game, and what each key and pad button does. While it is open the game stands
 // still as it does under P; each change takes effect at once and is written to the settings
-// file. Arrows move and change, Enter or Space changes, F1 or Escape closes. Its rows, their
-// labels and order are those of OPTION_TABLE (shell/option_table.h).
+// file. Arrows move and change, Enter or Space changes, F1 or Escape closes; on a touch screen
+// a tap on a row selects it, on its value or the < > beside it changes it, and the box in the
+// corner closes the screen. Its rows, their labels and order are those of OPTION_TABLE
+// (shell/option_table.h); its footer names the controls of the input last used.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +25,7 @@ extern OptionsScreen g_optionsScreen;
 void openOptionsScreen(const uint8_t keys[256]);
 // While the screen is open, or closed with Escape still down: the game stands still.
 bool optionsScreenHolds();
-// One frame's keys while the screen holds the game.
+// One frame's keys, and the taps on the picture since the last, while the screen holds the game.
 void optionsScreenKeys(const uint8_t keys[256]);
 // No key was down at the last frame. A key tapped between two frames reads as down in one
 // frame only if a frame follows in which it reads as up: until then the loop may not rest.

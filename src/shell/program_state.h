@@ -9,7 +9,8 @@
 //   the level files said to be unreadable, each said once a run (game/level.cpp);
 //   g_soundLogOn and soundLog() (game/sound.h).
 // The input (input/): g_input (shell/globals.cpp), its snapshot of keys and mouse; its
-//   devices are the platform's, opened by startUp.
+//   devices are the platform's, opened by startUp; g_inputUsed (input/input_used.h), the
+//   kind of device last used and the taps on the picture not yet taken.
 // The picture (render/): the intro's clock, loopStartTick, introStartTick and introElapsed
 //   (render/intro_clock.h); the paused frame and the level display's corner keep nothing
 //   between frames. The textures' names and fontBase go with the rendering context that
@@ -36,7 +37,8 @@
 // Puts every object above, except the textures, the font, the platform's and the process's,
 // back to its value at the program's start: the world, the options, the pause and the options
 // screen closed, the loop's ticks and counts, no recording, no settings kept, no key held, no
-// level said unreadable, nothing seen by the level display's watch, no screenshot asked for;
+// level said unreadable, nothing seen by the level display's watch, no screenshot asked for,
+// the keyboard the input last used and no tap waiting;
 // g_window null. The game starts once and never calls it; the tests, which start many runs in
 // one process, call it at each fresh start.
 void resetProgramState();

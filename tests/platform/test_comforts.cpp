@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <initializer_list>
@@ -13,6 +14,7 @@
 #include "game/level.h"
 #include "game/world.h"
 #include "input/input_devices.h"
+#include "input/input_used.h"
 #include "platform/null/fake_clock.h"
 #include "platform/null/null_platform.h"
 #include "platform/null/sound_recorder.h"
@@ -43,6 +45,7 @@ struct Pass {
     bool minimised = false;
     int messages = 0;  // handled in this pass, which then draws no frame
     std::vector<std::pair<int, int>> presses = {};  // key, times: counted by the platform
+    std::vector<FrameTap> taps = {};                 // fingers on the picture, in the frame's units
 };
 
 // Runs the loop past the intro, one frame per pass, and quits after the last. The update
@@ -65,6 +68,7 @@ void runPasses(const std::vector<Pass>& script) {
         g_nullPlatform.waitingMessages += script[pass].messages;
         std::memset(g_nullPlatform.keyPresses, 0, sizeof g_nullPlatform.keyPresses);
         for (const auto& [key, times] : script[pass].presses) g_nullPlatform.keyPresses[key] = static_cast<uint8_t>(times);
+        for (const FrameTap& tap : script[pass].taps) frameTapped(tap.x, tap.y);
     };
     mainLoop();
 }
@@ -568,6 +572,79 @@ TEST_F(Comforts, OpeningTheOptionsScreenEndsTheHintAndIsKept) {
     }
     EXPECT_EQ(scene.keysHintsDrawn, 1);
     keepSettings("", "test");
+}
+
+// A finger on the screen's picture, at a row's label, its < and > and its value. The rows'
+// lines stand 28 units apart from 510 down; Volumen's value "< 100 >" from x = 336.
+FrameTap onRow(int row, float x) { return {x, 510.0f - 28.0f * static_cast<float>(row) + 5.0f}; }
+constexpr float LABEL = 100.0f, LESS = 340.0f, VALUE = 372.0f, MORE = 600.0f;
+
+// Taps select a row and change it as the keys do, each kept; the close box closes the screen
+// as F1 does, and the game goes on. Taps made before the screen opened, off its rows or after
+// it closed act on nothing; a frame takes the first eight.
+TEST_F(Comforts, OptionsScreenByTouch) {
+    const struct {
+        const char* what;
+        std::vector<std::vector<FrameTap>> taps;  // a frame each, after the screen has opened
+        const char* marked;
+        std::string written;
+        bool open;
+    } cases[] = {
+        {"a label selects its row", {{onRow(3, LABEL)}}, "> Saltar la intro", "", true},
+        {"a switch's value turns it over", {{onRow(3, VALUE)}}, "> Saltar la intro", "skip-intro = on\n", true},
+        {"its < too", {{onRow(4, LESS)}}, "> Pausa al perder foco", "pause-on-focus-loss = on\n", true},
+        {"the volume's value goes round, as Enter", {{onRow(1, VALUE)}}, "> Volumen", "volume = 0\n", true},
+        {"its < a step down, its > a step up", {{onRow(1, LESS)}, {onRow(1, LESS)}, {onRow(1, MORE)}}, "> Volumen",
+         "volume = 90\n", true},
+        {"> as far as the frame's edge", {{onRow(1, LESS)}, {onRow(1, 799.0f)}}, "> Volumen", "volume = 100\n", true},
+        {"the last row", {{onRow(7, VALUE)}}, "> Sincronia vertical", "vsync = off\n", true},
+        {"two taps in one frame", {{onRow(2, LABEL), onRow(5, MORE)}}, "> Nivel en pantalla", "level-display = on\n",
+         true},
+        {"eight a frame", {std::vector<FrameTap>(12, onRow(1, LESS))}, "> Volumen", "volume = 20\n", true},
+        {"between the rows and the keys' lists", {{{400.0f, 300.0f}}}, "> Pantalla", "", true},
+        {"off the frame", {{{-20.0f, 510.0f}, {900.0f, 482.0f}, {400.0f, 700.0f}}}, "> Pantalla", "", true},
+        {"not a number", {{{NAN, 482.0f}, {372.0f, NAN}}}, "> Pantalla", "", true},
+        {"the close box", {{{766.0f, 562.0f}, onRow(3, VALUE)}}, "> Pantalla", "", false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        g_nullPlatform.displaySwitchable = true;
+        keepSettings("", "test");
+        // Tapped in play, before F1: on the game, not on the screen.
+        std::vector<Pass> script = {{1000, {}, true, false, 0, {}, {onRow(3, VALUE)}}, {1016, {DIK_F1}}, {1032, {}}};
+        uint32_t timer = 1032;
+        for (const std::vector<FrameTap>& taps : c.taps) script.push_back({timer += 16, {}, true, false, 0, {}, taps});
+        script.push_back({timer += 16, {}});
+        runPasses(script);
+        std::string marked;
+        for (const std::string& line : scene.optionsScreenLines)
+            if (line.rfind("> ", 0) == 0) marked = line.substr(0, line.find(':'));
+        EXPECT_EQ(marked, c.open ? c.marked : "> Pantalla") << c.what;
+        EXPECT_EQ(g_nullPlatform.savedSettings.empty() ? "" : g_nullPlatform.savedSettings.back(), c.written) << c.what;
+        EXPECT_EQ(g_optionsScreen.open, c.open) << c.what;
+        EXPECT_EQ(scene.optionsScreenInput, InputKind::Touch) << c.what;
+    }
+    keepSettings("", "test");
+}
+
+// The closed screen lets the game go on at once, as F1 does.
+TEST_F(Comforts, OptionsScreenClosedByTouchResumes) {
+    runPasses({{1000, {DIK_RIGHT}}, {1016, {DIK_RIGHT, DIK_F1}}, {1032, {DIK_RIGHT}},
+               {1048, {DIK_RIGHT}, true, false, 0, {}, {{766.0f, 562.0f}}}, {1064, {DIK_RIGHT}}});
+    EXPECT_EQ(drawnPlayerX(), (std::vector<float>{100.0f, 104.0f, 104.0f, 104.0f, 108.0f}));
+    EXPECT_FALSE(g_optionsScreen.open);
+}
+
+// The footer is for the input last used: the keyboard until another is.
+TEST_F(Comforts, OptionsScreenFooterForTheInputLastUsed) {
+    for (InputKind used : {InputKind::Keys, InputKind::Pad, InputKind::Touch}) {
+        SetUp();
+        runPasses({{1000, {}}, {1016, {DIK_F1}}, {1032, {}}});
+        EXPECT_EQ(scene.optionsScreenInput, InputKind::Keys);
+        inputUsed(used);
+        drawOptionsScreenIfOpen();
+        EXPECT_EQ(scene.optionsScreenInput, used);
+    }
 }
 
 }  // namespace

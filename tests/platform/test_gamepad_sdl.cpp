@@ -11,6 +11,7 @@
 #include "game/player.h"
 #include "game/world.h"
 #include "input/input_devices.h"
+#include "input/input_used.h"
 #include "platform/gl_window.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
@@ -125,6 +126,34 @@ TEST_F(GamepadSdl, PadJoinsTheKeyboardAndFollowsTheFocus) {
     SDL_PushEvent(&focus);
     hold({SDL_CONTROLLER_BUTTON_A}, 0);
     EXPECT_EQ(keysDown(), std::vector<int>{});
+}
+
+// The options screen's footer follows the device last used: a pad's button or its stick past
+// the dead zone, or a key's press (not its repeats).
+TEST_F(GamepadSdl, TheDeviceLastUsed) {
+    const auto key = [](Uint8 repeat) {
+        SDL_Event press;
+        SDL_zero(press);
+        press.type = SDL_KEYDOWN;
+        press.key.keysym.scancode = SDL_SCANCODE_DOWN;
+        press.key.repeat = repeat;
+        SDL_PushEvent(&press);
+    };
+    hold({}, 0);  // the poll opens the pad plugged in: its events come from then on
+    g_inputUsed = InputUsed{};
+    hold({SDL_CONTROLLER_BUTTON_B}, 0);  // standing for no key, but the pad is in the hands
+    EXPECT_EQ(g_inputUsed.last, InputKind::Pad);
+    key(0);
+    hold({}, 0);
+    EXPECT_EQ(g_inputUsed.last, InputKind::Keys);
+    hold({}, 9000);  // inside the dead zone
+    EXPECT_EQ(g_inputUsed.last, InputKind::Keys);
+    hold({}, -20000);
+    EXPECT_EQ(g_inputUsed.last, InputKind::Pad);
+    key(1);
+    hold({}, 0);
+    EXPECT_EQ(g_inputUsed.last, InputKind::Pad) << "a key's repeat";
+    g_inputUsed = InputUsed{};
 }
 
 // Stick right with A held: the penguin runs right and fires one shot, as with the keys.

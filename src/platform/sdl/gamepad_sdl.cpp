@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "input/input_used.h"
 #include "input/pad_keys.h"
 #include "platform/sdl/keyboard_sdl.h"
 #include "platform/sdl/sdl_backend.h"
@@ -61,6 +62,7 @@ void followPlugs() {
 // A button tapped between two frames counts as the key it stands for would: as a tap of
 // each key the keyboard has for it.
 void padButtonWentDown(Uint8 button) {
+    inputUsed(InputKind::Pad);
     uint8_t keys[256] = {};
     for (const auto& c : SDL_PAD_CONTROLS)
         if (c.button == button) padControlKeys(c.control, keys);
