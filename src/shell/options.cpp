@@ -51,7 +51,8 @@ std::vector<option> longOptions() {
 }
 
 OptionsOutcome usageError(std::FILE* err, const std::string& problem) {
-    std::fprintf(err, "trovenza: %s\nTry 'trovenza --help' for more information.\n", problem.c_str());
+    std::fprintf(err, "trovenza: %s\n", problem.c_str());
+    std::fputs(shellText(ShellText::TryHelp), err);
     return OptionsOutcome::ExitUsage;
 }
 
@@ -74,6 +75,7 @@ OptionsOutcome parseWords(std::vector<std::string> words, Options& options, std:
             const OptionRow& row = OPTION_TABLE[code - FIRST_CODE];
             if (row.read == nullptr) {  // --help, --version
                 if (std::strcmp(row.name, "help") == 0) {
+                    chooseLanguages(options.language, systemLocaleLanguage());
                     std::fputs(usageText().c_str(), out);
                 } else {
                     std::fprintf(out, "%s\n%s", versionText(), LICENCE_TEXT);
@@ -205,7 +207,7 @@ void applySettingsText(const std::string& text, const std::string& where, Option
     }
     std::sort(problems.begin(), problems.end());
     for (const auto& [line, problem] : problems) {
-        std::fprintf(err, "trovenza: %s:%zu: %s; line ignored\n", messageValue(where).c_str(), line, problem.c_str());
+        std::fprintf(err, shellText(ShellText::SettingsBadLine), messageValue(where).c_str(), line, problem.c_str());
     }
 }
 
@@ -241,8 +243,9 @@ OptionsOutcome readProgramOptions(int argc, char** argv, const char* environment
     const std::string* settings = load == SettingsLoad::Loaded ? &text : nullptr;
     const OptionsOutcome outcome = readOptions(argc, argv, environmentOptions, settings, where, g_options, out, err);
     if (outcome != OptionsOutcome::Run) return outcome;
+    chooseLanguages(g_options.language, systemLocaleLanguage());
     if (load == SettingsLoad::Failed && !g_options.noConfig) {
-        std::fprintf(err, "trovenza: settings %s not read: %s; the defaults apply\n", messageValue(where).c_str(), reason.c_str());
+        std::fprintf(err, shellText(ShellText::SettingsNotRead), messageValue(where).c_str(), reason.c_str());
     }
     // Changes in play are written over a file that was read, or into a new one; never over
     // one that could not be read, nor with --no-config.

@@ -9,6 +9,7 @@ set(TROVENZA_SHELL_SOURCES
   src/shell/data_folder.cpp
   src/shell/options.cpp
   src/shell/option_table.cpp
+  src/shell/language.cpp
   src/shell/comforts.cpp
   src/shell/options_screen.cpp
   src/shell/display_choice.cpp

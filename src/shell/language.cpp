@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/language.h"
+
+#include <cstdlib>
+#include <cstring>
+
+Languages g_languages;
+
+LanguageAsked localeLanguage(const char* lcAll, const char* lcMessages, const char* lang) {
+    for (const char* value : {lcAll, lcMessages, lang}) {
+        if (value == nullptr || *value == '\0') continue;
+        if (std::strncmp(value, "es", 2) == 0) return LanguageAsked::Spanish;
+        if (std::strncmp(value, "en", 2) == 0) return LanguageAsked::English;
+        return LanguageAsked::None;
+    }
+    return LanguageAsked::None;
+}
+
+LanguageAsked systemLocaleLanguage() {
+    return localeLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
+Languages languagesFor(LanguageAsked setting, LanguageAsked locale) {
+    Languages languages;
+    const LanguageAsked asked = setting != LanguageAsked::None ? setting : locale;
+    if (asked == LanguageAsked::Spanish) languages.console = Language::Spanish;
+    if (asked == LanguageAsked::English) languages.around = Language::English;
+    // The game's own texts change only when the player asks for English.
+    if (setting == LanguageAsked::English) languages.game = Language::English;
+    return languages;
+}
+
+void chooseLanguages(LanguageAsked setting, LanguageAsked locale) {
+    g_languages = languagesFor(setting, locale);
+    g_pictureLanguages.game = g_languages.game;
+    g_pictureLanguages.around = g_languages.around;
+}
+
+namespace {
+
+enum class Place { Screen, Console };
+
+struct ShellRow {
+    ShellText id;
+    Place place;
+    Words words;
+};
+
+// The game's font has no accented letters: what the screen shows keeps to plain ASCII.
+constexpr ShellRow SHELL_TEXTS[] = {
+    {ShellText::SwitchOn, Place::Screen, {"si", "yes"}},
+    {ShellText::SwitchOff, Place::Screen, {"no", "no"}},
+    {ShellText::AtRestart, Place::Screen, {" (al reiniciar)", " (on restart)"}},
+    {ShellText::SettingsNotWritten, Place::Console,
+     {"trovenza: la configuracion %s no se ha escrito: %s\n", "trovenza: settings %s not written: %s\n"}},
+    {ShellText::SettingsNotRead, Place::Console,
+     {"trovenza: la configuracion %s no se ha leido: %s; valen los valores por defecto\n",
+      "trovenza: settings %s not read: %s; the defaults apply\n"}},
+    {ShellText::SettingsBadLine, Place::Console, {"trovenza: %s:%zu: %s; linea omitida\n", "trovenza: %s:%zu: %s; line ignored\n"}},
+    {ShellText::TryHelp, Place::Console,
+     {"Pruebe 'trovenza --help' para mas informacion.\n", "Try 'trovenza --help' for more information.\n"}},
+};
+constexpr int SHELL_TEXT_COUNT = static_cast<int>(ShellText::Count);
+static_assert(sizeof SHELL_TEXTS / sizeof SHELL_TEXTS[0] == SHELL_TEXT_COUNT, "a row for every text");
+
+constexpr Words HELP_TEXTS[] = {
+    {"Uso: trovenza [OPCION]...\n"
+     "Un pequeno matamarcianos: un pinguino contra una formacion de alienigenas en marcha.\n"
+     "\n",
+     "Usage: trovenza [OPTION]...\n"
+     "A small arcade shooter: a penguin against a marching formation of aliens.\n"
+     "\n"},
+    {"Pantalla (vale la ultima que se da):", "Display (the last one given counts):"},
+    {"Juego:", "Play:"},
+    {"Sonido:", "Sound:"},
+    {"Configuracion:", "Settings:"},
+    {"Grabaciones:", "Recordings:"},
+    {"Otras:", "Other:"},
+    {"\n"
+     "--skip-intro, --pause-on-focus-loss, --level-display, --mute y --vsync tambien admiten\n"
+     "=on u =off.\n"
+     "Las opciones tambien pueden darse en la variable de entorno TROVENZA_OPTIONS y guardarse\n"
+     "en el archivo de configuracion (vea ",
+     "\n"
+     "--skip-intro, --pause-on-focus-loss, --level-display, --mute and --vsync also take\n"
+     "=on or =off.\n"
+     "Options may also be given in the environment variable TROVENZA_OPTIONS, and kept in the\n"
+     "settings file (see "},
+    {"); la linea de ordenes gana a ambos, la variable al\n"
+     "archivo. Estado de salida: 0 cuando el jugador sale, 1 cuando la ventana o su pantalla no\n"
+     "se pudieron preparar (o no se pudo escribir la grabacion o el mundo), 2 por una opcion\n"
+     "mala o una grabacion que no se puede reproducir. Los archivos se escriben junto a su\n"
+     "nombre y se renombran en su sitio: una ejecucion que falla no reemplaza ninguno.\n",
+     "); the command line wins over both, the variable over the\n"
+     "file. Exit status: 0 when the player quits, 1 when the window or its display could not\n"
+     "be set up (or the recording or the world could not be written), 2 for a bad option or a\n"
+     "recording that cannot be played. Files are written beside their names and renamed into\n"
+     "place: a run that fails replaces none.\n"},
+    {"Teclas: las flechas mueven, A da impulso, Espacio dispara, 1-9 saltan a un nivel, V sigue\n"
+     "tras el fin, P pausa, M silencia, F1 abre la pantalla de opciones, F12 guarda una captura,\n"
+     "Escape sale una vez acabada la intro. Tambien se juega con mando: cruceta o palanca\n"
+     "izquierda para mover, A dispara, X o un gatillo superior da impulso, Start pausa, Back\n"
+     "sigue, Y abre la pantalla de opciones.\n",
+     "Keys: arrows move, A boosts, Space fires, 1-9 jump to a level, V plays on after game\n"
+     "over, P pauses, M mutes, F1 opens the options screen, F12 saves a screenshot, Escape\n"
+     "quits once the intro is over. A gamepad plays too: D-pad or left stick to move, A\n"
+     "fires, X or a shoulder boosts, Start pauses, Back plays on, Y opens the options screen.\n"},
+};
+static_assert(sizeof HELP_TEXTS / sizeof HELP_TEXTS[0] == static_cast<int>(HelpText::Count), "a text for each");
+
+// Each option's help in Spanish, by its name; an option missing here shows its row's English.
+struct SpanishHelp {
+    const char* name;
+    const char* help;
+};
+constexpr SpanishHelp SPANISH_HELP[] = {
+    {"fullscreen",
+     "pantalla completa a la resolucion del escritorio, la imagen\n"
+     "escalada con bandas negras (por defecto)"},
+    {"window", "una ventana de 800 x 600 redimensionable, la imagen escalada"},
+    {"mode-switch",
+     "pone la pantalla a 800 x 600, completa; sale con estado 1\n"
+     "donde la pantalla no admite ese modo"},
+    {"window-size", "el tamano de la ventana con --window (800x600 por defecto)"},
+    {"scaling",
+     "como se escala la imagen: smooth (filtrada, por defecto),\n"
+     "sharp (cada pixel el del mas cercano) o integer (el mayor\n"
+     "multiplo entero de 800 x 600 que cabe, negro alrededor)"},
+    {"vsync",
+     "espera el refresco de la pantalla en cada imagen (por defecto on)\n"
+     "Alt+Intro o F11 cambia entre ventana y pantalla completa."},
+    {"skip-intro", "empieza en el cartel READY en vez de la intro de 22 segundos"},
+    {"pause-on-focus-loss", "pausa cuando la ventana pierde el foco (P o Pausa sigue)"},
+    {"level-display", "el numero del nivel en una esquina, y una marca al superarlo"},
+    {"dim-pause",
+     "oscurece la imagen en pausa, PAUSA bajo el centro (por defecto on;\n"
+     "=off: la imagen tal cual, PAUSA en el centro)"},
+    {"mute", "empieza sin sonido (M lo cambia mientras se juega)"},
+    {"volume", "volumen del sonido de 0 a 100 (100 por defecto)"},
+    {"no-config", "ni lee ni escribe el archivo de configuracion"},
+    {"record",
+     "escribe cada paso del juego (tiempo y teclas) en FILE; sola, en\n"
+     "un archivo nuevo con la fecha y la hora en"},
+    {"play",
+     "reproduce los pasos de una grabacion en vez del teclado; sale con 0\n"
+     "al acabar"},
+    {"fast", "con --play: tan rapido como se dibuja, no en tiempo real"},
+    {"dump-world", "al salir, escribe el mundo en FILE como una linea JSON"},
+    {"help", "muestra esta ayuda y sale"},
+    {"version", "muestra la version y sale"},
+};
+
+Language placeLanguage(Place place) { return place == Place::Screen ? g_languages.around : g_languages.console; }
+
+}  // namespace
+
+const char* shellText(ShellText id) {
+    const int at = static_cast<int>(id);
+    if (at < 0 || at >= SHELL_TEXT_COUNT) return "";
+    return inLanguage(SHELL_TEXTS[at].words, placeLanguage(SHELL_TEXTS[at].place));
+}
+
+const char* helpText(HelpText id) {
+    const int at = static_cast<int>(id);
+    if (at < 0 || at >= static_cast<int>(HelpText::Count)) return "";
+    return inLanguage(HELP_TEXTS[at], g_languages.console);
+}
+
+const char* optionHelp(const char* name, const char* english) {
+    if (g_languages.console != Language::Spanish) return english;
+    for (const SpanishHelp& row : SPANISH_HELP)
+        if (std::strcmp(row.name, name) == 0) return row.help;
+    return english;
+}
