@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/message_box.h"
+
 Languages g_languages;
 
 LanguageAsked localeLanguage(const char* lcAll, const char* lcMessages, const char* lang) {
@@ -34,6 +36,7 @@ void chooseLanguages(LanguageAsked setting, LanguageAsked locale) {
     g_languages = languagesFor(setting, locale);
     g_pictureLanguages.game = g_languages.game;
     g_pictureLanguages.around = g_languages.around;
+    speakBoxesInEnglish(g_languages.game == Language::English);
 }
 
 namespace {
@@ -46,61 +49,77 @@ struct ShellRow {
     Words words;
 };
 
-// The game's font has no accented letters: what the screen shows keeps to plain ASCII.
+// The game's font has no accented letters: what the screen shows keeps to plain ASCII; the
+// standard streams take UTF-8.
 constexpr ShellRow SHELL_TEXTS[] = {
     {ShellText::SwitchOn, Place::Screen, {"si", "yes"}},
     {ShellText::SwitchOff, Place::Screen, {"no", "no"}},
     {ShellText::AtRestart, Place::Screen, {" (al reiniciar)", " (on restart)"}},
     {ShellText::SettingsNotWritten, Place::Console,
-     {"trovenza: la configuracion %s no se ha escrito: %s\n", "trovenza: settings %s not written: %s\n"}},
+     {"trovenza: la configuración %s no se ha escrito: %s\n", "trovenza: settings %s not written: %s\n"}},
     {ShellText::SettingsNotRead, Place::Console,
-     {"trovenza: la configuracion %s no se ha leido: %s; valen los valores por defecto\n",
+     {"trovenza: la configuración %s no se ha leído: %s; valen los valores por defecto\n",
       "trovenza: settings %s not read: %s; the defaults apply\n"}},
-    {ShellText::SettingsBadLine, Place::Console, {"trovenza: %s:%zu: %s; linea omitida\n", "trovenza: %s:%zu: %s; line ignored\n"}},
+    {ShellText::SettingsBadLine, Place::Console, {"trovenza: %s:%zu: %s; línea omitida\n", "trovenza: %s:%zu: %s; line ignored\n"}},
     {ShellText::TryHelp, Place::Console,
-     {"Pruebe 'trovenza --help' para mas informacion.\n", "Try 'trovenza --help' for more information.\n"}},
+     {"Pruebe 'trovenza --help' para más información.\n", "Try 'trovenza --help' for more information.\n"}},
+    {ShellText::NoDataFolder, Place::Console,
+     {"trovenza: ninguna carpeta tiene Zelvorantes/, Mascaras/ y Niveles/; buscado en",
+      "trovenza: no folder holds Zelvorantes/, Mascaras/ and Niveles/; searched"}},
+    {ShellText::HoldsNoPictures, Place::Console,
+     {" (su Zelvorantes/ o Mascaras/ no tiene imágenes)", " (its Zelvorantes/ or Mascaras/ holds no pictures)"}},
+    {ShellText::ScreenshotSaved, Place::Console,
+     {"trovenza: captura guardada como \"%s\"\n", "trovenza: screenshot saved as \"%s\"\n"}},
+    {ShellText::ScreenshotNotSaved, Place::Console,
+     {"trovenza: no se pudo guardar la captura: %s\n", "trovenza: the screenshot could not be saved: %s\n"}},
+    {ShellText::CannotMakeRecording, Place::Console,
+     {"trovenza: no se puede hacer una grabación en \"%s\": %s\n", "trovenza: cannot make a recording in \"%s\": %s\n"}},
+    {ShellText::RecordingTo, Place::Console, {"trovenza: grabando en \"%s\"\n", "trovenza: recording to \"%s\"\n"}},
+    {ShellText::CannotWriteRecording, Place::Console,
+     {"trovenza: no se puede escribir la grabación \"%s\": %s\n", "trovenza: cannot write the recording \"%s\": %s\n"}},
+    {ShellText::CannotWriteWorld, Place::Console,
+     {"trovenza: no se puede escribir el mundo \"%s\": %s\n", "trovenza: cannot write the world \"%s\": %s\n"}},
 };
 constexpr int SHELL_TEXT_COUNT = static_cast<int>(ShellText::Count);
 static_assert(sizeof SHELL_TEXTS / sizeof SHELL_TEXTS[0] == SHELL_TEXT_COUNT, "a row for every text");
 
 constexpr Words HELP_TEXTS[] = {
-    {"Uso: trovenza [OPCION]...\n"
-     "Un pequeno matamarcianos: un pinguino contra una formacion de alienigenas en marcha.\n"
+    {"Uso: trovenza [OPCIÓN]...\n"
+     "Un pequeño matamarcianos: un pingüino contra una formación de alienígenas en marcha.\n"
      "\n",
      "Usage: trovenza [OPTION]...\n"
      "A small arcade shooter: a penguin against a marching formation of aliens.\n"
      "\n"},
-    {"Pantalla (vale la ultima que se da):", "Display (the last one given counts):"},
+    {"Pantalla (vale la última que se da):", "Display (the last one given counts):"},
     {"Juego:", "Play:"},
     {"Sonido:", "Sound:"},
-    {"Configuracion:", "Settings:"},
+    {"Configuración:", "Settings:"},
     {"Grabaciones:", "Recordings:"},
     {"Otras:", "Other:"},
     {"\n"
-     "--skip-intro, --pause-on-focus-loss, --level-display, --mute y --vsync tambien admiten\n"
+     "--skip-intro, --pause-on-focus-loss, --level-display, --mute y --vsync también admiten\n"
      "=on u =off.\n"
-     "Las opciones tambien pueden darse en la variable de entorno TROVENZA_OPTIONS y guardarse\n"
-     "en el archivo de configuracion (vea ",
+     "Las opciones también pueden darse en la variable de entorno TROVENZA_OPTIONS y guardarse\n"
+     "en el archivo de configuración (vea ",
      "\n"
      "--skip-intro, --pause-on-focus-loss, --level-display, --mute and --vsync also take\n"
      "=on or =off.\n"
      "Options may also be given in the environment variable TROVENZA_OPTIONS, and kept in the\n"
      "settings file (see "},
-    {"); la linea de ordenes gana a ambos, la variable al\n"
+    {"); la línea de órdenes gana a ambos, la variable al\n"
      "archivo. Estado de salida: 0 cuando el jugador sale, 1 cuando la ventana o su pantalla no\n"
-     "se pudieron preparar (o no se pudo escribir la grabacion o el mundo), 2 por una opcion\n"
-     "mala o una grabacion que no se puede reproducir. Los archivos se escriben junto a su\n"
-     "nombre y se renombran en su sitio: una ejecucion que falla no reemplaza ninguno.\n",
+     "se pudieron preparar (o no se pudo escribir la grabación o el mundo), 2 por una opción\n"
+     "mala o una grabación que no se puede reproducir. Los archivos se escriben junto a su\n"
+     "nombre y se renombran en su sitio: una ejecución que falla no reemplaza ninguno.\n",
      "); the command line wins over both, the variable over the\n"
      "file. Exit status: 0 when the player quits, 1 when the window or its display could not\n"
      "be set up (or the recording or the world could not be written), 2 for a bad option or a\n"
      "recording that cannot be played. Files are written beside their names and renamed into\n"
      "place: a run that fails replaces none.\n"},
     {"Teclas: las flechas mueven, A da impulso, Espacio dispara, 1-9 saltan a un nivel, V sigue\n"
-     "tras el fin, P pausa, M silencia, F1 abre la pantalla de opciones, F12 guarda una captura,\n"
-     "Escape sale una vez acabada la intro. Tambien se juega con mando: cruceta o palanca\n"
-     "izquierda para mover, A dispara, X o un gatillo superior da impulso, Start pausa, Back\n"
-     "sigue, Y abre la pantalla de opciones.\n",
+     "tras el fin, P pausa, M silencia, F1 abre las opciones, F12 guarda una captura, Escape\n"
+     "sale acabada la intro. También se juega con mando: cruceta o palanca izquierda mueven, A\n"
+     "dispara, X o un botón superior da impulso, Start pausa, Back sigue, Y abre las opciones.\n",
      "Keys: arrows move, A boosts, Space fires, 1-9 jump to a level, V plays on after game\n"
      "over, P pauses, M mutes, F1 opens the options screen, F12 saves a screenshot, Escape\n"
      "quits once the intro is over. A gamepad plays too: D-pad or left stick to move, A\n"
@@ -115,39 +134,39 @@ struct SpanishHelp {
 };
 constexpr SpanishHelp SPANISH_HELP[] = {
     {"fullscreen",
-     "pantalla completa a la resolucion del escritorio, la imagen\n"
+     "pantalla completa a la resolución del escritorio, la imagen\n"
      "escalada con bandas negras (por defecto)"},
     {"window", "una ventana de 800 x 600 redimensionable, la imagen escalada"},
     {"mode-switch",
      "pone la pantalla a 800 x 600, completa; sale con estado 1\n"
      "donde la pantalla no admite ese modo"},
-    {"window-size", "el tamano de la ventana con --window (800x600 por defecto)"},
+    {"window-size", "el tamaño de la ventana con --window (800x600 por defecto)"},
     {"scaling",
-     "como se escala la imagen: smooth (filtrada, por defecto),\n"
-     "sharp (cada pixel el del mas cercano) o integer (el mayor\n"
-     "multiplo entero de 800 x 600 que cabe, negro alrededor)"},
+     "cómo se escala la imagen: smooth (filtrada, por defecto),\n"
+     "sharp (cada píxel el del más cercano) o integer (el mayor\n"
+     "múltiplo entero de 800 x 600 que cabe, negro alrededor)"},
     {"vsync",
      "espera el refresco de la pantalla en cada imagen (por defecto on)\n"
      "Alt+Intro o F11 cambia entre ventana y pantalla completa."},
     {"skip-intro", "empieza en el cartel READY en vez de la intro de 22 segundos"},
     {"pause-on-focus-loss", "pausa cuando la ventana pierde el foco (P o Pausa sigue)"},
-    {"level-display", "el numero del nivel en una esquina, y una marca al superarlo"},
+    {"level-display", "el número del nivel en una esquina, y una marca al superarlo"},
     {"dim-pause",
      "oscurece la imagen en pausa, PAUSA bajo el centro (por defecto on;\n"
      "=off: la imagen tal cual, PAUSA en el centro)"},
     {"mute", "empieza sin sonido (M lo cambia mientras se juega)"},
     {"volume", "volumen del sonido de 0 a 100 (100 por defecto)"},
-    {"no-config", "ni lee ni escribe el archivo de configuracion"},
+    {"no-config", "ni lee ni escribe el archivo de configuración"},
     {"record",
      "escribe cada paso del juego (tiempo y teclas) en FILE; sola, en\n"
      "un archivo nuevo con la fecha y la hora en"},
     {"play",
-     "reproduce los pasos de una grabacion en vez del teclado; sale con 0\n"
+     "reproduce los pasos de una grabación en vez del teclado; sale con 0\n"
      "al acabar"},
-    {"fast", "con --play: tan rapido como se dibuja, no en tiempo real"},
-    {"dump-world", "al salir, escribe el mundo en FILE como una linea JSON"},
+    {"fast", "con --play: tan rápido como se dibuja, no en tiempo real"},
+    {"dump-world", "al salir, escribe el mundo en FILE como una línea JSON"},
     {"help", "muestra esta ayuda y sale"},
-    {"version", "muestra la version y sale"},
+    {"version", "muestra la versión y sale"},
 };
 
 Language placeLanguage(Place place) { return place == Place::Screen ? g_languages.around : g_languages.console; }

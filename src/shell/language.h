@@ -40,6 +40,14 @@ enum class ShellText {
     SettingsNotRead,
     SettingsBadLine,
     TryHelp,
+    NoDataFolder,
+    HoldsNoPictures,
+    ScreenshotSaved,
+    ScreenshotNotSaved,
+    CannotMakeRecording,
+    RecordingTo,
+    CannotWriteRecording,
+    CannotWriteWorld,
     Count,
 };
 const char* shellText(ShellText id);

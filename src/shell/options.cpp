@@ -218,6 +218,8 @@ OptionsOutcome readOptions(int argc, char** argv, const char* environmentOptions
     Options commandOnly = options;
     std::string problem;
     const OptionsOutcome outcome = parseWords(words, commandOnly, out, problem);
+    // What is said about the words is in the language they or the locale ask for.
+    chooseLanguages(commandOnly.language, systemLocaleLanguage());
     if (outcome == OptionsOutcome::ExitUsage) return usageError(err, problem);
     if (outcome != OptionsOutcome::Run) return outcome;
     if (settingsText != nullptr && !commandOnly.noConfig) {

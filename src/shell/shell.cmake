@@ -48,6 +48,7 @@ if(TROVENZA_TESTS)
     tests/platform/test_settings.cpp
     tests/platform/test_keepsakes.cpp
     tests/platform/test_window_display.cpp
+    tests/platform/test_language.cpp
   )
   target_link_libraries(shell_tests PRIVATE
     trovenza_shell trovenza_game trovenza_null_platform GTest::gtest GTest::gtest_main)

@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The player's language: the locale's and the setting's choice, and what each gives the
+// screen, the standard streams and the game's own texts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fresh_start.h"
+#include "scene_recorder.h"
+#include "shell/language.h"
+#include "shell/option_table.h"
+#include "shell/options.h"
+#include "shell/options_screen.h"
+
+namespace {
+
+class PlayerLanguage : public ::testing::Test {
+protected:
+    void SetUp() override { resetToFreshStart(); }
+    void TearDown() override { resetToFreshStart(); }
+};
+
+LanguageAsked none = LanguageAsked::None;
+LanguageAsked es = LanguageAsked::Spanish;
+LanguageAsked en = LanguageAsked::English;
+
+std::vector<std::string> screenLines() {
+    g_optionsScreen.open = true;
+    drawOptionsScreenIfOpen();
+    g_optionsScreen.open = false;
+    return scene.optionsScreenLines;
+}
+
+}  // namespace
+
+// The first of LC_ALL, LC_MESSAGES and LANG that is set and not empty decides, as the C library
+// reads them; only es* and en* name a language.
+TEST_F(PlayerLanguage, TheLocaleThatCountsNamesIt) {
+    const struct {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        LanguageAsked asked;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, none},
+        {nullptr, nullptr, "C", none},
+        {nullptr, nullptr, "C.UTF-8", none},
+        {nullptr, nullptr, "POSIX", none},
+        {nullptr, nullptr, "fr_FR.UTF-8", none},
+        {nullptr, nullptr, "es_ES.UTF-8", es},
+        {nullptr, nullptr, "es", es},
+        {nullptr, nullptr, "es_MX", es},
+        {nullptr, nullptr, "en_US.UTF-8", en},
+        {nullptr, nullptr, "en_GB", en},
+        {nullptr, "en_US.UTF-8", "es_ES.UTF-8", en},
+        {"es_ES.UTF-8", "en_US.UTF-8", "en_US.UTF-8", es},
+        {"C", "en_US.UTF-8", "es_ES.UTF-8", none},  // LC_ALL=C rules over the others
+        {"", "", "en_US.UTF-8", en},                // set but empty: the next counts
+        {"", "es_AR", nullptr, es},
+        {nullptr, nullptr, "eo", none},             // Esperanto is neither
+        {nullptr, nullptr, "EN_US", none},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(localeLanguage(c.lcAll, c.lcMessages, c.lang), c.asked)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " " << (c.lang ? c.lang : "-");
+    }
+}
+
+// The screen follows the setting, else the locale; the streams too, English where neither
+// asks; the game's own texts only the setting's English.
+TEST_F(PlayerLanguage, EachPlaceItsLanguage) {
+    using L = ::Language;
+    const struct {
+        LanguageAsked setting, locale;
+        L game, around, console;
+    } cases[] = {
+        {none, none, L::Spanish, L::Spanish, L::English},  // as the game always was
+        {none, es, L::Spanish, L::Spanish, L::Spanish},
+        {none, en, L::Spanish, L::English, L::English},
+        {es, none, L::Spanish, L::Spanish, L::Spanish},
+        {es, en, L::Spanish, L::Spanish, L::Spanish},
+        {en, none, L::English, L::English, L::English},
+        {en, es, L::English, L::English, L::English},
+    };
+    for (const auto& c : cases) {
+        const Languages languages = languagesFor(c.setting, c.locale);
+        EXPECT_EQ(languages.game, c.game) << static_cast<int>(c.setting) << " " << static_cast<int>(c.locale);
+        EXPECT_EQ(languages.around, c.around) << static_cast<int>(c.setting) << " " << static_cast<int>(c.locale);
+        EXPECT_EQ(languages.console, c.console) << static_cast<int>(c.setting) << " " << static_cast<int>(c.locale);
+        chooseLanguages(c.setting, c.locale);
+        EXPECT_EQ(g_pictureLanguages.game, c.game);
+        EXPECT_EQ(g_pictureLanguages.around, c.around);
+    }
+}
+
+// --help as it always was where no language is asked for or English is; in Spanish where it is.
+TEST_F(PlayerLanguage, HelpInEachLanguage) {
+    const std::string today = usageText();
+    EXPECT_EQ(today.rfind("Usage: trovenza [OPTION]...\n", 0), 0u) << today;
+    chooseLanguages(none, en);
+    EXPECT_EQ(usageText(), today);
+    chooseLanguages(en, es);
+    EXPECT_EQ(usageText(), today);
+    for (const LanguageAsked setting : {none, es}) {
+        chooseLanguages(setting, es);
+        const std::string spanish = usageText();
+        EXPECT_EQ(spanish.rfind("Uso: trovenza [OPCIÓN]...\n", 0), 0u) << spanish;
+        // Every option of today's help, each in Spanish, on as many lines.
+        for (const char* line : {"  --window             una ventana de 800 x 600",
+                                 "Juego:\n  --skip-intro         empieza en el cartel READY",
+                                 "  --version            muestra la versión y sale\n", "Teclas: las flechas mueven"}) {
+            EXPECT_NE(spanish.find(line), std::string::npos) << line << "\n" << spanish;
+        }
+        const auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+        EXPECT_EQ(lines(spanish), lines(today));
+        EXPECT_EQ(spanish.find("--language"), std::string::npos);
+    }
+}
+
+// The screen's labels and values in its language; the setting's row shows the language the
+// screen speaks until one is chosen, which then waits for the next start.
+TEST_F(PlayerLanguage, OptionsScreenInEachLanguage) {
+    g_options.display = DisplayMode::Window;
+    g_window->fullscreen = false;
+    const std::vector<std::string> spanish = {"> Pantalla: ventana",     "Volumen: 100",
+                                              "Sonido: si",              "Saltar la intro: no",
+                                              "Pausa al perder foco: no", "Nivel en pantalla: no",
+                                              "Pausa oscura: si",        "Sincronia vertical: si",
+                                              "Idioma: castellano"};
+    const std::vector<std::string> english = {"> Display: window",        "Volume: 100",
+                                              "Sound: yes",               "Skip the intro: no",
+                                              "Pause on focus loss: no",  "Level on screen: no",
+                                              "Dim the pause: yes",       "Vertical sync: yes",
+                                              "Language: English"};
+    chooseLanguages(none, none);
+    EXPECT_EQ(screenLines(), spanish);
+    chooseLanguages(none, es);
+    EXPECT_EQ(screenLines(), spanish);
+    chooseLanguages(none, en);
+    EXPECT_EQ(screenLines(), english);
+    g_options.language = en;
+    chooseLanguages(en, none);
+    EXPECT_EQ(screenLines(), english);
+
+    // Chosen on the screen: kept, and in effect at the next start.
+    g_options.language = es;
+    EXPECT_EQ(screenLines().back(), "Language: castellano (on restart)");
+    g_options.language = en;
+    EXPECT_EQ(screenLines().back(), "Language: English");
+}
+
+// The setting as the settings file and the command line give it.
+TEST_F(PlayerLanguage, TheSettingReadsEsOrEn) {
+    const struct {
+        std::string text;
+        LanguageAsked language;
+    } cases[] = {{"language = es\n", es}, {"language = en\n", en}, {"language = fr\n", none},
+                 {"language = EN\n", none}, {"language = en\nlanguage = es\n", es}, {"", none}};
+    for (const auto& c : cases) {
+        Options options;
+        std::FILE* err = std::tmpfile();
+        applySettingsText(c.text, "test", options, err);
+        std::fclose(err);
+        EXPECT_EQ(options.language, c.language) << c.text;
+    }
+}
