@@ -63,7 +63,7 @@ constexpr PictureRow PICTURE_TEXTS[] = {
     {PictureText::DigitKeys, AROUND, {"1 a 9", "1 to 9"}},
     {PictureText::GoToLevel, AROUND, {"ir al nivel", "go to a level"}},
     {PictureText::PlayOnKey, AROUND, {"V", "V"}},
-    {PictureText::PlayOnAfterEnd, AROUND, {"seguir tras el fin", "play on after the end"}},
+    {PictureText::PlayOnAfterEnd, AROUND, {"seguir tras el fin", "go on after the end"}},
     {PictureText::PauseKeys, AROUND, {"P, Pausa", "P, Pause"}},
     {PictureText::Pause, AROUND, {"pausa", "pause"}},
     {PictureText::MuteKey, AROUND, {"M", "M"}},
