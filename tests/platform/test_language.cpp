@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "fresh_start.h"
+#include "platform/message_box.h"
+#include "render/words.h"
 #include "scene_recorder.h"
 #include "shell/language.h"
 #include "shell/option_table.h"
@@ -166,4 +168,30 @@ TEST_F(PlayerLanguage, TheSettingReadsEsOrEn) {
         std::fclose(err);
         EXPECT_EQ(options.language, c.language) << c.text;
     }
+}
+
+// The game's own texts, the intro's, the pause's and its boxes', stay the game's under an
+// English locale; the setting's English gives each its English version.
+TEST_F(PlayerLanguage, TheGamesOwnTextsOnlyWhenEnglishIsAsked) {
+    char buffer[64];
+    const char* const refused = "Modo de visualización no compatible";
+    const char* const unopened = "Error al abrir el archivo Zelvorantes/Fondo.BMP";
+    for (const LanguageAsked locale : {none, es, en}) {
+        chooseLanguages(none, locale);
+        EXPECT_STREQ(pictureText(PictureText::Presents), "PRESENTA");
+        EXPECT_STREQ(pictureText(PictureText::Story9), "salio fue esto XDDDDDDD");
+        EXPECT_STREQ(pictureText(PictureText::Paused), "PAUSA");
+        EXPECT_STREQ(boxText(refused, buffer, sizeof buffer), refused);
+        EXPECT_STREQ(boxText(unopened, buffer, sizeof buffer), unopened);
+    }
+    chooseLanguages(en, es);
+    EXPECT_STREQ(pictureText(PictureText::Presents), "PRESENTS");
+    EXPECT_STREQ(pictureText(PictureText::Paused), "PAUSE");
+    EXPECT_STREQ(pictureText(PictureText::KeysHint), "F1: keys and options");
+    EXPECT_STREQ(boxText(refused, buffer, sizeof buffer), "Display mode not supported");
+    EXPECT_STREQ(boxText(unopened, buffer, sizeof buffer), "Could not open the file Zelvorantes/Fondo.BMP");
+    // A name too long for the buffer is cut, never written past it.
+    char small[30];
+    EXPECT_STREQ(boxText(unopened, small, sizeof small), "Could not open the file Zelvo");
+    EXPECT_STREQ(boxText("a text of no table", buffer, sizeof buffer), "a text of no table");
 }
