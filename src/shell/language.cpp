@@ -79,6 +79,37 @@ constexpr ShellRow SHELL_TEXTS[] = {
      {"trovenza: no se puede escribir la grabación \"%s\": %s\n", "trovenza: cannot write the recording \"%s\": %s\n"}},
     {ShellText::CannotWriteWorld, Place::Console,
      {"trovenza: no se puede escribir el mundo \"%s\": %s\n", "trovenza: cannot write the world \"%s\": %s\n"}},
+    {ShellText::ModeSwitchMissing, Place::Screen,
+     {"Esta pantalla no tiene el modo de 800 x 600: el juego se abre a pantalla completa, "
+      "escalado. Con F1 se puede elegir otra pantalla.",
+      "This display has no 800 x 600 mode: the game opens in full screen, scaled. F1 lets you "
+      "choose another display."}},
+    {ShellText::CannotPlayHere, Place::Console,
+     {"trovenza: no se puede reproducir \"%s\": aquí solo se reproducen las grabaciones que vienen con el "
+      "juego (%s/NOMBRE)\n",
+      "trovenza: cannot play \"%s\": only the recordings that come with the game can be played here (%s/NAME)\n"}},
+    {ShellText::CannotReadRecording, Place::Console,
+     {"trovenza: no se puede leer la grabación \"%s\": %s\n", "trovenza: cannot read the recording \"%s\": %s\n"}},
+    {ShellText::ChangedWhilePlayed, Place::Console,
+     {"trovenza: %s cambió mientras se reproducía: %s\n", "trovenza: %s changed while it was played: %s\n"}},
+    {ShellText::UnknownOption, Place::Console, {"opción desconocida '%s'", "unknown option '%s'"}},
+    {ShellText::NeedsValue, Place::Console, {"la opción '%s' necesita un valor", "option '%s' needs a value"}},
+    {ShellText::TakesNoValue, Place::Console, {"la opción '%s' no admite valor", "option '%s' takes no value"}},
+    {ShellText::UnexpectedArgument, Place::Console, {"argumento inesperado '%s'", "unexpected argument '%s'"}},
+    {ShellText::ValueAfterEquals, Place::Console, {" (su valor se da como %s=%s)", " (its value is given as %s=%s)"}},
+    {ShellText::OnOrOff, Place::Console, {"on u =off", "on or =off"}},
+    {ShellText::NeedsFileName, Place::Console,
+     {"la opción '--%s' necesita un nombre de archivo", "option '--%s' needs a file name"}},
+    {ShellText::BadOptionValue, Place::Console, {"valor incorrecto para --%s: '%s' (%s)", "bad value for --%s: '%s' (%s)"}},
+    {ShellText::SameFile, Place::Console,
+     {"las opciones '%s' y '%s' nombran el mismo archivo '%s'", "options '%s' and '%s' name the same file '%s'"}},
+    {ShellText::FastNeedsPlay, Place::Console,
+     {"la opción '--fast' marca el ritmo de una grabación: necesita --play=FILE",
+      "option '--fast' paces a recording: it needs --play=FILE"}},
+    {ShellText::NotASettingsLine, Place::Console, {"no es una línea 'clave = valor'", "not a 'key = value' line"}},
+    {ShellText::UnknownSetting, Place::Console, {"ajuste desconocido '%s'", "unknown setting '%s'"}},
+    {ShellText::BadSettingValue, Place::Console, {"valor incorrecto para %s: '%s' (%s)", "bad value for %s: '%s' (%s)"}},
+    {ShellText::LastOfList, Place::Console, {" o ", " or "}},
 };
 constexpr int SHELL_TEXT_COUNT = static_cast<int>(ShellText::Count);
 static_assert(sizeof SHELL_TEXTS / sizeof SHELL_TEXTS[0] == SHELL_TEXT_COUNT, "a row for every text");
@@ -169,6 +200,15 @@ constexpr SpanishHelp SPANISH_HELP[] = {
     {"version", "muestra la versión y sale"},
 };
 
+// The rules of OPTION_TABLE's values, in Spanish.
+constexpr Words VALUE_RULES[] = {
+    {"on u off", "on or off"},
+    {"un número entero de 0 a 100", "a whole number from 0 to 100"},
+    {"ANCHOxALTO, cada uno de 200 a 16384", "WIDTHxHEIGHT, each from 200 to 16384"},
+    {"smooth, sharp o integer", "smooth, sharp or integer"},
+    {"es o en", "es or en"},
+};
+
 Language placeLanguage(Place place) { return place == Place::Screen ? g_languages.around : g_languages.console; }
 
 }  // namespace
@@ -177,6 +217,28 @@ const char* shellText(ShellText id) {
     const int at = static_cast<int>(id);
     if (at < 0 || at >= SHELL_TEXT_COUNT) return "";
     return inLanguage(SHELL_TEXTS[at].words, placeLanguage(SHELL_TEXTS[at].place));
+}
+
+std::string said(ShellText id, std::initializer_list<std::string> values) {
+    const std::string text = shellText(id);
+    std::string out;
+    auto value = values.begin();
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text.compare(at, 2, "%s") == 0) {
+            if (value != values.end()) out += *value++;
+            ++at;
+        } else {
+            out += text[at];
+        }
+    }
+    return out;
+}
+
+const char* valueRuleWords(const char* rule) {
+    if (rule == nullptr || g_languages.console != Language::Spanish) return rule;
+    for (const Words& words : VALUE_RULES)
+        if (std::strcmp(words.en, rule) == 0) return words.es;
+    return rule;
 }
 
 const char* helpText(HelpText id) {

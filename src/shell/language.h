@@ -7,6 +7,7 @@
 // for by the setting; what the project adds around the game follows the locale too.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "render/words.h"
@@ -48,9 +49,32 @@ enum class ShellText {
     RecordingTo,
     CannotWriteRecording,
     CannotWriteWorld,
+    ModeSwitchMissing,  // the box at a start whose kept switched display has no 800 x 600 mode
+    CannotPlayHere,
+    CannotReadRecording,
+    ChangedWhilePlayed,
+    // What is wrong with an option or a setting, each %s a value put in by said().
+    UnknownOption,
+    NeedsValue,
+    TakesNoValue,
+    UnexpectedArgument,
+    ValueAfterEquals,
+    OnOrOff,
+    NeedsFileName,
+    BadOptionValue,
+    SameFile,
+    FastNeedsPlay,
+    NotASettingsLine,
+    UnknownSetting,
+    BadSettingValue,
+    LastOfList,  // between the last two of a list: "window or mode-switch"
     Count,
 };
 const char* shellText(ShellText id);
+// The text with each %s replaced by the next of values, in order; a %s without one is left out.
+std::string said(ShellText id, std::initializer_list<std::string> values);
+// A rule for an option's value ("a whole number from 0 to 100") in the console's language.
+const char* valueRuleWords(const char* rule);
 
 // --help's own lines: the heading, the sections, the lines after the options, in the console's
 // language; an option's help in Spanish where the table has one, else its row's.

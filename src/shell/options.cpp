@@ -84,32 +84,31 @@ OptionsOutcome parseWords(std::vector<std::string> words, Options& options, std:
             }
             if (row.read(optarg, options)) continue;
             if (row.valueRule == nullptr) {
-                problem = std::string("option '--") + row.name + "' needs a file name";
+                problem = said(ShellText::NeedsFileName, {row.name});
             } else {
-                problem = std::string("bad value for --") + row.name + ": '" + messageValue(optarg) + "' (" +
-                          row.valueRule + ")";
+                problem = said(ShellText::BadOptionValue, {row.name, messageValue(optarg), valueRuleWords(row.valueRule)});
             }
             return OptionsOutcome::ExitUsage;
         }
         // ':', '?': the word getopt stopped at, the one just read.
         const int at = optind - 1;
         const std::string word = messageValue(at > 0 && at < count ? list[static_cast<size_t>(at)] : "?");
-        problem = "unknown option '" + word + "'";
-        if (code == ':') problem = "option '" + word + "' needs a value";
+        problem = said(ShellText::UnknownOption, {word});
+        if (code == ':') problem = said(ShellText::NeedsValue, {word});
         if (code != ':' && word.rfind("--", 0) == 0 && word.find('=') != std::string::npos) {
             const std::string name = word.substr(0, word.find('='));
-            if (findOption(name.substr(2)) != nullptr) problem = "option '" + name + "' takes no value";
+            if (findOption(name.substr(2)) != nullptr) problem = said(ShellText::TakesNoValue, {name});
         }
         return OptionsOutcome::ExitUsage;
     }
     if (optind < count) {
-        problem = "unexpected argument '" + messageValue(words[static_cast<size_t>(optind)]) + "'";
+        problem = said(ShellText::UnexpectedArgument, {messageValue(words[static_cast<size_t>(optind)])});
         // "--record x.rec": an optional value is given after '=' only.
         const std::string before = optind > 1 ? words[static_cast<size_t>(optind) - 1] : "";
         const OptionRow* row = before.rfind("--", 0) == 0 ? findOption(before.substr(2)) : nullptr;
         if (row != nullptr && row->argument == OptionArgument::Optional) {
-            problem += std::string(" (its value is given as ") + before + "=" +
-                       (row->valueName != nullptr ? row->valueName : "on or =off") + ")";
+            problem += said(ShellText::ValueAfterEquals,
+                            {before, row->valueName != nullptr ? row->valueName : shellText(ShellText::OnOrOff)});
         }
         return OptionsOutcome::ExitUsage;
     }
@@ -138,13 +137,13 @@ OptionsOutcome checkTogether(const Options& options, std::FILE* err) {
     for (size_t i = 0; i < 3; ++i) {
         for (size_t j = i + 1; j < 3; ++j) {
             if (!files[i].path.empty() && !files[j].path.empty() && namesSameFile(files[i].path, files[j].path)) {
-                return usageError(err, std::string("options '") + files[i].name + "' and '" + files[j].name +
-                                           "' name the same file '" + messageValue(files[j].path) + "'");
+                return usageError(err, said(ShellText::SameFile,
+                                            {files[i].name, files[j].name, messageValue(files[j].path)}));
             }
         }
     }
     if (options.fast && options.playPath.empty()) {
-        return usageError(err, "option '--fast' paces a recording: it needs --play=FILE");
+        return usageError(err, shellText(ShellText::FastNeedsPlay));
     }
     return OptionsOutcome::Run;
 }
@@ -153,7 +152,7 @@ OptionsOutcome checkTogether(const Options& options, std::FILE* err) {
 std::string listed(const std::vector<std::string>& names) {
     std::string text;
     for (size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
+        if (i > 0) text += i + 1 == names.size() ? shellText(ShellText::LastOfList) : ", ";
         text += names[i];
     }
     return text;
@@ -179,9 +178,9 @@ bool settingWord(const SettingsEntry& entry, std::string& word, std::string& pro
         names.emplace_back(row.name);
     }
     if (names.empty()) {
-        problem = "unknown setting '" + messageValue(entry.key) + "'";
+        problem = said(ShellText::UnknownSetting, {messageValue(entry.key)});
     } else {
-        problem = "bad value for " + entry.key + ": '" + messageValue(entry.value) + "' (" + listed(names) + ")";
+        problem = said(ShellText::BadSettingValue, {entry.key, messageValue(entry.value), listed(names)});
     }
     return false;
 }
@@ -192,7 +191,7 @@ void applySettingsText(const std::string& text, const std::string& where, Option
     const SettingsText settings = parseSettingsText(text);
     // Reported in the order of the file.
     std::vector<std::pair<size_t, std::string>> problems;
-    for (size_t line : settings.badLines) problems.emplace_back(line, "not a 'key = value' line");
+    for (size_t line : settings.badLines) problems.emplace_back(line, shellText(ShellText::NotASettingsLine));
     for (const SettingsEntry& entry : settings.entries) {
         std::string word;
         std::string problem;
@@ -217,8 +216,9 @@ OptionsOutcome readOptions(int argc, char** argv, const char* environmentOptions
     // Read alone first: help, version, a bad word and --no-config are known before the file.
     Options commandOnly = options;
     std::string problem;
+    // What is said about the words is in the language the locale asks for, then the words.
+    chooseLanguages(options.language, systemLocaleLanguage());
     const OptionsOutcome outcome = parseWords(words, commandOnly, out, problem);
-    // What is said about the words is in the language they or the locale ask for.
     chooseLanguages(commandOnly.language, systemLocaleLanguage());
     if (outcome == OptionsOutcome::ExitUsage) return usageError(err, problem);
     if (outcome != OptionsOutcome::Run) return outcome;

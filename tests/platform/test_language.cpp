@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -194,4 +195,78 @@ TEST_F(PlayerLanguage, TheGamesOwnTextsOnlyWhenEnglishIsAsked) {
     char small[30];
     EXPECT_STREQ(boxText(unopened, small, sizeof small), "Could not open the file Zelvo");
     EXPECT_STREQ(boxText("a text of no table", buffer, sizeof buffer), "a text of no table");
+}
+
+namespace {
+
+// The locale of the process for one test, and the one it had back after it.
+class LocaleFor {
+public:
+    explicit LocaleFor(const char* lang) {
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            const char* value = std::getenv(name);
+            kept_.push_back({name, value != nullptr, value != nullptr ? value : ""});
+            unsetenv(name);
+        }
+        setenv("LANG", lang, 1);
+    }
+    ~LocaleFor() {
+        for (const Kept& kept : kept_) {
+            if (kept.set) setenv(kept.name, kept.value.c_str(), 1);
+            else unsetenv(kept.name);
+        }
+    }
+
+private:
+    struct Kept {
+        const char* name;
+        bool set;
+        std::string value;
+    };
+    std::vector<Kept> kept_;
+};
+
+std::string problemsOf(std::vector<std::string> words) {
+    words.insert(words.begin(), "trovenza");
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    Options options;
+    parseOptions(static_cast<int>(words.size()), argv.data(), nullptr, options, out, err);
+    std::fclose(out);
+    std::rewind(err);
+    std::string text;
+    for (int c; (c = std::fgetc(err)) != EOF;) text.push_back(static_cast<char>(c));
+    std::fclose(err);
+    return text;
+}
+
+}  // namespace
+
+// What is wrong with the words, in the locale's language: English as it always was where the
+// locale names neither language.
+TEST_F(PlayerLanguage, ProblemsWithOptionsInTheLocalesLanguage) {
+    const struct {
+        std::vector<std::string> words;
+        std::string english;
+        std::string spanish;
+    } cases[] = {
+        {{"--volume=200"}, "trovenza: bad value for --volume: '200' (a whole number from 0 to 100)\n",
+         "trovenza: valor incorrecto para --volume: '200' (un número entero de 0 a 100)\n"},
+        {{"--bogus"}, "trovenza: unknown option '--bogus'\n", "trovenza: opción desconocida '--bogus'\n"},
+        {{"--mute", "x"}, "trovenza: unexpected argument 'x' (its value is given as --mute=on or =off)\n",
+         "trovenza: argumento inesperado 'x' (su valor se da como --mute=on u =off)\n"},
+        {{"--language=fr"}, "trovenza: bad value for --language: 'fr' (es or en)\n",
+         "trovenza: valor incorrecto para --language: 'fr' (es o en)\n"},
+    };
+    for (const auto& c : cases) {
+        for (const char* lang : {"C", "fr_FR.UTF-8", "en_US.UTF-8"}) {
+            LocaleFor locale(lang);
+            EXPECT_EQ(problemsOf(c.words), c.english + "Try 'trovenza --help' for more information.\n") << lang;
+        }
+        LocaleFor locale("es_ES.UTF-8");
+        EXPECT_EQ(problemsOf(c.words), c.spanish + "Pruebe 'trovenza --help' para más información.\n");
+    }
 }
