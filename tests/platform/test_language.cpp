@@ -187,6 +187,7 @@ TEST_F(PlayerLanguage, TheGamesOwnTextsOnlyWhenEnglishIsAsked) {
     }
     chooseLanguages(en, es);
     EXPECT_STREQ(pictureText(PictureText::Presents), "PRESENTS");
+    EXPECT_STREQ(pictureText(PictureText::Story9), "was this XDDDDDDD");
     EXPECT_STREQ(pictureText(PictureText::Paused), "PAUSE");
     EXPECT_STREQ(pictureText(PictureText::KeysHint), "F1: keys and options");
     EXPECT_STREQ(boxText(refused, buffer, sizeof buffer), "Display mode not supported");
