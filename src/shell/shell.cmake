@@ -52,5 +52,7 @@ if(TROVENZA_TESTS)
   )
   target_link_libraries(shell_tests PRIVATE
     trovenza_shell trovenza_game trovenza_null_platform GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(shell_tests DISCOVERY_TIMEOUT 60)
+  # Without a locale of Spanish or English, whatever the machine is set to: the tests that
+  # want one set it themselves.
+  gtest_discover_tests(shell_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "LC_ALL=C")
 endif()

@@ -36,8 +36,6 @@ def screen_in(binary, out, work, name, lang):
     os.mkdir(folder)
     e2e.lay_out_data(os.path.dirname(binary), folder)
     env = e2e.game_env({"LANG": lang})
-    for variable in ("LC_ALL", "LC_MESSAGES"):
-        env.pop(variable, None)
     game = e2e.Game(binary, folder, env, name, ["--window", "--skip-intro", "--no-config"])
     try:
         window = e2e.find_window("FPS: ", time.monotonic() + e2e.STEP_TIMEOUT_S)
