@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page around the game: its words in the browser's language, the start screen with the
+// The page around the game: its words in the player's language (web/words.js), the start screen with the
 // keys and the settings, the download with its progress, the start on the first click, tap or
 // key press (browsers allow sound only after one), full screen, the touch buttons, the
 // messages, the end, and another game in the same page.
@@ -22,84 +22,10 @@
     gameEnded: () => false,
   };
 
-  // --- the page's words: Spanish for a browser that asks for it, English otherwise ---------
+  // --- the page's words (web/words.js): the kept language, else the browser's -----------
 
-  const WORDS = {
-    es: {
-      click: 'haz clic o pulsa una tecla para empezar',
-      tap: 'toca para empezar',
-      end: 'Fin',
-      again: 'jugar otra vez',
-      fullScreen: 'pantalla completa',
-      skipIntro: 'saltar la introducción',
-      volume: 'volumen',
-      sound: 'sonido',
-      options: 'opciones',
-      left: 'izquierda', right: 'derecha', boost: 'acelerar', fire: 'disparar', pause: 'pausa',
-      playOn: 'seguir jugando',
-      touchButtons: 'botones:', touchSmall: 'pequeños', touchMedium: 'medianos', touchLarge: 'grandes',
-      leftHanded: 'para zurdos',
-      notLoaded: 'No se pudo cargar el juego: ',
-      keys: [
-        ['← →', 'moverse e inclinarse'],
-        ['A', 'con una flecha: el doble de rápido'],
-        ['Espacio', 'disparar (un disparo por pulsación)'],
-        ['1 .. 9', 'saltar a la formación de ese nivel'],
-        ['V', 'tras el fin de la partida: seguir desde donde estaba'],
-        ['P / Pausa', 'pausa, acabada la introducción'],
-        ['M', 'sonido sí / no'],
-        ['F1', 'opciones'],
-        ['F11 / Alt+Intro', 'pantalla completa'],
-        ['Escape', 'terminar, acabada la introducción'],
-      ],
-      touchKeys: [
-        ['◀ ▶', 'moverse e inclinarse'],
-        ['A', 'con una flecha: el doble de rápido'],
-        ['●', 'disparar'],
-        ['P', 'pausa'],
-        ['V', 'tras el fin de la partida: seguir'],
-        ['♫ □ ⚙', 'sonido, pantalla completa, opciones'],
-      ],
-    },
-    en: {
-      click: 'click or press a key to start',
-      tap: 'tap to start',
-      end: 'The end',
-      again: 'play again',
-      fullScreen: 'full screen',
-      skipIntro: 'skip the intro',
-      volume: 'volume',
-      sound: 'sound',
-      options: 'options',
-      left: 'left', right: 'right', boost: 'boost', fire: 'fire', pause: 'pause', playOn: 'play on',
-      touchButtons: 'buttons:', touchSmall: 'small', touchMedium: 'medium', touchLarge: 'large',
-      leftHanded: 'left-handed',
-      notLoaded: 'The game could not be loaded: ',
-      keys: [
-        ['← →', 'move and lean'],
-        ['A', 'with an arrow: twice as fast'],
-        ['Space', 'fire (one shot per press)'],
-        ['1 .. 9', "jump to that level's formation"],
-        ['V', 'after game over: play on from where it stood'],
-        ['P / Pause', 'pause, once the intro is over'],
-        ['M', 'sound off and on'],
-        ['F1', 'options'],
-        ['F11 / Alt+Enter', 'full screen'],
-        ['Escape', 'end the game, once the intro is over'],
-      ],
-      touchKeys: [
-        ['◀ ▶', 'move and lean'],
-        ['A', 'with an arrow: twice as fast'],
-        ['●', 'fire'],
-        ['P', 'pause'],
-        ['V', 'after game over: play on'],
-        ['♫ □ ⚙', 'sound, full screen, options'],
-      ],
-    },
-  };
-  const language = (navigator.languages && navigator.languages[0]) || navigator.language || 'en';
-  const lang = language.toLowerCase().startsWith('es') ? 'es' : 'en';
-  const words = WORDS[lang];
+  const lang = window.trovenzaWords.lang;
+  const words = window.trovenzaWords.words;
 
   function showWords() {
     document.documentElement.lang = lang;
@@ -259,6 +185,12 @@
   element('set-left-handed').addEventListener('change', (event) => {
     keepSetting('touch-hand', event.target.checked ? 'left' : 'right');
     showTouchLayout(storedSettings());
+  });
+  // The language is chosen as the page loads, the game's as it starts: the page loads again.
+  element('set-language').value = lang;
+  element('set-language').addEventListener('change', (event) => {
+    keepSetting('language', event.target.value);
+    window.location.reload();
   });
   element('settings').addEventListener('submit', (event) => event.preventDefault());
 

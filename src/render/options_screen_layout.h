@@ -14,7 +14,7 @@ struct OptionsScreenLine {
 
 // A glyph is 12 units wide; a line of the page holds 66 of them.
 constexpr float OPTIONS_GLYPH_W = 12.0f;
-// Each row's text stands on its line, the first at 510 and each next one 28 lower; the mark
+// Each row's text stands on its line, the first at 510 and each next one a step lower; the mark
 // of the selected one, its label and its value from these x on.
 constexpr float OPTIONS_FIRST_ROW_Y = 510.0f;
 constexpr float OPTIONS_ROW_STEP = 28.0f;
@@ -37,7 +37,11 @@ inline float glyphsWide(const std::string& text) {
     return static_cast<float>(glyphs) * OPTIONS_GLYPH_W;
 }
 
-inline float optionsRowY(int row) { return OPTIONS_FIRST_ROW_Y - OPTIONS_ROW_STEP * static_cast<float>(row); }
+// Eight rows at OPTIONS_ROW_STEP fill the room above the keys; more share it.
+inline float optionsRowStep(int count) { return count > 8 ? 224.0f / static_cast<float>(count) : OPTIONS_ROW_STEP; }
+inline float optionsRowY(int row, int count) {
+    return OPTIONS_FIRST_ROW_Y - optionsRowStep(count) * static_cast<float>(row);
+}
 
 // The value as the row shows it: between < and > when selected, and on every row of a touch
 // screen, where a finger changes it by them.
@@ -69,8 +73,8 @@ inline OptionsScreenSpot optionsScreenSpotAt(const OptionsScreenLine* lines, int
     }
     if (!(x >= 0.0f && x <= 800.0f)) return spot;  // a NaN too
     for (int row = 0; row < count; ++row) {
-        const float bottom = optionsRowY(row) - OPTIONS_ROW_BELOW;
-        if (!(y >= bottom && y < bottom + OPTIONS_ROW_STEP)) continue;
+        const float bottom = optionsRowY(row, count) - OPTIONS_ROW_BELOW;
+        if (!(y >= bottom && y < bottom + optionsRowStep(count))) continue;
         spot.row = row;
         const float lessEnd = OPTIONS_VALUE_X + 1.5f * OPTIONS_GLYPH_W;
         const float moreStart = OPTIONS_VALUE_X + glyphsWide(optionsValueText(lines[row], true)) - 1.5f * OPTIONS_GLYPH_W;

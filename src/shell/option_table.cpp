@@ -13,6 +13,7 @@
 #include "platform/sound_controls.h"
 #include "shell/options.h"
 #include "shell/display_choice.h"
+#include "shell/language.h"
 
 namespace {
 
@@ -107,8 +108,9 @@ bool readRecordPath(const char* text, Options& options) {
 // The display modes, each once, in the options screen's order: the option that asks for it,
 // whose name the settings file also keeps under "display", and its word on the screen.
 constexpr DisplayMode DISPLAY_MODES[] = {DisplayMode::Window, DisplayMode::Desktop, DisplayMode::ModeSwitch};
-constexpr ChoiceWord DISPLAY_WORDS[] = {
-    {"window", "ventana"}, {"fullscreen", "pantalla completa"}, {"mode-switch", "cambio de modo"}};
+constexpr ChoiceWord DISPLAY_WORDS[] = {{"window", {"ventana", "window"}},
+                                        {"fullscreen", {"pantalla completa", "full screen"}},
+                                        {"mode-switch", {"cambio de modo", "mode switch"}}};
 constexpr int DISPLAY_COUNT = sizeof DISPLAY_MODES / sizeof DISPLAY_MODES[0];
 static_assert(sizeof DISPLAY_WORDS / sizeof DISPLAY_WORDS[0] == DISPLAY_COUNT, "a word for each display mode");
 
@@ -144,7 +146,7 @@ constexpr bool EVERYWHERE = true;
 constexpr bool NOT_IN_BROWSER = false;
 
 // The three kinds of row, over what they all have.
-constexpr OptionOnScreen screenRow(const char* label, int place, bool inBrowser, ScreenKind kind, int (*read)(),
+constexpr OptionOnScreen screenRow(Words label, int place, bool inBrowser, ScreenKind kind, int (*read)(),
                                    void (*write)(int)) {
     OptionOnScreen row = {label, place, inBrowser};
     row.kind = kind;
@@ -153,14 +155,14 @@ constexpr OptionOnScreen screenRow(const char* label, int place, bool inBrowser,
     return row;
 }
 
-constexpr OptionOnScreen onOff(const char* label, int place, bool inBrowser, int (*read)(), void (*write)(int),
+constexpr OptionOnScreen onOff(Words label, int place, bool inBrowser, int (*read)(), void (*write)(int),
                                bool shownOpposite = false) {
     OptionOnScreen row = screenRow(label, place, inBrowser, ScreenKind::Switch, read, write);
     row.shownOpposite = shownOpposite;
     return row;
 }
 
-constexpr OptionOnScreen steps(const char* label, int place, bool inBrowser, int (*read)(), void (*write)(int),
+constexpr OptionOnScreen steps(Words label, int place, bool inBrowser, int (*read)(), void (*write)(int),
                                int step, int lowest, int highest) {
     OptionOnScreen row = screenRow(label, place, inBrowser, ScreenKind::Step, read, write);
     row.step = step;
@@ -169,7 +171,7 @@ constexpr OptionOnScreen steps(const char* label, int place, bool inBrowser, int
     return row;
 }
 
-constexpr OptionOnScreen choice(const char* label, int place, bool inBrowser, int (*read)(), void (*write)(int),
+constexpr OptionOnScreen choice(Words label, int place, bool inBrowser, int (*read)(), void (*write)(int),
                                 const ChoiceWord* words, int wordCount, bool (*waits)(), bool (*offered)(int)) {
     OptionOnScreen row = screenRow(label, place, inBrowser, ScreenKind::Choice, read, write);
     row.words = words;
@@ -190,7 +192,7 @@ void writeField(int on) {
     g_options.*FIELD = on != 0;
 }
 template <bool Options::*FIELD>
-constexpr OptionOnScreen onOff(const char* label, int place, bool inBrowser) {
+constexpr OptionOnScreen onOff(Words label, int place, bool inBrowser) {
     return onOff(label, place, inBrowser, readField<FIELD>, writeField<FIELD>);
 }
 
@@ -210,34 +212,47 @@ void writeVsync(int on) {
     setVsync(g_options.vsync);
 }
 int readDisplay() { return displayPlace(displayChosen()); }
+
+// The languages as the settings file keeps them, each shown in its own words. Without a
+// setting the row shows the language the screen speaks; the choice waits for the next start,
+// where the texts are chosen.
+constexpr ChoiceWord LANGUAGE_WORDS[] = {{"es", {"castellano", "castellano"}}, {"en", {"English", "English"}}};
+constexpr int LANGUAGE_COUNT = sizeof LANGUAGE_WORDS / sizeof LANGUAGE_WORDS[0];
+
+bool readLanguage(const char* text, LanguageAsked& language) {
+    if (text == nullptr) return false;
+    if (std::strcmp(text, "es") == 0) language = LanguageAsked::Spanish;
+    else if (std::strcmp(text, "en") == 0) language = LanguageAsked::English;
+    else return false;
+    return true;
+}
+LanguageAsked languageShown() {
+    if (g_options.language != LanguageAsked::None) return g_options.language;
+    return g_languages.around == Language::English ? LanguageAsked::English : LanguageAsked::Spanish;
+}
+int readLanguageRow() { return languageShown() == LanguageAsked::English ? 1 : 0; }
+void writeLanguageRow(int place) { g_options.language = place == 1 ? LanguageAsked::English : LanguageAsked::Spanish; }
+bool languageWaits() {
+    const Languages asked = languagesFor(g_options.language, LanguageAsked::None);
+    return g_options.language != LanguageAsked::None &&
+           (asked.around != g_languages.around || asked.game != g_languages.game || asked.console != g_languages.console);
+}
 void writeDisplay(int place) { chooseDisplay(DISPLAY_MODES[place]); }
 bool offerDisplay(int place) { return displayOffered(DISPLAY_MODES[place]); }
 
 constexpr int VOLUME_STEP = 10;
 
-const char USAGE_HEAD[] =
-    "Usage: trovenza [OPTION]...\n"
-    "A small arcade shooter: a penguin against a marching formation of aliens.\n"
-    "\n";
-
-// Around the manual's name, the platform's (PLATFORM_FACTS).
-const char USAGE_TAIL_BEFORE_MANUAL[] =
-    "\n"
-    "--skip-intro, --pause-on-focus-loss, --level-display, --mute and --vsync also take\n"
-    "=on or =off.\n"
-    "Options may also be given in the environment variable TROVENZA_OPTIONS, and kept in the\n"
-    "settings file (see ";
-const char USAGE_TAIL_AFTER_MANUAL[] =
-    "); the command line wins over both, the variable over the\n"
-    "file. Exit status: 0 when the player quits, 1 when the window or its display could not\n"
-    "be set up (or the recording or the world could not be written), 2 for a bad option or a\n"
-    "recording that cannot be played. Files are written beside their names and renamed into\n"
-    "place: a run that fails replaces none.\n";
-const char USAGE_KEYS[] =
-    "Keys: arrows move, A boosts, Space fires, 1-9 jump to a level, V plays on after game\n"
-    "over, P pauses, M mutes, F1 opens the options screen, F12 saves a screenshot, Escape\n"
-    "quits once the intro is over. A gamepad plays too: D-pad or left stick to move, A\n"
-    "fires, X or a shoulder boosts, Start pauses, Back plays on, Y opens the options screen.\n";
+// The --help section a heading stands for, whose words are the console's (shell/language.cpp).
+HelpText sectionOf(const char* heading) {
+    const struct {
+        const char* heading;
+        HelpText section;
+    } sections[] = {{DISPLAY, HelpText::Display}, {PLAY, HelpText::Play},         {SOUND, HelpText::Sound},
+                    {SETTINGS, HelpText::Settings}, {RECORDINGS, HelpText::Recordings}, {OTHER, HelpText::Other}};
+    for (const auto& section : sections)
+        if (heading == section.heading) return section.section;
+    return HelpText::Other;
+}
 
 }  // namespace
 
@@ -247,8 +262,8 @@ const OptionRow OPTION_TABLE[] = {
      "full screen at the desktop's resolution, the picture scaled to\n"
      "fit with black bars (the default)",
      "display", askDisplay<DisplayMode::Desktop>, nullptr,
-     choice("Pantalla", 0, NOT_IN_BROWSER, readDisplay, writeDisplay, DISPLAY_WORDS, DISPLAY_COUNT, displayChoiceWaits,
-            offerDisplay)},
+     choice({"Pantalla", "Display"}, 0, NOT_IN_BROWSER, readDisplay, writeDisplay, DISPLAY_WORDS, DISPLAY_COUNT,
+            displayChoiceWaits, offerDisplay)},
     {displayOption(DisplayMode::Window), A::None, nullptr, DISPLAY,
      "an 800 x 600 resizable window, the picture scaled to fit", "display", askDisplay<DisplayMode::Window>, nullptr,
      NOT_SHOWN},
@@ -269,27 +284,27 @@ const OptionRow OPTION_TABLE[] = {
      "wait for the display's refresh at each frame (default on)\n"
      "Alt+Enter or F11 toggles between window and full screen.",
      "vsync", [](const char* v, Options& o) { return readSwitch(v, o.vsync); }, ON_OR_OFF,
-     onOff("Sincronia vertical", 7, NOT_IN_BROWSER, readField<&Options::vsync>, writeVsync)},
+     onOff({"Sincronia vertical", "Vertical sync"}, 7, NOT_IN_BROWSER, readField<&Options::vsync>, writeVsync)},
     {"skip-intro", A::Optional, nullptr, PLAY, "start at the READY banner instead of the 22-second intro",
      "skip-intro", [](const char* v, Options& o) { return readSwitch(v, o.skipIntro); }, ON_OR_OFF,
-     onOff<&Options::skipIntro>("Saltar la intro", 3, EVERYWHERE)},
+     onOff<&Options::skipIntro>({"Saltar la intro", "Skip the intro"}, 3, EVERYWHERE)},
     {"pause-on-focus-loss", A::Optional, nullptr, PLAY, "pause when the window loses the focus (P or Pause resumes)",
      "pause-on-focus-loss", [](const char* v, Options& o) { return readSwitch(v, o.pauseOnFocusLoss); }, ON_OR_OFF,
-     onOff<&Options::pauseOnFocusLoss>("Pausa al perder foco", 4, EVERYWHERE)},
+     onOff<&Options::pauseOnFocusLoss>({"Pausa al perder foco", "Pause on focus loss"}, 4, EVERYWHERE)},
     {"level-display", A::Optional, nullptr, PLAY, "the level's number in a corner, and a mark when one is cleared",
      "level-display", [](const char* v, Options& o) { return readSwitch(v, o.levelDisplay); }, ON_OR_OFF,
-     onOff<&Options::levelDisplay>("Nivel en pantalla", 5, EVERYWHERE)},
+     onOff<&Options::levelDisplay>({"Nivel en pantalla", "Level on screen"}, 5, EVERYWHERE)},
     {"dim-pause", A::Optional, nullptr, PLAY,
      "dim the paused picture, PAUSA below the middle (default on;\n"
      "=off: the picture as it is, PAUSA at the middle)",
      "dim-pause", [](const char* v, Options& o) { return readSwitch(v, o.dimPause); }, ON_OR_OFF,
-     onOff<&Options::dimPause>("Pausa oscura", 6, EVERYWHERE)},
+     onOff<&Options::dimPause>({"Pausa oscura", "Dim the pause"}, 6, EVERYWHERE)},
     {"mute", A::Optional, nullptr, SOUND, "start with the sound off (M toggles it while playing)",
      "mute", [](const char* v, Options& o) { return readSwitch(v, o.mute); }, ON_OR_OFF,
-     onOff("Sonido", 2, EVERYWHERE, readMute, writeMute, true)},
+     onOff({"Sonido", "Sound"}, 2, EVERYWHERE, readMute, writeMute, true)},
     {"volume", A::Required, "N", SOUND, "sound volume from 0 to 100 (default 100)",
      "volume", [](const char* v, Options& o) { return readVolume(v, o.volume); }, "a whole number from 0 to 100",
-     steps("Volumen", 1, EVERYWHERE, readVolume, writeVolume, VOLUME_STEP, 0, 100)},
+     steps({"Volumen", "Volume"}, 1, EVERYWHERE, readVolume, writeVolume, VOLUME_STEP, 0, 100)},
     {"no-config", A::None, nullptr, SETTINGS, "neither read nor write the settings file",
      nullptr, [](const char*, Options& o) { o.noConfig = true; return true; }, nullptr, NOT_SHOWN},
     {"record", A::Optional, "FILE", RECORDINGS,
@@ -317,6 +332,11 @@ const OptionRow OPTION_TABLE[] = {
      "small, medium or large", NOT_SHOWN},
     {"touch-hand", A::Required, "HAND", OTHER, nullptr,
      "touch-hand", [](const char* v, Options&) { return oneOf(v, {"right", "left"}); }, "right or left", NOT_SHOWN},
+    // Not in --help, which stays as it was where no language is asked for; on the screen.
+    {"language", A::Required, "LANG", OTHER, nullptr,
+     "language", [](const char* v, Options& o) { return readLanguage(v, o.language); }, "es or en",
+     choice({"Idioma", "Language"}, 8, EVERYWHERE, readLanguageRow, writeLanguageRow, LANGUAGE_WORDS, LANGUAGE_COUNT,
+            languageWaits, nullptr)},
     {"help", A::None, nullptr, OTHER, "show this help and exit", nullptr, nullptr, nullptr, NOT_SHOWN},
     {"version", A::None, nullptr, OTHER, "show the version and exit", nullptr, nullptr, nullptr, NOT_SHOWN},
 };
@@ -342,7 +362,7 @@ std::vector<std::string> settingsKeys() {
 std::vector<const OptionRow*> optionsScreenRows(bool browser) {
     std::vector<const OptionRow*> rows;
     for (const OptionRow& row : OPTION_TABLE)
-        if (row.screen.label != nullptr && (row.screen.inBrowser || !browser)) rows.push_back(&row);
+        if (row.screen.label.es != nullptr && (row.screen.inBrowser || !browser)) rows.push_back(&row);
     std::stable_sort(rows.begin(), rows.end(),
                      [](const OptionRow* a, const OptionRow* b) { return a->screen.place < b->screen.place; });
     return rows;
@@ -351,30 +371,31 @@ std::vector<const OptionRow*> optionsScreenRows(bool browser) {
 // Each option on its own line, its text from the 24th column on (later when its name is
 // longer), under the heading of its section.
 std::string usageText() {
-    std::string text = USAGE_HEAD;
+    std::string text = helpText(HelpText::Head);
     const char* heading = nullptr;
     for (const OptionRow& row : OPTION_TABLE) {
         if (row.help == nullptr) continue;  // kept by the game, not chosen by the player
         if (heading == nullptr || std::strcmp(heading, row.heading) != 0) {
             heading = row.heading;
-            text += std::string(heading) + "\n";
+            text += std::string(helpText(sectionOf(heading))) + "\n";
         }
         std::string shown = std::string("  --") + row.name;
         if (row.valueName != nullptr) shown += std::string("=") + row.valueName;
         shown.resize(std::max<size_t>(shown.size() + 2, 23), ' ');
         text += shown;
-        for (const char* line = row.help; *line != '\0';) {
+        const char* help = optionHelp(row.name, row.help);
+        for (const char* line = help; *line != '\0';) {
             const char* end = std::strchr(line, '\n');
             if (end == nullptr) end = line + std::strlen(line);
-            if (line != row.help) text += std::string(23, ' ');
+            if (line != help) text += std::string(23, ' ');
             text.append(line, end);
             text += "\n";
             line = *end == '\n' ? end + 1 : end;
         }
         if (row.helpPlatformLine != nullptr) text += std::string(23, ' ') + *row.helpPlatformLine + "\n";
     }
-    return text + USAGE_TAIL_BEFORE_MANUAL + PLATFORM_FACTS.manualName + USAGE_TAIL_AFTER_MANUAL +
-           PLATFORM_FACTS.manualBeforeInstall + USAGE_KEYS;
+    return text + helpText(HelpText::TailBeforeManual) + PLATFORM_FACTS.manualName +
+           helpText(HelpText::TailAfterManual) + PLATFORM_FACTS.manualBeforeInstall + helpText(HelpText::Keys);
 }
 
 const char* displayWord(DisplayMode mode) { return displayOption(mode); }

@@ -11,6 +11,7 @@
 #include "platform/gl_window.h"  // FRAME_WIDTH, FRAME_HEIGHT
 #include "platform/platform_facts.h"
 #include "render/scaling.h"
+#include "shell/language.h"
 
 enum class DisplayMode {
     Desktop,     // full screen at the desktop's own resolution, the 800 x 600 frame scaled to fit
@@ -40,6 +41,8 @@ struct Options {
     // Set once the player has opened the options screen: the hint naming F1 is shown early in
     // play until then.
     bool optionsSeen = false;
+    // The player's language (es or en); none: the system's locale, and the game as it was.
+    LanguageAsked language = LanguageAsked::None;
     int windowWidth = FRAME_WIDTH;  // the window's size when it is a window (not the frame's)
     int windowHeight = FRAME_HEIGHT;
     bool noConfig = false;          // the settings file is neither read nor written

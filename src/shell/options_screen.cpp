@@ -14,6 +14,7 @@
 #include "shell/option_table.h"
 #include "shell/display.h"
 #include "shell/keys_hint.h"
+#include "shell/language.h"
 #include "shell/settings.h"
 
 OptionsScreen g_optionsScreen;
@@ -100,7 +101,8 @@ void flipSound() {
 std::vector<OptionsScreenLine> screenLines() {
     std::vector<OptionsScreenLine> lines;
     for (int row = 0; row < rowCount(); ++row)
-        lines.push_back({rows()[static_cast<size_t>(row)]->screen.label, optionsRowValue(row), row == g_optionsScreen.row});
+        lines.push_back({inLanguage(rows()[static_cast<size_t>(row)]->screen.label, g_languages.around),
+                         optionsRowValue(row), row == g_optionsScreen.row});
     return lines;
 }
 
@@ -183,12 +185,13 @@ std::string optionsRowValue(int row) {
     const OptionOnScreen& screen = rows()[static_cast<size_t>(row)]->screen;
     const int value = screen.read();
     switch (screen.kind) {
-    case ScreenKind::Switch: return (value != 0) != screen.shownOpposite ? "si" : "no";
+    case ScreenKind::Switch:
+        return shellText((value != 0) != screen.shownOpposite ? ShellText::SwitchOn : ShellText::SwitchOff);
     case ScreenKind::Step: return std::to_string(value);
     case ScreenKind::Choice: {
         if (value < 0 || value >= screen.wordCount) return {};
-        std::string shown = screen.words[value].shown;
-        if (screen.waits != nullptr && screen.waits()) shown += " (al reiniciar)";
+        std::string shown = inLanguage(screen.words[value].shown, g_languages.around);
+        if (screen.waits != nullptr && screen.waits()) shown += shellText(ShellText::AtRestart);
         return shown;
     }
     }

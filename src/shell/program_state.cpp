@@ -43,6 +43,7 @@ void resetProgramState() {
 
     g_window = nullptr;
     g_options = Options{};
+    chooseLanguages(LanguageAsked::None, LanguageAsked::None);
     g_comforts = ComfortsState{};
     g_optionsScreen = OptionsScreen{};
     g_displayChoice = DisplayChoice{};

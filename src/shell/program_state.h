@@ -12,11 +12,12 @@
 //   devices are the platform's, opened by startUp; g_inputUsed (input/input_used.h), the
 //   kind of device last used and the taps on the picture not yet taken.
 // The picture (render/): the intro's clock, loopStartTick, introStartTick and introElapsed
-//   (render/intro_clock.h); the paused frame and the level display's corner keep nothing
+//   (render/intro_clock.h); the languages it draws in, g_pictureLanguages (render/words.h); the paused frame and the level display's corner keep nothing
 //   between frames. The textures' names and fontBase go with the rendering context that
 //   startUp makes; the picture's reading ahead of the files (render/textures.cpp) ends with
 //   its start-up.
-// The shell (shell/): g_window (shell/globals.cpp); g_options (shell/options.h); g_comforts
+// The shell (shell/): g_window (shell/globals.cpp); g_options (shell/options.h); g_languages
+//   (shell/language.h), with the picture's and the boxes' languages it chooses; g_comforts
 //   (shell/comforts.h); g_optionsScreen (shell/options_screen.h);
 //   g_displayChoice (shell/display_choice.h);
 //   fpsFrameCount, fpsLastSeconds (shell/main_loop.h) and the loop's own clock and title

@@ -291,7 +291,7 @@ TEST_F(Comforts, OptionsScreenShowsItsRowsInOrder) {
     EXPECT_EQ(scene.optionsScreenLines,
               (std::vector<std::string>{"Pantalla: ventana", "> Volumen: 100", "Sonido: si", "Saltar la intro: no",
                                         "Pausa al perder foco: no", "Nivel en pantalla: no", "Pausa oscura: si",
-                                        "Sincronia vertical: si"}));
+                                        "Sincronia vertical: si", "Idioma: castellano"}));
 }
 
 // Presses the platform counts (Downs that reached it together, in one frame) move a row each,
@@ -303,7 +303,7 @@ TEST_F(Comforts, OptionsScreenMovesARowForEachCountedPress) {
         const char* marked;
     } cases[] = {
         {DIK_DOWN, 0, "> Volumen"}, {DIK_DOWN, 1, "> Volumen"}, {DIK_DOWN, 3, "> Saltar la intro"},
-        {DIK_UP, 0, "> Sincronia vertical"}, {DIK_UP, 2, "> Pausa oscura"},
+        {DIK_UP, 0, "> Idioma"}, {DIK_UP, 2, "> Sincronia vertical"},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -342,12 +342,14 @@ TEST_F(Comforts, OptionsScreenChangesTakeEffectAndAreKept) {
         {"M mutes here too, on any row", {{DIK_DOWN}, {DIK_M}}, true, "mute = on\n", "ventana", 0},
         {"M twice, and held from one frame to the next", {{DIK_M}, {DIK_M}, {DIK_M}}, true, "mute = on\n", "ventana", 0},
         {"skip the intro", {{DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN}, {DIK_RIGHT}}, true, "skip-intro = on\n", "ventana", 0},
-        {"pause when the focus goes", {{DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_LEFT}}, true,
+        {"pause when the focus goes", {{DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_LEFT}}, true,
          "pause-on-focus-loss = on\n", "ventana", 0},
-        {"vsync, up from the first row", {{DIK_UP}, {DIK_RETURN}}, true, "vsync = off\n", "ventana", 0},
-        {"the paused picture as it is, up two rows", {{DIK_UP}, {DIK_UP}, {DIK_SPACE}}, true, "dim-pause = off\n",
+        {"the language, up from the first row: at the next start", {{DIK_UP}, {DIK_RIGHT}}, true, "language = en\n",
          "ventana", 0},
-        {"the level display, up three rows", {{DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_RIGHT}}, true,
+        {"vsync, up two rows", {{DIK_UP}, {DIK_UP}, {DIK_RETURN}}, true, "vsync = off\n", "ventana", 0},
+        {"the paused picture as it is, up three rows", {{DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_SPACE}}, true,
+         "dim-pause = off\n", "ventana", 0},
+        {"the level display, up four rows", {{DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_RIGHT}}, true,
          "level-display = on\n", "ventana", 0},
         {"down, up, down: the volume, already at its top", {{DIK_DOWN}, {DIK_UP}, {DIK_DOWN}, {DIK_RIGHT}}, true, "",
          "ventana", 0},
@@ -380,6 +382,7 @@ TEST_F(Comforts, OptionsScreenChangesTakeEffectAndAreKept) {
         EXPECT_EQ(g_options.levelDisplay, has("level-display = on\n")) << c.what;
         EXPECT_EQ(g_options.dimPause, !has("dim-pause = off\n")) << c.what;
         EXPECT_EQ(g_nullPlatform.vsyncSet, has("vsync = off\n") ? std::vector<bool>{false} : std::vector<bool>{}) << c.what;
+        EXPECT_EQ(optionsRowValue(8), has("language = en\n") ? "English (al reiniciar)" : "castellano") << c.what;
         EXPECT_EQ(player.playerX, 100.0f) << c.what << ": the game moved under the screen";
     }
     keepSettings("", "test");

@@ -117,6 +117,10 @@ add_test(NAME e2e_options
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_options.py
           --game $<TARGET_FILE:trovenza> --sim $<TARGET_FILE:trovenza-sim> --out ${CMAKE_BINARY_DIR}/e2e_options)
 set_tests_properties(e2e_options PROPERTIES TIMEOUT 450)
+add_test(NAME e2e_language
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_language.py
+          --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e_language)
+set_tests_properties(e2e_language PROPERTIES TIMEOUT 300)
 
 # The settings file written in play and read at the next start, the paused game's CPU,
 # taps shorter than a frame and the window's class.
@@ -186,7 +190,7 @@ if(TROVENZA_SANITIZED)
   add_library(trovenza_no_dlclose SHARED tests/e2e/no_dlclose.c)
   target_compile_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
   target_link_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
-  set_tests_properties(e2e_sdl e2e_display e2e_mode_fallback e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data e2e_endurance e2e_settings e2e_options e2e_keepsakes e2e_locked_settings PROPERTIES
+  set_tests_properties(e2e_sdl e2e_display e2e_mode_fallback e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data e2e_endurance e2e_settings e2e_options e2e_language e2e_keepsakes e2e_locked_settings PROPERTIES
     ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
   set_tests_properties(e2e_look PROPERTIES ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
   add_dependencies(trovenza trovenza_no_dlclose)
