@@ -13,7 +13,7 @@
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_backend.h"
+#include "ports/sdl/sdl_backend.h"
 #include "platform/sound_controls.h"
 
 namespace {

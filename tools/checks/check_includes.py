@@ -7,7 +7,7 @@ docs/architecture.md say what MAY_INCLUDE says.
 Each room may include itself and the rooms it lists below. MAY_INCLUDE is the one place the
 rules are written: the "May include:" paragraph of each room's README and the "may include"
 column of the rooms' table in docs/architecture.md name the same rooms, each in backticks with
-a trailing slash (`game/`, `platform/null/`), and the check fails when they do not. A library (add_library in CMakeLists.txt and the .cmake files) holds sources of one
+a trailing slash (`game/`, `ports/null/`), and the check fails when they do not. A library (add_library in CMakeLists.txt and the .cmake files) holds sources of one
 room only; a backend's library may add the code every backend shares (src/platform/*.cpp) and
 the program-wide objects (SHARED_OBJECTS). Run from anywhere:
 python3 tools/checks/check_includes.py [SRC_DIR]. Prints one line per wrong include or source
@@ -21,11 +21,11 @@ import sys
 # seams declared in platform/*.h and call into the shell.
 BACKEND = ["shell", "render", "replay", "game", "input", "files", "platform"]
 MAY_INCLUDE = {
-    "sim": ["replay", "game", "input", "files", "platform", "platform/null"],
-    "platform/sdl": BACKEND,
-    "platform/win32": BACKEND,
-    "platform/web": BACKEND,
-    "platform/null": ["game", "input", "files", "platform"],
+    "sim": ["replay", "game", "input", "files", "platform", "ports/null"],
+    "ports/sdl": BACKEND,
+    "ports/win32": BACKEND,
+    "ports/web": BACKEND,
+    "ports/null": ["game", "input", "files", "platform"],
     "shell": ["render", "replay", "game", "input", "files", "platform"],
     "render": ["game", "input", "files", "platform"],
     "replay": ["game", "input", "files", "platform"],
@@ -43,12 +43,12 @@ VARIABLE = re.compile(r"\$\{(\w+)\}")
 
 
 def room_of(path):
-    """The room of a path relative to src/: 'platform/sdl' for a backend, else the folder."""
+    """The room of a path relative to src/: 'ports/sdl' for a backend, else the folder."""
     parts = pathlib.PurePosixPath(path).parts
     if len(parts) < 2:
         return None
-    if parts[0] == "platform" and len(parts) > 2:
-        return "platform/" + parts[1]
+    if parts[0] == "ports" and len(parts) > 2:
+        return "ports/" + parts[1]
     return parts[0]
 
 
@@ -79,7 +79,7 @@ def library_rooms(root):
                 continue
             sources = [v for v in values if v.startswith("src/") and v.endswith((".cpp", ".c"))]
             rooms = {room_of(v[len("src/"):]) for v in sources if v[len("src/"):] not in SHARED_OBJECTS}
-            backends = {room for room in rooms if room.startswith("platform/")}
+            backends = {room for room in rooms if room.startswith("ports/")}
             if len(rooms) > 1 and not (len(backends) == 1 and rooms <= backends | {"platform"}):
                 wrong.append(f"{cmake.relative_to(root).as_posix()}: library {words[0]} holds files of "
                              f"{', '.join(sorted(rooms))}: one room a library")
@@ -90,7 +90,7 @@ ROOM_NAME = re.compile(r"`(?:src/)?([a-z0-9_/]+)/`")
 
 
 def named_rooms(text):
-    """The rooms named in backticks with a trailing slash: `platform/null/` is platform/null."""
+    """The rooms named in backticks with a trailing slash: `ports/null/` is ports/null."""
     return set(ROOM_NAME.findall(text))
 
 

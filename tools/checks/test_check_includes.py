@@ -31,7 +31,7 @@ CASES = [
     ("src/game/README.md", "May include: `input/`", "May include: `render/`, `input/`",
      "src/game/README.md: may include files/, input/, render/"),
     ("src/shell/README.md", "`replay/`, ", "", "src/shell/README.md: may include files/, game/"),
-    ("src/platform/web/README.md", "May include:", "Includes:", "src/platform/web/README.md: no \"May include:\""),
+    ("src/ports/web/README.md", "May include:", "Includes:", "src/ports/web/README.md: no \"May include:\""),
     ("docs/architecture.md", "the world, levels, player, formation, collisions, the field's size and "
      "`stepWorld`; pure C++ | `input/`, `files/`",
      "the world, levels, player, formation, collisions, the field's size and `stepWorld`; pure C++ | `input/`",
