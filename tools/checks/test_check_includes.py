@@ -37,6 +37,9 @@ CASES = [
      "the world, levels, player, formation, collisions, the field's size and `stepWorld`; pure C++ | `input/`",
      "docs/architecture.md: src/game/ may include input/;"),
     ("src/game/world.cpp", "\n", '\n#include "render/frame.h"\n', "game may not include render/frame.h"),
+    # only a backend's main calls up into the shell
+    ("src/ports/sdl/events_sdl.cpp", "\n", '\n#include "shell/options.h"\n',
+     "ports/sdl may not include shell/options.h"),
 ]
 
 
