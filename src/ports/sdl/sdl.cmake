@@ -75,9 +75,9 @@ add_executable(sdl_platform_tests
   tests/platform/test_window_sdl.cpp
   tests/platform/test_user_folders_sdl.cpp
 )
-# The group is read until nothing more resolves: the layer and the shell call each other.
+# In the game's order: the shell, then the layer under it.
 target_link_libraries(sdl_platform_tests PRIVATE
-  "$<LINK_GROUP:RESCAN,trovenza_shell,trovenza_sdl_platform>" trovenza_game GTest::gtest GTest::gtest_main)
+  trovenza_shell trovenza_sdl_platform trovenza_game GTest::gtest GTest::gtest_main)
 gtest_discover_tests(sdl_platform_tests DISCOVERY_TIMEOUT 60)
 
 # The real game under Xvfb, driven by xdotool; the intro alone takes 22 seconds.

@@ -84,10 +84,9 @@ if(TROVENZA_PLATFORM STREQUAL "win32" AND WIN32)
   # The layer's own checks, run under Wine before the game (tests/wine/wine_e2e.py).
   if(TARGET trovenza_render)
     add_executable(trovenza-backend-checks EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/wine/backend_checks.cpp)
-    # The layer and the shell call each other (the settings): the layer is named again after
-    # it, so that what the shell asks of it is found on the second pass.
-    target_link_libraries(trovenza-backend-checks PRIVATE trovenza_files trovenza_game trovenza_win32_platform
-                          trovenza_shell trovenza_win32_platform)
+    # In the game's order: the shell, then the layer under it.
+    target_link_libraries(trovenza-backend-checks PRIVATE trovenza_shell trovenza_win32_platform
+                          trovenza_files trovenza_game)
     target_link_options(trovenza-backend-checks PRIVATE -static)
   endif()
 
