@@ -6,7 +6,7 @@
 #include <set>
 
 #include "input/key_codes.h"
-#include "platform/win32/xinput_keys.h"
+#include "ports/win32/xinput_keys.h"
 
 namespace {
 
