@@ -228,7 +228,7 @@ class FramePump:
         while not self.stopped.is_set():
             try:
                 self.browser.call("HeadlessExperimental.beginFrame", {}, timeout=ANSWER_S)
-            except (Failure, OSError) as error:
+            except (Failure, OSError, ValueError) as error:  # ValueError: its log closed with it
                 if not self.stopped.is_set():
                     self.error = str(error)
                 return
