@@ -14,8 +14,9 @@ import os
 import subprocess
 import sys
 
-# Liberation Mono Bold 1.07 (fonts-liberation) rendered by Debian 12's FreeType.
-KEPT_SHA256 = "96b8568d491c171f0f3bd30e27e75f35e46bbacb9eba910ebfac370057398baf"
+# Liberation Mono Bold 1.07 (fonts-liberation) rendered by Debian 12's FreeType, the table
+# including ports/web/glyphs.h.
+KEPT_SHA256 = "1fddb33d16cac3f7ff91032b4e01b83a3238503805286f94402998aec2e8873f"
 
 
 def main():

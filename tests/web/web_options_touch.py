@@ -23,7 +23,7 @@ from web_touch import PLAY, Phone, centre, on_each_screen, touch  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The browser's rows from the top, with the settings key each changes; the address gives two.
-ROWS = ["volume", "mute", "skip-intro", "pause-on-focus-loss", "level-display", "dim-pause"]
+ROWS = ["volume", "mute", "skip-intro", "pause-on-focus-loss", "level-display", "dim-pause", "language"]
 FROM_THE_ADDRESS = {"mute", "skip-intro"}
 
 
