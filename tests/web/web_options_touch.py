@@ -23,7 +23,10 @@ from web_touch import PLAY, Phone, centre, on_each_screen, touch  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The browser's rows from the top, with the settings key each changes; the address gives two.
-ROWS = ["volume", "mute", "skip-intro", "pause-on-focus-loss", "level-display", "dim-pause", "language"]
+ROWS = ["volume", "mute", "skip-intro", "pause-on-focus-loss", "level-display", "dim-pause"]
+# The language's row comes after them, left alone: changed, it speaks another language after the
+# reload, and every row would show otherwise.
+SHOWN = len(ROWS) + 1
 FROM_THE_ADDRESS = {"mute", "skip-intro"}
 
 
@@ -180,8 +183,8 @@ def options_faults(browser, phone, screen, out_dir):
     if "volume = 10" not in game.kept().splitlines():
         fails.append("%s: the volume's > did not give 10 (%r)" % (screen, game.kept()))
     below = game.shot()
-    if share(band(below, len(ROWS)), lit) > 0.001:
-        fails.append("%s: a row below the table's %d" % (screen, len(ROWS)))
+    if share(band(below, SHOWN), lit) > 0.001:
+        fails.append("%s: a row below the table's %d" % (screen, SHOWN))
 
     # The footer: touch's, then the keys' at a key, then touch's again at a tap.
     footer = lambda shot: shot.region(30, 10, 790, 40)  # noqa: E731
