@@ -2,5 +2,6 @@
 # The key snapshot the rules read.
 add_library(trovenza_input STATIC
   src/input/input_devices.cpp
+  src/input/key_map.cpp
 )
 target_include_directories(trovenza_input PUBLIC src)

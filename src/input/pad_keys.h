@@ -53,8 +53,15 @@ inline uint32_t padStickControls(int stickX) {
     return 0;
 }
 
+// The keys the pads set in the read under way (input/input_devices.cpp empties it before
+// each): the player's key map leaves them as the pads give them.
+extern uint8_t g_padKeysHeld[256];
+
 // Sets (0x80) the keys the held controls stand for; leaves the others as they are.
 inline void padControlKeys(uint32_t held, uint8_t keys[256]) {
-    for (const PadKey& padKey : PAD_KEYS)
-        if ((held & padKey.controls) != 0) keys[padKey.key] = 0x80;
+    for (const PadKey& padKey : PAD_KEYS) {
+        if ((held & padKey.controls) == 0) continue;
+        keys[padKey.key] = 0x80;
+        g_padKeysHeld[padKey.key] = 0x80;
+    }
 }

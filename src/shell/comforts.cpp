@@ -2,6 +2,7 @@
 #include "shell/comforts.h"
 
 #include "input/input_devices.h"
+#include "input/key_map.h"
 #include "platform/gl_window.h"
 #include "platform/clock.h"
 #include "platform/keys_now.h"
@@ -78,6 +79,7 @@ void applyStartOptions() {
     }
     setSoundVolume(g_options.volume);
     setSoundMuted(g_options.mute);
+    g_keyMap = g_options.keyMap;
 }
 
 void pauseGame() { setPaused(true); }

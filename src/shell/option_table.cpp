@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "input/key_map.h"
 #include "platform/display_controls.h"
 #include "platform/platform_facts.h"
 #include "platform/sound_controls.h"
@@ -120,6 +121,7 @@ bool askDisplay(const char*, Options& options) {
 constexpr const char* DISPLAY = "Display (the last one given counts):";
 constexpr const char* PLAY = "Play:";
 constexpr const char* SOUND = "Sound:";
+constexpr const char* KEYS = "Keys (a key's name: A, Space, LeftCtrl, Up, F2, Num0, ...):";
 constexpr const char* SETTINGS = "Settings:";
 constexpr const char* RECORDINGS = "Recordings:";
 constexpr const char* OTHER = "Other:";
@@ -133,7 +135,7 @@ constexpr OptionOnScreen NOT_SHOWN = {nullptr, 0, false};
 constexpr bool EVERYWHERE = true;
 constexpr bool NOT_IN_BROWSER = false;
 
-// The three kinds of row, over what they all have.
+// The kinds of row, over what they all have.
 constexpr OptionOnScreen screenRow(const char* label, int place, bool inBrowser, ScreenKind kind, int (*read)(),
                                    void (*write)(int)) {
     OptionOnScreen row = {label, place, inBrowser};
@@ -166,6 +168,14 @@ constexpr OptionOnScreen choice(const char* label, int place, bool inBrowser, in
     row.wordCount = wordCount;
     row.waits = waits;
     return row;
+}
+
+constexpr OptionOnScreen key(const char* label, int place, int (*read)(), void (*write)(int)) {
+    return screenRow(label, place, EVERYWHERE, ScreenKind::Key, read, write);
+}
+
+constexpr OptionOnScreen command(const char* label, int place, void (*write)(int)) {
+    return screenRow(label, place, EVERYWHERE, ScreenKind::Command, [] { return 0; }, write);
 }
 
 // A switch that is a field of g_options and nothing more: the code that reads the field
@@ -202,6 +212,32 @@ int readDisplay() { return displayPlace(displayChosen()); }
 void writeDisplay(int place) { chooseDisplay(DISPLAY_MODES[place]); }
 
 constexpr int VOLUME_STEP = 10;
+
+// An action's key, by its name: any key but Escape and F1 (which the options action alone may
+// take back); a key another action holds swaps with it.
+template <int ACTION>
+bool readKeyOption(const char* text, Options& options) {
+    return assignKey(options.keyMap, ACTION, keyNamed(text));
+}
+template <int ACTION>
+int readKey() {
+    return g_keyMap.keys[ACTION];
+}
+// In effect at once: the next read of the keyboard gives the key its new action.
+template <int ACTION>
+void writeKey(int code) {
+    if (code < 0 || code > 255) return;
+    assignKey(g_keyMap, ACTION, static_cast<uint8_t>(code));
+    g_options.keyMap = g_keyMap;
+}
+void writeDefaultKeys(int) {
+    g_keyMap = defaultKeyMap();
+    g_options.keyMap = g_keyMap;
+}
+
+// The first row of the keys' page on the options screen.
+constexpr int KEYS_PLACE = 8;
+constexpr const char* KEY_RULE = "a key's name, such as Space, LeftCtrl, A, Left or F2; not Escape or F1";
 
 const char USAGE_HEAD[] =
     "Usage: trovenza [OPTION]...\n"
@@ -277,6 +313,25 @@ const OptionRow OPTION_TABLE[] = {
     {"volume", A::Required, "N", SOUND, "sound volume from 0 to 100 (default 100)",
      "volume", [](const char* v, Options& o) { return readVolume(v, o.volume); }, "a whole number from 0 to 100",
      steps("Volumen", 1, EVERYWHERE, readVolume, writeVolume, VOLUME_STEP, 0, 100)},
+    {"key-left", A::Required, "KEY", KEYS, "move left (default Left)", "key-left", readKeyOption<ACTION_LEFT>, KEY_RULE,
+     key("Tecla izquierda", KEYS_PLACE + 0, readKey<ACTION_LEFT>, writeKey<ACTION_LEFT>)},
+    {"key-right", A::Required, "KEY", KEYS, "move right (default Right)", "key-right", readKeyOption<ACTION_RIGHT>, KEY_RULE,
+     key("Tecla derecha", KEYS_PLACE + 1, readKey<ACTION_RIGHT>, writeKey<ACTION_RIGHT>)},
+    {"key-boost", A::Required, "KEY", KEYS, "boost, held with an arrow (default A)", "key-boost", readKeyOption<ACTION_BOOST>, KEY_RULE,
+     key("Tecla impulso", KEYS_PLACE + 2, readKey<ACTION_BOOST>, writeKey<ACTION_BOOST>)},
+    {"key-fire", A::Required, "KEY", KEYS, "fire (default Space)", "key-fire", readKeyOption<ACTION_FIRE>, KEY_RULE,
+     key("Tecla disparo", KEYS_PLACE + 3, readKey<ACTION_FIRE>, writeKey<ACTION_FIRE>)},
+    {"key-pause", A::Required, "KEY", KEYS, "pause (default P; Pause pauses too)", "key-pause", readKeyOption<ACTION_PAUSE>, KEY_RULE,
+     key("Tecla pausa", KEYS_PLACE + 4, readKey<ACTION_PAUSE>, writeKey<ACTION_PAUSE>)},
+    {"key-mute", A::Required, "KEY", KEYS, "sound off and on (default M)", "key-mute", readKeyOption<ACTION_MUTE>, KEY_RULE,
+     key("Tecla sonido", KEYS_PLACE + 5, readKey<ACTION_MUTE>, writeKey<ACTION_MUTE>)},
+    {"key-continue", A::Required, "KEY", KEYS, "play on after game over (default V)", "key-continue", readKeyOption<ACTION_CONTINUE>, KEY_RULE,
+     key("Tecla seguir", KEYS_PLACE + 6, readKey<ACTION_CONTINUE>, writeKey<ACTION_CONTINUE>)},
+    {"key-options", A::Required, "KEY", KEYS, "open the options screen (default F1, which\nalways opens it too)", "key-options", readKeyOption<ACTION_OPTIONS>, KEY_RULE,
+     key("Tecla opciones", KEYS_PLACE + 7, readKey<ACTION_OPTIONS>, writeKey<ACTION_OPTIONS>)},
+    {"default-keys", A::None, nullptr, KEYS, "play with the default keys, whatever the settings file keeps", nullptr,
+     [](const char*, Options& o) { o.keyMap = defaultKeyMap(); return true; }, nullptr,
+     command("Teclas por defecto", KEYS_PLACE + KEY_ACTION_COUNT, writeDefaultKeys)},
     {"no-config", A::None, nullptr, SETTINGS, "neither read nor write the settings file",
      nullptr, [](const char*, Options& o) { o.noConfig = true; return true; }, nullptr, NOT_SHOWN},
     {"record", A::Optional, "FILE", RECORDINGS,
@@ -318,10 +373,19 @@ std::vector<std::string> settingsKeys() {
     return keys;
 }
 
-std::vector<const OptionRow*> optionsScreenRows(bool browser) {
+namespace {
+
+bool isKeysRow(const OptionRow& row) {
+    return row.screen.kind == ScreenKind::Key || row.screen.kind == ScreenKind::Command;
+}
+
+}  // namespace
+
+std::vector<const OptionRow*> optionsScreenRows(bool browser, bool keys) {
     std::vector<const OptionRow*> rows;
     for (const OptionRow& row : OPTION_TABLE)
-        if (row.screen.label != nullptr && (row.screen.inBrowser || !browser)) rows.push_back(&row);
+        if (row.screen.label != nullptr && (row.screen.inBrowser || !browser) && isKeysRow(row) == keys)
+            rows.push_back(&row);
     std::stable_sort(rows.begin(), rows.end(),
                      [](const OptionRow* a, const OptionRow* b) { return a->screen.place < b->screen.place; });
     return rows;

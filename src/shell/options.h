@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "input/key_map.h"
 #include "platform/gl_window.h"  // FRAME_WIDTH, FRAME_HEIGHT
 #include "platform/platform_facts.h"
 #include "render/scaling.h"
@@ -37,6 +38,8 @@ struct Options {
     // Set once the player has opened the options screen: the hint naming F1 is shown early in
     // play until then.
     bool optionsSeen = false;
+    // The player's own keys (--key-fire=LeftCtrl, ...), put in effect at start as g_keyMap.
+    KeyMap keyMap = defaultKeyMap();
     int windowWidth = FRAME_WIDTH;  // the window's size when it is a window (not the frame's)
     int windowHeight = FRAME_HEIGHT;
     bool noConfig = false;          // the settings file is neither read nor written

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "input/input_devices.h"
 #include "input/key_codes.h"
+#include "input/key_map.h"
 #include "platform/keys_now.h"
 #include "platform/platform_facts.h"
 #include "platform/sound_controls.h"
@@ -20,7 +22,11 @@ namespace {
 
 // Where the game does not change its own display, the screen leaves out the rows that would.
 const std::vector<const OptionRow*>& rows() {
-    static const std::vector<const OptionRow*> shown = optionsScreenRows(!PLATFORM_FACTS.displayInGame);
+    static const std::vector<const OptionRow*> shown = [] {
+        std::vector<const OptionRow*> all = optionsScreenRows(!PLATFORM_FACTS.displayInGame);
+        for (const OptionRow* row : optionsScreenRows(!PLATFORM_FACTS.displayInGame, true)) all.push_back(row);
+        return all;
+    }();
     return shown;
 }
 
@@ -36,8 +42,63 @@ std::string keptWord(const OptionOnScreen& screen, int value) {
     case ScreenKind::Switch: return value != 0 ? "on" : "off";
     case ScreenKind::Step: return std::to_string(value);
     case ScreenKind::Choice: return value >= 0 && value < screen.wordCount ? screen.words[value].kept : "";
+    case ScreenKind::Key: {
+        const char* name = value >= 0 && value < 256 ? keyName(static_cast<uint8_t>(value)) : nullptr;
+        return name != nullptr ? name : "";
+    }
+    case ScreenKind::Command: return {};
     }
     return {};
+}
+
+bool isKeyRow(const OptionRow& row) { return row.screen.kind == ScreenKind::Key; }
+
+struct KeyRowsBefore {
+    int values[256];
+};
+
+KeyRowsBefore keyRowValues() {
+    KeyRowsBefore before = {};
+    for (size_t i = 0; i < rows().size() && i < 256; ++i)
+        before.values[i] = isKeyRow(*rows()[i]) ? rows()[i]->screen.read() : 0;
+    return before;
+}
+
+// A key given to one action may have moved another's (a swap, or all put back): every key
+// row that changed is kept.
+void keepChangedKeys(const KeyRowsBefore& before) {
+    for (size_t i = 0; i < rows().size() && i < 256; ++i) {
+        const OptionRow& row = *rows()[i];
+        if (!isKeyRow(row) || row.settingsKey == nullptr) continue;
+        const int value = row.screen.read();
+        if (value != before.values[i]) settingChanged(row.settingsKey, keptWord(row.screen, value));
+    }
+}
+
+// The row waits for a key: those down now count only once released and pressed again.
+void waitForKey() {
+    g_optionsScreen.waitingForKey = true;
+    readPhysicalKeysNow(g_optionsScreen.physicalBefore);
+}
+
+// The first key pressed is the row's; Escape gives none, and a key no action may take (F1,
+// or one without a name) is passed over.
+void takeKey(const OptionRow& row) {
+    OptionsScreen& screen = g_optionsScreen;
+    uint8_t now[256];
+    readPhysicalKeysNow(now);
+    for (int code = 1; code < 256 && screen.waitingForKey; ++code) {
+        if (!keyDownIn(now, code) || keyDownIn(screen.physicalBefore, code)) continue;
+        if (code == DIK_ESCAPE) {
+            screen.waitingForKey = false;
+            break;
+        }
+        const KeyRowsBefore before = keyRowValues();
+        row.screen.write(code);
+        keepChangedKeys(before);
+        if (row.screen.read() == code) screen.waitingForKey = false;
+    }
+    std::memcpy(screen.physicalBefore, now, sizeof screen.physicalBefore);
 }
 
 // The value a key gives a row: a switch turns over whatever the key; a step goes a step, its
@@ -57,13 +118,35 @@ int nextValue(const OptionOnScreen& screen, int value, int direction, bool round
         const int count = screen.wordCount;
         return ((value + direction) % count + count) % count;
     }
+    case ScreenKind::Key:
+    case ScreenKind::Command: return value;
     }
     return value;
+}
+
+// The settings' page goes round: up from its first row is its last, the keys' pages lying
+// below it, where down from the last row of all comes back to the first.
+int rowAbove(int row) {
+    if (row > 0) return row - 1;
+    int last = 0;
+    while (last + 1 < rowCount() && optionsPageStart(last + 1) == 0) ++last;
+    return last;
 }
 
 // In effect at once, and kept in the settings file; a step already at its end is left alone.
 void change(const OptionRow& row, int direction, bool round) {
     const OptionOnScreen& screen = row.screen;
+    if (screen.kind == ScreenKind::Key) {
+        if (direction > 0) waitForKey();
+        return;
+    }
+    if (screen.kind == ScreenKind::Command) {
+        if (direction < 0) return;
+        const KeyRowsBefore before = keyRowValues();
+        screen.write(0);
+        keepChangedKeys(before);
+        return;
+    }
     const int value = screen.read();
     const int next = nextValue(screen, value, direction, round);
     if (screen.kind == ScreenKind::Step && next == value) return;
@@ -84,6 +167,7 @@ void openOptionsScreen(const uint8_t keys[256]) {
     optionsScreenSeen();
     g_optionsScreen.escapeHeld = false;
     g_optionsScreen.row = 0;
+    g_optionsScreen.waitingForKey = false;
     std::memcpy(g_optionsScreen.keysBefore, keys, sizeof g_optionsScreen.keysBefore);
     stopSound();  // as the pause does
 }
@@ -94,6 +178,8 @@ void optionsScreenKeys(const uint8_t keys[256]) {
     OptionsScreen& screen = g_optionsScreen;
     if (!screen.open) {
         screen.escapeHeld = keyDownIn(keys, DIK_ESCAPE);
+    } else if (screen.waitingForKey) {
+        takeKey(*rows()[static_cast<size_t>(screen.row)]);
     } else if (pressed(keys, DIK_F1) || pressed(keys, DIK_ESCAPE)) {
         screen.open = false;
         screen.escapeHeld = keyDownIn(keys, DIK_ESCAPE);
@@ -105,7 +191,8 @@ void optionsScreenKeys(const uint8_t keys[256]) {
         readKeyPresses(presses);
         const int ups = std::max(pressed(keys, DIK_UP) ? 1 : 0, static_cast<int>(presses[DIK_UP]));
         const int downs = std::max(pressed(keys, DIK_DOWN) ? 1 : 0, static_cast<int>(presses[DIK_DOWN]));
-        screen.row = ((screen.row - ups + downs) % rowCount() + rowCount()) % rowCount();
+        for (int up = 0; up < ups; ++up) screen.row = rowAbove(screen.row);
+        for (int down = 0; down < downs; ++down) screen.row = (screen.row + 1) % rowCount();
         const OptionRow& row = *rows()[static_cast<size_t>(screen.row)];
         if (pressed(keys, DIK_LEFT)) change(row, -1, false);
         if (pressed(keys, DIK_RIGHT)) change(row, 1, false);
@@ -135,14 +222,30 @@ std::string optionsRowValue(int row) {
         if (screen.waits != nullptr && screen.waits()) shown += " (al reiniciar)";
         return shown;
     }
+    case ScreenKind::Key: {
+        if (g_optionsScreen.waitingForKey && row == g_optionsScreen.row) return "pulsa una tecla";
+        return keptWord(screen, value);
+    }
+    case ScreenKind::Command: return "Intro";
     }
     return {};
 }
 
+int optionsPageStart(int row) {
+    int start = 0;
+    for (int at = 1; at <= row && at < rowCount(); ++at) {
+        const bool keys = isKeyRow(*rows()[static_cast<size_t>(at)]);
+        if (at - start == OPTIONS_PAGE_ROWS || keys != isKeyRow(*rows()[static_cast<size_t>(at - 1)])) start = at;
+    }
+    return start;
+}
+
+// The page of the selected row: the settings, then the keys.
 void drawOptionsScreenIfOpen() {
     if (!g_optionsScreen.open) return;
     std::vector<OptionsScreenLine> lines;
-    for (int row = 0; row < rowCount(); ++row)
+    const int start = optionsPageStart(g_optionsScreen.row);
+    for (int row = start; row < rowCount() && optionsPageStart(row) == start; ++row)
         lines.push_back({rows()[static_cast<size_t>(row)]->screen.label, optionsRowValue(row), row == g_optionsScreen.row});
-    drawOptionsScreen(lines.data(), rowCount());
+    drawOptionsScreen(lines.data(), static_cast<int>(lines.size()));
 }

@@ -16,6 +16,10 @@ struct OptionsScreen {
     bool escapeHeld = false;  // closed with Escape: the game waits until it is up, or it would quit
     int row = 0;
     uint8_t keysBefore[256] = {};  // the last frame's keys: a key counts when it goes down
+    // A key row waits for the key the player gives it; the keyboard's keys as they were when it
+    // began, so that one already down is not taken.
+    bool waitingForKey = false;
+    uint8_t physicalBefore[256] = {};
 };
 extern OptionsScreen g_optionsScreen;
 
@@ -32,6 +36,11 @@ bool optionsScreenKeysUp();
 // What the row shows as its value, in the game's words.
 std::string optionsRowValue(int row);
 
+
+// The screen shows a page of rows at a time: at most OPTIONS_PAGE_ROWS, the keys' rows on
+// pages of their own. The first row of the page row is on.
+constexpr int OPTIONS_PAGE_ROWS = 8;
+int optionsPageStart(int row);
 
 // The screen over the frame, while it is open.
 void drawOptionsScreenIfOpen();

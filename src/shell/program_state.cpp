@@ -7,6 +7,7 @@
 #include "game/sound.h"
 #include "game/world.h"
 #include "input/input_devices.h"
+#include "input/key_map.h"
 #include "platform/gl_window.h"
 #include "render/intro_clock.h"
 #include "shell/comforts.h"
@@ -36,6 +37,7 @@ void resetProgramState() {
     const uint8_t noKeys[256] = {};
     g_input.setKeyState(noKeys);
     g_input.mouseState = MouseState{};
+    g_keyMap = defaultKeyMap();
 
     resetIntroClock();
 
