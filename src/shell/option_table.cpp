@@ -121,7 +121,7 @@ bool askDisplay(const char*, Options& options) {
 constexpr const char* DISPLAY = "Display (the last one given counts):";
 constexpr const char* PLAY = "Play:";
 constexpr const char* SOUND = "Sound:";
-constexpr const char* KEYS = "Keys (a key's name: A, Space, LeftCtrl, Up, F2, Num0, ...):";
+constexpr const char* KEYS = "The player's keys (KEY: A, Space, LeftCtrl, Up, F2, Num0, ...):";
 constexpr const char* SETTINGS = "Settings:";
 constexpr const char* RECORDINGS = "Recordings:";
 constexpr const char* OTHER = "Other:";
@@ -329,7 +329,7 @@ const OptionRow OPTION_TABLE[] = {
      key("Tecla seguir", KEYS_PLACE + 6, readKey<ACTION_CONTINUE>, writeKey<ACTION_CONTINUE>)},
     {"key-options", A::Required, "KEY", KEYS, "open the options screen (default F1, which\nalways opens it too)", "key-options", readKeyOption<ACTION_OPTIONS>, KEY_RULE,
      key("Tecla opciones", KEYS_PLACE + 7, readKey<ACTION_OPTIONS>, writeKey<ACTION_OPTIONS>)},
-    {"default-keys", A::None, nullptr, KEYS, "play with the default keys, whatever the settings file keeps", nullptr,
+    {"default-keys", A::None, nullptr, KEYS, "play with the default keys, whatever the settings\nfile keeps", nullptr,
      [](const char*, Options& o) { o.keyMap = defaultKeyMap(); return true; }, nullptr,
      command("Teclas por defecto", KEYS_PLACE + KEY_ACTION_COUNT, writeDefaultKeys)},
     {"no-config", A::None, nullptr, SETTINGS, "neither read nor write the settings file",
