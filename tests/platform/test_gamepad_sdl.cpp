@@ -11,6 +11,8 @@
 #include "game/player.h"
 #include "game/world.h"
 #include "input/input_devices.h"
+#include "input/key_map.h"
+#include "platform/keys_now.h"
 #include "platform/gl_window.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
@@ -47,6 +49,7 @@ protected:
         pump();
     }
     void TearDown() override {
+        g_keyMap = defaultKeyMap();
         if (pad != nullptr) SDL_JoystickClose(pad);
         if (padIndex >= 0) SDL_JoystickDetachVirtual(padIndex);
         pump();
@@ -125,6 +128,79 @@ TEST_F(GamepadSdl, PadJoinsTheKeyboardAndFollowsTheFocus) {
     SDL_PushEvent(&focus);
     hold({SDL_CONTROLLER_BUTTON_A}, 0);
     EXPECT_EQ(keysDown(), std::vector<int>{});
+}
+
+// The player's keys turn the keyboard's keys into the actions; the pad's buttons stay as the
+// pad gives them, even where a remapped key is the one a button stands for.
+TEST_F(GamepadSdl, ThePlayersKeysLeaveThePadAsItIs) {
+    Uint8* sdlKeys = static_cast<Uint8*>(devices.keyboard);
+    ASSERT_TRUE(assignKey(g_keyMap, ACTION_FIRE, DIK_UP));
+    ASSERT_TRUE(assignKey(g_keyMap, ACTION_LEFT, 0x2C));  // Z
+    const struct {
+        SDL_Scancode key;  // held on the keyboard, or none
+        std::vector<SDL_GameControllerButton> buttons;
+        std::vector<int> keys;
+    } cases[] = {
+        {SDL_SCANCODE_UP, {}, {DIK_SPACE}},
+        {SDL_SCANCODE_SPACE, {}, {}},  // no action's key now
+        {SDL_SCANCODE_Z, {}, {DIK_LEFT}},
+        {SDL_SCANCODE_LEFT, {}, {}},
+        {SDL_SCANCODE_ESCAPE, {}, {DIK_ESCAPE}},
+        {SDL_SCANCODE_UNKNOWN, {SDL_CONTROLLER_BUTTON_A}, {DIK_SPACE}},
+        {SDL_SCANCODE_UNKNOWN, {SDL_CONTROLLER_BUTTON_DPAD_UP}, {DIK_UP}},  // the options screen's up, not fire
+        {SDL_SCANCODE_UNKNOWN, {SDL_CONTROLLER_BUTTON_DPAD_LEFT}, {DIK_LEFT}},
+        {SDL_SCANCODE_Z, {SDL_CONTROLLER_BUTTON_DPAD_UP}, {DIK_UP, DIK_LEFT}},
+    };
+    for (const auto& c : cases) {
+        if (c.key != SDL_SCANCODE_UNKNOWN) sdlKeys[c.key] = 1;
+        hold(c.buttons, 0);
+        EXPECT_EQ(keysDown(), c.keys) << SDL_GetScancodeName(c.key) << ", buttons " << c.buttons.size();
+        uint8_t now[256];
+        readKeysNow(now);  // the pause's read, the same keys
+        EXPECT_EQ(std::vector<uint8_t>(now, now + 256), std::vector<uint8_t>(devices.keyState, devices.keyState + 256));
+        if (c.key != SDL_SCANCODE_UNKNOWN) sdlKeys[c.key] = 0;
+    }
+    g_keyMap = defaultKeyMap();
+}
+
+// A game played with fire on Left Ctrl and left on Z reads, update by update, what one played
+// with the default keys reads: the snapshot a recording keeps is the same, and so is the world.
+TEST_F(GamepadSdl, AGamePlayedWithOtherKeysIsTheSameGame) {
+    GLWindow screen;
+    screen.width = 800;
+    screen.height = 600;
+    GLWindow* const before = g_window;
+    g_window = &screen;
+    Uint8* sdlKeys = static_cast<Uint8*>(devices.keyboard);
+    setSoundMuted(true);
+    const auto play = [&](SDL_Scancode fire, SDL_Scancode left) {
+        resetWorldToProgramStart();
+        player.gameState = Playing;
+        player.playerX = 300.0f;
+        fireReady = true;
+        std::vector<std::vector<uint8_t>> snapshots;
+        for (int update = 0; update < 12; ++update) {
+            sdlKeys[left] = update < 8 ? 1 : 0;
+            sdlKeys[fire] = update % 3 == 0 ? 1 : 0;
+            hold({}, 0);
+            snapshots.emplace_back(devices.keyState, devices.keyState + 256);
+            updatePlayer(16.0f);
+        }
+        sdlKeys[left] = 0;
+        sdlKeys[fire] = 0;
+        return std::make_pair(snapshots, std::make_pair(player.playerX, player.playerShots.size()));
+    };
+    const auto byDefault = play(SDL_SCANCODE_SPACE, SDL_SCANCODE_LEFT);
+    ASSERT_TRUE(assignKey(g_keyMap, ACTION_FIRE, 0x1D));  // LeftCtrl
+    ASSERT_TRUE(assignKey(g_keyMap, ACTION_LEFT, 0x2C));  // Z
+    const auto remapped = play(SDL_SCANCODE_LCTRL, SDL_SCANCODE_Z);
+    g_keyMap = defaultKeyMap();
+    setSoundMuted(false);
+    g_window = before;
+    EXPECT_EQ(remapped.first, byDefault.first);
+    EXPECT_EQ(remapped.second, byDefault.second);
+    EXPECT_LT(byDefault.second.first, 300.0f);  // it moved
+    EXPECT_GT(byDefault.second.second, 0u);     // and fired
 }
 
 // Stick right with A held: the penguin runs right and fires one shot, as with the keys.
