@@ -112,6 +112,13 @@ add_test(NAME e2e_options
           --game $<TARGET_FILE:trovenza> --sim $<TARGET_FILE:trovenza-sim> --out ${CMAKE_BINARY_DIR}/e2e_options)
 set_tests_properties(e2e_options PROPERTIES TIMEOUT 450)
 
+# The player's keys given on the options screen with real keys, in effect at the next start,
+# the old keys doing nothing, and a recording made with them replayed with the default keys.
+add_test(NAME e2e_remap
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_remap.py
+          --game $<TARGET_FILE:trovenza> --sim $<TARGET_FILE:trovenza-sim> --out ${CMAKE_BINARY_DIR}/e2e_remap)
+set_tests_properties(e2e_remap PROPERTIES TIMEOUT 320)
+
 # The settings file written in play and read at the next start, the paused game's CPU,
 # taps shorter than a frame and the window's class.
 add_test(NAME e2e_settings
@@ -180,7 +187,7 @@ if(TROVENZA_SANITIZED)
   add_library(trovenza_no_dlclose SHARED tests/e2e/no_dlclose.c)
   target_compile_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
   target_link_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
-  set_tests_properties(e2e_sdl e2e_display e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data e2e_endurance e2e_settings e2e_options e2e_keepsakes e2e_locked_settings PROPERTIES
+  set_tests_properties(e2e_sdl e2e_display e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data e2e_endurance e2e_settings e2e_options e2e_remap e2e_keepsakes e2e_locked_settings PROPERTIES
     ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
   set_tests_properties(e2e_look PROPERTIES ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
   add_dependencies(trovenza trovenza_no_dlclose)
