@@ -160,7 +160,16 @@ TEST_F(GamepadSdl, ThePlayersKeysLeaveThePadAsItIs) {
         EXPECT_EQ(std::vector<uint8_t>(now, now + 256), std::vector<uint8_t>(devices.keyState, devices.keyState + 256));
         if (c.key != SDL_SCANCODE_UNKNOWN) sdlKeys[c.key] = 0;
     }
-    g_keyMap = defaultKeyMap();
+    // A tap of A between two frames: fire, as the pad has it, though Space is no action's.
+    hold({}, 0);
+    SDL_Event tap;
+    SDL_zero(tap);
+    tap.type = SDL_CONTROLLERBUTTONDOWN;
+    tap.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    SDL_PushEvent(&tap);
+    pump();
+    devices.poll();
+    EXPECT_EQ(keysDown(), std::vector<int>{DIK_SPACE});
 }
 
 // A game played with fire on Left Ctrl and left on Z reads, update by update, what one played
