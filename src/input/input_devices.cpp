@@ -14,6 +14,7 @@ namespace {
 void readLogicalKeys(void* keyboard, uint8_t keys[256]) {
     std::memset(keys, 0, 256);
     std::memset(g_padKeysHeld, 0, sizeof g_padKeysHeld);
+    g_padControlsHeld = 0;
     readKeyDevices(keyboard, keys);
     if (isDefaultKeyMap(g_keyMap)) return;
     for (int code = 0; code < 256; ++code)
@@ -54,6 +55,7 @@ void readKeysNow(uint8_t keys[256]) {
 void readPhysicalKeysNow(uint8_t keys[256]) {
     std::memset(keys, 0, 256);
     std::memset(g_padKeysHeld, 0, sizeof g_padKeysHeld);
+    g_padControlsHeld = 0;
     readKeyDevices(g_input.keyboard, keys);
     for (int code = 0; code < 256; ++code)
         if (g_padKeysHeld[code] != 0) keys[code] = 0;

@@ -4,8 +4,6 @@
 #include <cctype>
 #include <cstring>
 
-#include "input/pad_keys.h"
-
 KeyMap g_keyMap = defaultKeyMap();
 
 namespace {
@@ -102,5 +100,3 @@ void applyKeyMap(const KeyMap& map, const uint8_t in[256], uint8_t out[256]) {
     for (int i = 0; i < KEY_ACTION_COUNT; ++i) out[KEY_ACTIONS[i]] = held[map.keys[i]];
     out[DIK_F1] |= held[DIK_F1];
 }
-
-uint8_t g_padKeysHeld[256] = {};

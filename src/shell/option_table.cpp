@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "input/key_map.h"
+#include "input/pad_map.h"
 #include "platform/display_controls.h"
 #include "platform/platform_facts.h"
 #include "platform/sound_controls.h"
@@ -122,6 +123,7 @@ constexpr const char* DISPLAY = "Display (the last one given counts):";
 constexpr const char* PLAY = "Play:";
 constexpr const char* SOUND = "Sound:";
 constexpr const char* KEYS = "The player's keys (KEY: A, Space, LeftCtrl, Up, F2, Num0, ...):";
+constexpr const char* PAD = "The pad's buttons (BUTTON: south, east, west, north, left-shoulder,\nright-shoulder, back, start, left or right; by their places, A being south on most pads):";
 constexpr const char* SETTINGS = "Settings:";
 constexpr const char* RECORDINGS = "Recordings:";
 constexpr const char* OTHER = "Other:";
@@ -172,6 +174,10 @@ constexpr OptionOnScreen choice(const char* label, int place, bool inBrowser, in
 
 constexpr OptionOnScreen key(const char* label, int place, int (*read)(), void (*write)(int)) {
     return screenRow(label, place, EVERYWHERE, ScreenKind::Key, read, write);
+}
+
+constexpr OptionOnScreen padButton(const char* label, int place, int (*read)(), void (*write)(int)) {
+    return screenRow(label, place, EVERYWHERE, ScreenKind::Pad, read, write);
 }
 
 constexpr OptionOnScreen command(const char* label, int place, void (*write)(int)) {
@@ -230,13 +236,32 @@ void writeKey(int code) {
     assignKey(g_keyMap, ACTION, static_cast<uint8_t>(code));
     g_options.keyMap = g_keyMap;
 }
+// An action's pad controls, by their names.
+template <int ACTION>
+bool readPadOption(const char* text, Options& options) {
+    uint32_t controls = 0;
+    return text != nullptr && padControlsNamed(text, controls) && assignPadControls(options.padMap, ACTION, controls);
+}
+template <int ACTION>
+int readPad() {
+    return static_cast<int>(g_padMap.controls[ACTION]);
+}
+template <int ACTION>
+void writePad(int controls) {
+    assignPadControls(g_padMap, ACTION, static_cast<uint32_t>(controls));
+    g_options.padMap = g_padMap;
+}
 void writeDefaultKeys(int) {
     g_keyMap = defaultKeyMap();
+    g_padMap = defaultPadMap();
     g_options.keyMap = g_keyMap;
+    g_options.padMap = g_padMap;
 }
 
 // The first row of the keys' page on the options screen.
 constexpr int KEYS_PLACE = 8;
+constexpr const char* PAD_RULE = "south, east, west, north, left-shoulder, right-shoulder, back, start, left or right, "
+                                 "or several joined by +";
 constexpr const char* KEY_RULE = "a key's name, such as Space, LeftCtrl, A, Left or F2; not Escape or F1";
 
 const char USAGE_HEAD[] =
@@ -329,9 +354,25 @@ const OptionRow OPTION_TABLE[] = {
      key("Tecla seguir", KEYS_PLACE + 6, readKey<ACTION_CONTINUE>, writeKey<ACTION_CONTINUE>)},
     {"key-options", A::Required, "KEY", KEYS, "open the options screen (default F1, which\nalways opens it too)", "key-options", readKeyOption<ACTION_OPTIONS>, KEY_RULE,
      key("Tecla opciones", KEYS_PLACE + 7, readKey<ACTION_OPTIONS>, writeKey<ACTION_OPTIONS>)},
-    {"default-keys", A::None, nullptr, KEYS, "play with the default keys, whatever the settings\nfile keeps", nullptr,
-     [](const char*, Options& o) { o.keyMap = defaultKeyMap(); return true; }, nullptr,
-     command("Teclas por defecto", KEYS_PLACE + KEY_ACTION_COUNT, writeDefaultKeys)},
+    {"default-keys", A::None, nullptr, KEYS, "play with the default keys and buttons, whatever the\nsettings file keeps", nullptr,
+     [](const char*, Options& o) { o.keyMap = defaultKeyMap(); o.padMap = defaultPadMap(); return true; }, nullptr,
+     command("Todo por defecto", KEYS_PLACE + 2 * KEY_ACTION_COUNT, writeDefaultKeys)},
+    {"pad-left", A::Required, "BUTTON", PAD, "move left (default left: the d-pad's and the stick's)", "pad-left", readPadOption<ACTION_LEFT>, PAD_RULE,
+     padButton("Boton izquierda", KEYS_PLACE + KEY_ACTION_COUNT + 0, readPad<ACTION_LEFT>, writePad<ACTION_LEFT>)},
+    {"pad-right", A::Required, "BUTTON", PAD, "move right (default right)", "pad-right", readPadOption<ACTION_RIGHT>, PAD_RULE,
+     padButton("Boton derecha", KEYS_PLACE + KEY_ACTION_COUNT + 1, readPad<ACTION_RIGHT>, writePad<ACTION_RIGHT>)},
+    {"pad-boost", A::Required, "BUTTON", PAD, "boost (default west+left-shoulder+right-shoulder)", "pad-boost", readPadOption<ACTION_BOOST>, PAD_RULE,
+     padButton("Boton impulso", KEYS_PLACE + KEY_ACTION_COUNT + 2, readPad<ACTION_BOOST>, writePad<ACTION_BOOST>)},
+    {"pad-fire", A::Required, "BUTTON", PAD, "fire (default south)", "pad-fire", readPadOption<ACTION_FIRE>, PAD_RULE,
+     padButton("Boton disparo", KEYS_PLACE + KEY_ACTION_COUNT + 3, readPad<ACTION_FIRE>, writePad<ACTION_FIRE>)},
+    {"pad-pause", A::Required, "BUTTON", PAD, "pause (default start)", "pad-pause", readPadOption<ACTION_PAUSE>, PAD_RULE,
+     padButton("Boton pausa", KEYS_PLACE + KEY_ACTION_COUNT + 4, readPad<ACTION_PAUSE>, writePad<ACTION_PAUSE>)},
+    {"pad-mute", A::Required, "BUTTON", PAD, "sound off and on (default none)", "pad-mute", readPadOption<ACTION_MUTE>, PAD_RULE,
+     padButton("Boton sonido", KEYS_PLACE + KEY_ACTION_COUNT + 5, readPad<ACTION_MUTE>, writePad<ACTION_MUTE>)},
+    {"pad-continue", A::Required, "BUTTON", PAD, "play on after game over (default back)", "pad-continue", readPadOption<ACTION_CONTINUE>, PAD_RULE,
+     padButton("Boton seguir", KEYS_PLACE + KEY_ACTION_COUNT + 6, readPad<ACTION_CONTINUE>, writePad<ACTION_CONTINUE>)},
+    {"pad-options", A::Required, "BUTTON", PAD, "open the options screen (default north)", "pad-options", readPadOption<ACTION_OPTIONS>, PAD_RULE,
+     padButton("Boton opciones", KEYS_PLACE + KEY_ACTION_COUNT + 7, readPad<ACTION_OPTIONS>, writePad<ACTION_OPTIONS>)},
     {"no-config", A::None, nullptr, SETTINGS, "neither read nor write the settings file",
      nullptr, [](const char*, Options& o) { o.noConfig = true; return true; }, nullptr, NOT_SHOWN},
     {"record", A::Optional, "FILE", RECORDINGS,
@@ -376,7 +417,8 @@ std::vector<std::string> settingsKeys() {
 namespace {
 
 bool isKeysRow(const OptionRow& row) {
-    return row.screen.kind == ScreenKind::Key || row.screen.kind == ScreenKind::Command;
+    const ScreenKind kind = row.screen.kind;
+    return kind == ScreenKind::Key || kind == ScreenKind::Pad || kind == ScreenKind::Command;
 }
 
 }  // namespace

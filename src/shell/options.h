@@ -9,6 +9,7 @@
 #include <string>
 
 #include "input/key_map.h"
+#include "input/pad_map.h"
 #include "platform/gl_window.h"  // FRAME_WIDTH, FRAME_HEIGHT
 #include "platform/platform_facts.h"
 #include "render/scaling.h"
@@ -40,6 +41,7 @@ struct Options {
     bool optionsSeen = false;
     // The player's own keys (--key-fire=LeftCtrl, ...), put in effect at start as g_keyMap.
     KeyMap keyMap = defaultKeyMap();
+    PadMap padMap = defaultPadMap();  // and the pad's (--pad-fire=east, ...), as g_padMap
     int windowWidth = FRAME_WIDTH;  // the window's size when it is a window (not the frame's)
     int windowHeight = FRAME_HEIGHT;
     bool noConfig = false;          // the settings file is neither read nor written

@@ -8,6 +8,7 @@
 #include "input/input_devices.h"
 #include "input/key_codes.h"
 #include "input/key_map.h"
+#include "input/pad_map.h"
 #include "platform/keys_now.h"
 #include "platform/platform_facts.h"
 #include "platform/sound_controls.h"
@@ -46,12 +47,14 @@ std::string keptWord(const OptionOnScreen& screen, int value) {
         const char* name = value >= 0 && value < 256 ? keyName(static_cast<uint8_t>(value)) : nullptr;
         return name != nullptr ? name : "";
     }
+    case ScreenKind::Pad: return padControlsName(static_cast<uint32_t>(value));
     case ScreenKind::Command: return {};
     }
     return {};
 }
 
-bool isKeyRow(const OptionRow& row) { return row.screen.kind == ScreenKind::Key; }
+// A row that waits for a key or a pad's button.
+bool isKeyRow(const OptionRow& row) { return row.screen.kind == ScreenKind::Key || row.screen.kind == ScreenKind::Pad; }
 
 struct KeyRowsBefore {
     int values[256];
@@ -79,6 +82,14 @@ void keepChangedKeys(const KeyRowsBefore& before) {
 void waitForKey() {
     g_optionsScreen.waitingForKey = true;
     readPhysicalKeysNow(g_optionsScreen.physicalBefore);
+    g_optionsScreen.padBefore = g_padControlsHeld;
+}
+
+// Gives the row value, keeping every row the change moved.
+void give(const OptionRow& row, int value) {
+    const KeyRowsBefore before = keyRowValues();
+    row.screen.write(value);
+    keepChangedKeys(before);
 }
 
 // The first key pressed is the row's; Escape gives none, and a key no action may take (F1,
@@ -87,18 +98,24 @@ void takeKey(const OptionRow& row) {
     OptionsScreen& screen = g_optionsScreen;
     uint8_t now[256];
     readPhysicalKeysNow(now);
-    for (int code = 1; code < 256 && screen.waitingForKey; ++code) {
-        if (!keyDownIn(now, code) || keyDownIn(screen.physicalBefore, code)) continue;
-        if (code == DIK_ESCAPE) {
-            screen.waitingForKey = false;
-            break;
+    const uint32_t padNow = g_padControlsHeld;
+    if (keyDownIn(now, DIK_ESCAPE) && !keyDownIn(screen.physicalBefore, DIK_ESCAPE)) {
+        screen.waitingForKey = false;
+    } else if (row.screen.kind == ScreenKind::Pad) {
+        const uint32_t pressed = padControlPressed(screen.padBefore, padNow);
+        if (pressed != 0) {
+            give(row, static_cast<int>(pressed));
+            screen.waitingForKey = false;  // a change the map refuses leaves the row as it was
         }
-        const KeyRowsBefore before = keyRowValues();
-        row.screen.write(code);
-        keepChangedKeys(before);
-        if (row.screen.read() == code) screen.waitingForKey = false;
+    } else {
+        for (int code = 1; code < 256 && screen.waitingForKey; ++code) {
+            if (!keyDownIn(now, code) || keyDownIn(screen.physicalBefore, code)) continue;
+            give(row, code);
+            if (row.screen.read() == code) screen.waitingForKey = false;
+        }
     }
     std::memcpy(screen.physicalBefore, now, sizeof screen.physicalBefore);
+    screen.padBefore = padNow;
 }
 
 // The value a key gives a row: a switch turns over whatever the key; a step goes a step, its
@@ -119,6 +136,7 @@ int nextValue(const OptionOnScreen& screen, int value, int direction, bool round
         return ((value + direction) % count + count) % count;
     }
     case ScreenKind::Key:
+    case ScreenKind::Pad:
     case ScreenKind::Command: return value;
     }
     return value;
@@ -136,15 +154,12 @@ int rowAbove(int row) {
 // In effect at once, and kept in the settings file; a step already at its end is left alone.
 void change(const OptionRow& row, int direction, bool round) {
     const OptionOnScreen& screen = row.screen;
-    if (screen.kind == ScreenKind::Key) {
+    if (screen.kind == ScreenKind::Key || screen.kind == ScreenKind::Pad) {
         if (direction > 0) waitForKey();
         return;
     }
     if (screen.kind == ScreenKind::Command) {
-        if (direction < 0) return;
-        const KeyRowsBefore before = keyRowValues();
-        screen.write(0);
-        keepChangedKeys(before);
+        if (direction > 0) give(row, 0);
         return;
     }
     const int value = screen.read();
@@ -222,8 +237,10 @@ std::string optionsRowValue(int row) {
         if (screen.waits != nullptr && screen.waits()) shown += " (al reiniciar)";
         return shown;
     }
-    case ScreenKind::Key: {
-        if (g_optionsScreen.waitingForKey && row == g_optionsScreen.row) return "pulsa una tecla";
+    case ScreenKind::Key:
+    case ScreenKind::Pad: {
+        if (g_optionsScreen.waitingForKey && row == g_optionsScreen.row)
+            return screen.kind == ScreenKind::Key ? "pulsa una tecla" : "pulsa un boton";
         return keptWord(screen, value);
     }
     case ScreenKind::Command: return "Intro";
@@ -231,11 +248,26 @@ std::string optionsRowValue(int row) {
     return {};
 }
 
+namespace {
+
+// The settings, the keys, the pad's buttons and the row that puts them back: each on pages
+// of its own.
+int pageGroup(const OptionRow& row) {
+    switch (row.screen.kind) {
+    case ScreenKind::Key: return 1;
+    case ScreenKind::Pad: return 2;
+    case ScreenKind::Command: return 3;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
 int optionsPageStart(int row) {
     int start = 0;
     for (int at = 1; at <= row && at < rowCount(); ++at) {
-        const bool keys = isKeyRow(*rows()[static_cast<size_t>(at)]);
-        if (at - start == OPTIONS_PAGE_ROWS || keys != isKeyRow(*rows()[static_cast<size_t>(at - 1)])) start = at;
+        const int group = pageGroup(*rows()[static_cast<size_t>(at)]);
+        if (at - start == OPTIONS_PAGE_ROWS || group != pageGroup(*rows()[static_cast<size_t>(at - 1)])) start = at;
     }
     return start;
 }

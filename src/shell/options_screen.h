@@ -20,6 +20,7 @@ struct OptionsScreen {
     // began, so that one already down is not taken.
     bool waitingForKey = false;
     uint8_t physicalBefore[256] = {};
+    uint32_t padBefore = 0;  // the pad's controls, for a pad's row
 };
 extern OptionsScreen g_optionsScreen;
 

@@ -8,6 +8,7 @@
 #include "game/world.h"
 #include "input/input_devices.h"
 #include "input/key_map.h"
+#include "input/pad_map.h"
 #include "platform/gl_window.h"
 #include "render/intro_clock.h"
 #include "shell/comforts.h"
@@ -38,6 +39,7 @@ void resetProgramState() {
     g_input.setKeyState(noKeys);
     g_input.mouseState = MouseState{};
     g_keyMap = defaultKeyMap();
+    g_padMap = defaultPadMap();
 
     resetIntroClock();
 

@@ -337,7 +337,8 @@ TEST_F(Comforts, OptionsScreenGivesAnActionItsKey) {
         {"F1 is no action's: the row still waits", with({{DIK_RETURN}, {DIK_F1}}), "", DIK_SPACE, DIK_A,
          "pulsa una tecla"},
         {"every key back", with({{DIK_RETURN}, {CTRL}, {DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN},
-                                 {DIK_RETURN}}),
+                                 {DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN},
+                                 {DIK_DOWN}, {DIK_RETURN}}),
          "key-fire = Space\n", DIK_SPACE, DIK_A, "Space"},
     };
     for (const auto& c : cases) {

@@ -15,12 +15,13 @@ bool started = false;
 std::vector<SDL_GameController*> pads;
 uint32_t padTaps = 0;  // the controls that went down since the last frame
 
-// SDL's buttons by their places: A is the bottom face button, X the left, Y the top.
+// SDL's buttons by their places: A is the bottom face button, B the right, X the left, Y the top.
 constexpr struct {
     SDL_GameControllerButton button;
     uint32_t control;
 } SDL_PAD_CONTROLS[] = {
     {SDL_CONTROLLER_BUTTON_A, PAD_CONTROL_SOUTH},
+    {SDL_CONTROLLER_BUTTON_B, PAD_CONTROL_EAST},
     {SDL_CONTROLLER_BUTTON_X, PAD_CONTROL_WEST},
     {SDL_CONTROLLER_BUTTON_Y, PAD_CONTROL_NORTH},
     {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PAD_CONTROL_LEFT_SHOULDER},
