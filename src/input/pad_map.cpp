@@ -103,7 +103,7 @@ uint32_t padControlPressed(uint32_t before, uint32_t now) {
 }
 
 bool assignPadControls(PadMap& map, int action, uint32_t controls) {
-    if (action < 0 || action >= KEY_ACTION_COUNT || controls == 0 || (controls & ~ASSIGNABLE) != 0) return false;
+    if (action < 0 || action >= KEY_ACTION_COUNT || (controls & ~ASSIGNABLE) != 0) return false;
     PadMap changed = map;
     const uint32_t old = map.controls[action];
     for (int other = 0; other < KEY_ACTION_COUNT; ++other) {

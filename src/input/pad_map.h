@@ -35,8 +35,8 @@ bool padControlsNamed(const std::string& text, uint32_t& controls);
 // The named control (one of padControlsName's) that went down in now and not in before, or 0.
 uint32_t padControlPressed(uint32_t before, uint32_t now);
 
-// Gives action the controls; an action that held any of them loses those and, if that leaves
-// it none, takes this one's old controls in exchange. False, the map unchanged, for none, for
-// controls that are not the pad's actions' (up, down) or a change that leaves the options
-// action without a control.
+// Gives action the controls (none: no button); an action that held any of them loses those
+// and, if that leaves it none, takes this one's old controls in exchange. False, the map
+// unchanged, for controls that are not the pad's actions' (up, down) or a change that leaves
+// the options action without a control.
 bool assignPadControls(PadMap& map, int action, uint32_t controls);

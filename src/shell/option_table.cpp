@@ -123,7 +123,8 @@ constexpr const char* DISPLAY = "Display (the last one given counts):";
 constexpr const char* PLAY = "Play:";
 constexpr const char* SOUND = "Sound:";
 constexpr const char* KEYS = "The player's keys (KEY: A, Space, LeftCtrl, Up, F2, Num0, ...):";
-constexpr const char* PAD = "The pad's buttons (BUTTON: south, east, west, north, left-shoulder,\nright-shoulder, back, start, left or right; by their places, A being south on most pads):";
+constexpr const char* PAD = "The pad's buttons, by their places (BUTTON: south, east, west, north, back,\n"
+                            "start, left, right, left-shoulder or right-shoulder; + joins several):";
 constexpr const char* SETTINGS = "Settings:";
 constexpr const char* RECORDINGS = "Recordings:";
 constexpr const char* OTHER = "Other:";

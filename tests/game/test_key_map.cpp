@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "input/key_map.h"
+#include "input/pad_map.h"
 
 namespace {
 
@@ -94,6 +95,88 @@ TEST(KeyMap, EscapeAndF1AreNoActionsKeys) {
     // Taken back by its own row.
     EXPECT_TRUE(assignKey(map, ACTION_OPTIONS, DIK_F1));
     EXPECT_TRUE(isDefaultKeyMap(map));
+}
+
+std::vector<int> padKeys(uint32_t held) {
+    uint8_t keys[256] = {};
+    padControlKeys(held, keys);
+    std::vector<int> down;
+    for (int code = 0; code < 256; ++code)
+        if (keyDownIn(keys, code)) down.push_back(code);
+    return down;
+}
+
+TEST(PadMap, ControlsByTheirNames) {
+    const struct {
+        const char* text;
+        bool good;
+        uint32_t controls;
+    } cases[] = {
+        {"south", true, PAD_CONTROL_SOUTH},
+        {"east", true, PAD_CONTROL_EAST},
+        {"left", true, PAD_CONTROL_LEFT | PAD_CONTROL_STICK_LEFT},
+        {"west+left-shoulder+right-shoulder", true,
+         PAD_CONTROL_WEST | PAD_CONTROL_LEFT_SHOULDER | PAD_CONTROL_RIGHT_SHOULDER},
+        {"none", true, 0},
+        {"up", false, 0},  // the options screen's, no action's
+        {"down", false, 0},
+        {"", false, 0},
+        {"south+", false, 0},
+        {"South", false, 0},
+        {"a", false, 0},
+    };
+    for (const auto& c : cases) {
+        uint32_t controls = 12345;
+        EXPECT_EQ(padControlsNamed(c.text, controls), c.good) << c.text;
+        if (!c.good) continue;
+        EXPECT_EQ(controls, c.controls) << c.text;
+        EXPECT_EQ(padControlsName(controls), c.text) << c.text;
+    }
+}
+
+// By default each control holds the key PAD_KEYS gives it; given other controls, the actions
+// follow them and up and down stay the options screen's.
+TEST(PadMap, TheActionsFollowTheirControls) {
+    g_padMap = defaultPadMap();
+    for (uint32_t bit = 1; bit <= PAD_CONTROL_EAST; bit <<= 1) {
+        std::vector<int> expected;
+        for (int code = 0; code < 256; ++code)
+            for (const PadKey& padKey : PAD_KEYS)
+                if (padKey.key == code && (padKey.controls & bit) != 0) expected.push_back(code);
+        EXPECT_EQ(padKeys(bit), expected) << bit;
+    }
+
+    ASSERT_TRUE(assignPadControls(g_padMap, ACTION_FIRE, PAD_CONTROL_EAST));
+    EXPECT_EQ(padKeys(PAD_CONTROL_EAST), std::vector<int>{DIK_SPACE});
+    EXPECT_EQ(padKeys(PAD_CONTROL_SOUTH), std::vector<int>{});
+    // South taken by the boost: the fire, left with none, takes the boost's old buttons.
+    ASSERT_TRUE(assignPadControls(g_padMap, ACTION_FIRE, PAD_CONTROL_SOUTH));
+    ASSERT_TRUE(assignPadControls(g_padMap, ACTION_BOOST, PAD_CONTROL_SOUTH));
+    EXPECT_EQ(padKeys(PAD_CONTROL_SOUTH), std::vector<int>{DIK_A});
+    EXPECT_EQ(padKeys(PAD_CONTROL_LEFT_SHOULDER), std::vector<int>{DIK_SPACE});
+    EXPECT_FALSE(assignPadControls(g_padMap, ACTION_PAUSE, PAD_CONTROL_UP | PAD_CONTROL_SOUTH));
+    ASSERT_TRUE(assignPadControls(g_padMap, ACTION_LEFT, PAD_CONTROL_NORTH));  // the options: left's old
+    EXPECT_EQ(padKeys(PAD_CONTROL_NORTH), std::vector<int>{DIK_LEFT});
+    EXPECT_EQ(padKeys(PAD_CONTROL_STICK_LEFT), std::vector<int>{DIK_F1});
+    EXPECT_EQ(padKeys(PAD_CONTROL_UP), std::vector<int>{DIK_UP});
+    g_padMap = defaultPadMap();
+}
+
+// No pad map leaves the options screen without a button.
+TEST(PadMap, TheOptionsAlwaysKeepAButton) {
+    PadMap map = defaultPadMap();
+    EXPECT_FALSE(assignPadControls(map, ACTION_OPTIONS, 0));
+    EXPECT_FALSE(assignPadControls(map, ACTION_MUTE, PAD_CONTROL_NORTH));  // would hand it the sound's none
+    EXPECT_FALSE(assignPadControls(map, -1, PAD_CONTROL_EAST));
+    EXPECT_FALSE(assignPadControls(map, KEY_ACTION_COUNT, PAD_CONTROL_EAST));
+    const PadMap byDefault = defaultPadMap();
+    EXPECT_EQ(std::vector<uint32_t>(map.controls, map.controls + KEY_ACTION_COUNT),
+              std::vector<uint32_t>(byDefault.controls, byDefault.controls + KEY_ACTION_COUNT));
+    EXPECT_TRUE(assignPadControls(map, ACTION_MUTE, PAD_CONTROL_EAST));
+    EXPECT_TRUE(assignPadControls(map, ACTION_MUTE, 0));  // none again
+    EXPECT_EQ(padControlPressed(PAD_CONTROL_SOUTH, PAD_CONTROL_SOUTH | PAD_CONTROL_STICK_LEFT),
+              PAD_CONTROL_LEFT | PAD_CONTROL_STICK_LEFT);
+    EXPECT_EQ(padControlPressed(0, PAD_CONTROL_UP), 0u);
 }
 
 }  // namespace

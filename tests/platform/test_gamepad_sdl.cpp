@@ -12,11 +12,14 @@
 #include "game/world.h"
 #include "input/input_devices.h"
 #include "input/key_map.h"
+#include "input/pad_map.h"
 #include "platform/keys_now.h"
 #include "platform/gl_window.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sound_controls.h"
+#include "shell/options.h"
+#include "shell/options_screen.h"
 
 namespace {
 
@@ -50,6 +53,7 @@ protected:
     }
     void TearDown() override {
         g_keyMap = defaultKeyMap();
+        g_padMap = defaultPadMap();
         if (pad != nullptr) SDL_JoystickClose(pad);
         if (padIndex >= 0) SDL_JoystickDetachVirtual(padIndex);
         pump();
@@ -170,6 +174,31 @@ TEST_F(GamepadSdl, ThePlayersKeysLeaveThePadAsItIs) {
     pump();
     devices.poll();
     EXPECT_EQ(keysDown(), std::vector<int>{DIK_SPACE});
+}
+
+// The pad's own map: fire given to B (east) on the options screen, with the pad.
+TEST_F(GamepadSdl, APadButtonGivenOnTheOptionsScreen) {
+    const uint8_t noKeys[256] = {};
+    openOptionsScreen(noKeys);
+    g_optionsScreen.row = 19;  // under the settings and the keys: the pad's fire
+    ASSERT_EQ(optionsRowValue(19), "south");
+    uint8_t enter[256] = {};
+    enter[DIK_RETURN] = 0x80;
+    optionsScreenKeys(enter);
+    EXPECT_EQ(optionsRowValue(19), "pulsa un boton");
+    hold({SDL_CONTROLLER_BUTTON_B}, 0);
+    uint8_t keys[256];
+    readKeysNow(keys);
+    optionsScreenKeys(keys);
+    EXPECT_EQ(optionsRowValue(19), "east");
+    EXPECT_EQ(g_padMap.controls[ACTION_FIRE], PAD_CONTROL_EAST);
+    g_optionsScreen = OptionsScreen{};
+
+    hold({SDL_CONTROLLER_BUTTON_B}, 0);
+    EXPECT_EQ(keysDown(), std::vector<int>{DIK_SPACE});
+    hold({SDL_CONTROLLER_BUTTON_A}, 0);
+    EXPECT_EQ(keysDown(), std::vector<int>{});
+    g_options = Options{};
 }
 
 // A game played with fire on Left Ctrl and left on Z reads, update by update, what one played

@@ -77,7 +77,7 @@ add_executable(sdl_platform_tests
 )
 # The group is read until nothing more resolves: the layer and the shell call each other.
 target_link_libraries(sdl_platform_tests PRIVATE
-  "$<LINK_GROUP:RESCAN,trovenza_shell,trovenza_sdl_platform>" trovenza_game GTest::gtest GTest::gtest_main)
+  "$<LINK_GROUP:RESCAN,trovenza_shell,trovenza_sdl_platform,trovenza_render>" trovenza_game GTest::gtest GTest::gtest_main)
 gtest_discover_tests(sdl_platform_tests DISCOVERY_TIMEOUT 60)
 
 # The real game under Xvfb, driven by xdotool; the intro alone takes 22 seconds.
