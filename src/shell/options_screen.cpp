@@ -8,6 +8,7 @@
 #include "input/input_devices.h"
 #include "input/key_codes.h"
 #include "input/key_map.h"
+#include "input/pad_keys.h"
 #include "input/pad_map.h"
 #include "platform/keys_now.h"
 #include "platform/platform_facts.h"
@@ -189,8 +190,18 @@ void openOptionsScreen(const uint8_t keys[256]) {
 
 bool optionsScreenHolds() { return g_optionsScreen.open || g_optionsScreen.escapeHeld; }
 
-void optionsScreenKeys(const uint8_t keys[256]) {
+void optionsScreenKeys(const uint8_t given[256]) {
     OptionsScreen& screen = g_optionsScreen;
+    // The screen is moved through with the keyboard's own keys, whatever actions the player
+    // gave them (arrows given to fire and the like would leave no way to move), and with the
+    // pads' keys as the pads' map gives them.
+    uint8_t own[256];
+    const uint8_t* keys = given;
+    if (!isDefaultKeyMap(g_keyMap)) {
+        readPhysicalKeysNow(own);
+        for (int code = 0; code < 256; ++code) own[code] |= g_padKeysHeld[code];
+        keys = own;
+    }
     if (!screen.open) {
         screen.escapeHeld = keyDownIn(keys, DIK_ESCAPE);
     } else if (screen.waitingForKey) {

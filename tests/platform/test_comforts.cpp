@@ -333,6 +333,8 @@ TEST_F(Comforts, OptionsScreenGivesAnActionItsKey) {
         {"left control fires", with({{DIK_RETURN}, {CTRL}}), "key-fire = LeftCtrl\n", CTRL, DIK_A, "LeftCtrl"},
         {"A fires, Space boosts", with({{DIK_SPACE}, {DIK_A}}), "key-boost = Space\nkey-fire = A\n", DIK_A, DIK_SPACE,
          "A"},
+        {"Up given to fire still moves up the screen", with({{DIK_RETURN}, {DIK_UP}, {DIK_UP}, {DIK_RETURN}, {CTRL}}),
+         "key-fire = Up\nkey-boost = LeftCtrl\n", DIK_UP, CTRL, "Up"},
         {"Escape gives none; the screen stays", with({{DIK_RIGHT}, {DIK_ESCAPE}}), "", DIK_SPACE, DIK_A, "Space"},
         {"F1 is no action's: the row still waits", with({{DIK_RETURN}, {DIK_F1}}), "", DIK_SPACE, DIK_A,
          "pulsa una tecla"},
