@@ -64,20 +64,27 @@ def steps(path):
     return [line.split() for line in e2e.steps_of(path)]
 
 
-def old_keys_do_nothing(binary, out, work, config):
-    log("run 2: the arrow Left and Space are no action's now")
-    recording = os.path.join(out, "old_keys.rec")
-    game, _ = start(binary, work, config, "run 2", [f"--record={recording}"])
+def play_recorded(binary, work, config, name, recording, held_keys, args=()):
+    """A game started with the settings kept and recorded: held_keys held three times once
+    play begins, then Escape. Returns the game's folder."""
+    game, folder = start(binary, work, config, name, [f"--record={recording}", *args])
     try:
         e2e.find_window("FPS: ", time.monotonic() + STEP_TIMEOUT_S)
         until("play begins", lambda: os.path.exists(recording) and e2e.steps_of(recording),
               READY_TO_PLAY_S + STEP_TIMEOUT_S)
         for _ in range(3):
-            hold(["Left", "space"], 0.6)
+            hold(held_keys, 0.6)
             time.sleep(KEY_GAP_S)
         finish(game)
     finally:
         game.stop()
+    return folder
+
+
+def old_keys_do_nothing(binary, out, work, config):
+    log("run 2: the arrow Left and Space are no action's now")
+    recording = os.path.join(out, "old_keys.rec")
+    play_recorded(binary, work, config, "run 2", recording, ["Left", "space"])
     held = {key for step in steps(recording) for key in step[1:]}
     if held & {"LEFT", "SPACE"}:
         raise Failure(f"the old keys still count: {sorted(held)}")
@@ -88,17 +95,7 @@ def new_keys_play(binary, sim, out, work, config):
     log("run 3: Z and Left Ctrl play; the recording replays with the default keys")
     recording = os.path.join(out, "new_keys.rec")
     dump = os.path.join(out, "new_keys.world.json")
-    game, folder = start(binary, work, config, "run 3", [f"--record={recording}", f"--dump-world={dump}"])
-    try:
-        e2e.find_window("FPS: ", time.monotonic() + STEP_TIMEOUT_S)
-        until("play begins", lambda: os.path.exists(recording) and e2e.steps_of(recording),
-              READY_TO_PLAY_S + STEP_TIMEOUT_S)
-        for _ in range(3):
-            hold(["z", "Control_L"], 0.6)
-            time.sleep(KEY_GAP_S)
-        finish(game)
-    finally:
-        game.stop()
+    folder = play_recorded(binary, work, config, "run 3", recording, ["z", "Control_L"], [f"--dump-world={dump}"])
     held = {key for step in steps(recording) for key in step[1:]}
     if not {"LEFT", "SPACE"} <= held:
         raise Failure(f"Z and Left Ctrl did not move left and fire: {sorted(held)}")
@@ -116,7 +113,7 @@ def new_keys_play(binary, sim, out, work, config):
         game.stop()
     if status != 0 or open(fast_dump, "rb").read() != dumped:
         raise Failure(f"--play --fast with the default keys: status {status}, or another world")
-    log(f"  LEFT and SPACE recorded; trovenza-sim and --play --fast end in the dumped world")
+    log("  LEFT and SPACE recorded; trovenza-sim and --play --fast end in the dumped world")
 
 
 def inside_xvfb(args):
