@@ -67,6 +67,8 @@ def steps(path):
 def play_recorded(binary, work, config, name, recording, held_keys, args=()):
     """A game started with the settings kept and recorded: held_keys held three times once
     play begins, then Escape. Returns the game's folder."""
+    if os.path.exists(recording):  # an earlier run's would read as play begun
+        os.remove(recording)
     game, folder = start(binary, work, config, name, [f"--record={recording}", *args])
     try:
         e2e.find_window("FPS: ", time.monotonic() + STEP_TIMEOUT_S)
