@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game for the browser, with emscripten, into BUILD_DIR (default build-web):
-#   index.html page.js keepsakes.js page.css manifest.webmanifest sw.js icons/
+#   index.html words.js page.js keepsakes.js page.css manifest.webmanifest sw.js icons/
 #   trovenza.js trovenza.wasm trovenza.data.gz                    serve this folder
 #   trovenza-sim.js trovenza-sim.wasm    the simulator for node: node trovenza-sim.js SCRIPT
 # The art generator and the glyph dumper run on the build machine, so they are built for it
@@ -47,7 +47,7 @@ cmake --build "$out/wasm" -j "$jobs" --target trovenza trovenza-sim
 # inflates it, so a server that does not compress sends it small too), the icons for the
 # manifest, and the service worker that keeps them all for offline play, its cache named
 # after the project's version and a digest of the files.
-cp web/index.html web/page.js web/keepsakes.js web/page.css web/manifest.webmanifest "$out/"
+cp web/index.html web/words.js web/page.js web/keepsakes.js web/page.css web/manifest.webmanifest "$out/"
 cp "$out/wasm/trovenza.js" "$out/wasm/trovenza.wasm" \
    "$out/wasm/trovenza-sim.js" "$out/wasm/trovenza-sim.wasm" "$out/"
 # emscripten names the data package with a random UUID, which would make every build's
@@ -70,7 +70,7 @@ rm -f "$out/trovenza.data"  # left by older builds: the page fetches only the gz
 python3 - "$out" web/sw.js "$(sed -n 's/^project(Trovenza VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)" <<'PY'
 import hashlib, json, os, sys
 out, template, version = sys.argv[1:4]
-files = ["./", "index.html", "page.js", "keepsakes.js", "page.css", "manifest.webmanifest", "trovenza.js", "trovenza.wasm",
+files = ["./", "index.html", "words.js", "page.js", "keepsakes.js", "page.css", "manifest.webmanifest", "trovenza.js", "trovenza.wasm",
          "trovenza.data.gz", "icons/trovenza-32.png", "icons/trovenza-256.png",
          "icons/trovenza.svg"]
 digest = hashlib.sha256()

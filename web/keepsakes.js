@@ -11,27 +11,7 @@
   const page = window.trovenzaPage;
   const keepsakes = window.trovenzaKeepsakes;
 
-  const WORDS = {
-    es: {
-      keepRecording: 'guardar la partida',
-      keepPicture: 'guardar la imagen',
-      watch: 'ver una grabación',
-      pause: 'pausa',
-      fast: 'rápido',
-      tooLarge: ': demasiado grande para una grabación',
-      unread: 'No se pudo leer ',
-    },
-    en: {
-      keepRecording: 'save the game',
-      keepPicture: 'save the picture',
-      watch: 'watch a recording',
-      pause: 'pause',
-      fast: 'fast',
-      tooLarge: ': too large to be a recording',
-      unread: 'Could not read ',
-    },
-  };
-  const words = WORDS[document.documentElement.lang === 'es' ? 'es' : 'en'];
+  const words = window.trovenzaWords.words;
   for (const node of document.querySelectorAll('[data-keep]')) node.textContent = words[node.dataset.keep];
 
   // The game keeps at most 64 MB of a recording; a desktop's of days may be larger. A file

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page around the game: its words in the browser's language, the start screen with the
+// The page around the game: its words in the player's language (web/words.js), the start screen with the
 // keys and the settings, the download with its progress, the start on the first click, tap or
 // key press (browsers allow sound only after one), full screen, the touch buttons, the
 // messages, the end, and another game in the same page.
@@ -22,80 +22,10 @@
     gameEnded: () => false,
   };
 
-  // --- the page's words: Spanish for a browser that asks for it, English otherwise ---------
+  // --- the page's words (web/words.js): the kept language, else the browser's -----------
 
-  const WORDS = {
-    es: {
-      click: 'haz clic o pulsa una tecla para empezar',
-      tap: 'toca para empezar',
-      end: 'Fin',
-      again: 'jugar otra vez',
-      fullScreen: 'pantalla completa',
-      skipIntro: 'saltar la introducción',
-      volume: 'volumen',
-      sound: 'sonido',
-      options: 'opciones',
-      left: 'izquierda', right: 'derecha', boost: 'acelerar', fire: 'disparar', pause: 'pausa',
-      playOn: 'seguir jugando',
-      notLoaded: 'No se pudo cargar el juego: ',
-      keys: [
-        ['← →', 'moverse e inclinarse'],
-        ['A', 'con una flecha: el doble de rápido'],
-        ['Espacio', 'disparar (un disparo por pulsación)'],
-        ['1 .. 9', 'saltar a la formación de ese nivel'],
-        ['V', 'tras el fin de la partida: seguir desde donde estaba'],
-        ['P / Pausa', 'pausa, acabada la introducción'],
-        ['M', 'sonido sí / no'],
-        ['F1', 'opciones'],
-        ['F11 / Alt+Intro', 'pantalla completa'],
-        ['Escape', 'terminar, acabada la introducción'],
-      ],
-      touchKeys: [
-        ['◀ ▶', 'moverse e inclinarse'],
-        ['A', 'con una flecha: el doble de rápido'],
-        ['●', 'disparar'],
-        ['P', 'pausa'],
-        ['V', 'tras el fin de la partida: seguir'],
-        ['♫ □ ⚙', 'sonido, pantalla completa, opciones'],
-      ],
-    },
-    en: {
-      click: 'click or press a key to start',
-      tap: 'tap to start',
-      end: 'The end',
-      again: 'play again',
-      fullScreen: 'full screen',
-      skipIntro: 'skip the intro',
-      volume: 'volume',
-      sound: 'sound',
-      options: 'options',
-      left: 'left', right: 'right', boost: 'boost', fire: 'fire', pause: 'pause', playOn: 'play on',
-      notLoaded: 'The game could not be loaded: ',
-      keys: [
-        ['← →', 'move and lean'],
-        ['A', 'with an arrow: twice as fast'],
-        ['Space', 'fire (one shot per press)'],
-        ['1 .. 9', "jump to that level's formation"],
-        ['V', 'after game over: play on from where it stood'],
-        ['P / Pause', 'pause, once the intro is over'],
-        ['M', 'sound off and on'],
-        ['F1', 'options'],
-        ['F11 / Alt+Enter', 'full screen'],
-        ['Escape', 'end the game, once the intro is over'],
-      ],
-      touchKeys: [
-        ['◀ ▶', 'move and lean'],
-        ['A', 'with an arrow: twice as fast'],
-        ['●', 'fire'],
-        ['P', 'pause'],
-        ['V', 'after game over: play on'],
-        ['♫ □ ⚙', 'sound, full screen, options'],
-      ],
-    },
-  };
-  const language = (navigator.languages && navigator.languages[0]) || navigator.language || 'en';
-  const lang = language.toLowerCase().startsWith('es') ? 'es' : 'en';
-  const words = WORDS[lang];
+  const lang = window.trovenzaWords.lang;
+  const words = window.trovenzaWords.words;
 
   function showWords() {
     document.documentElement.lang = lang;
@@ -191,6 +121,21 @@
     element('volume-value').textContent = element('set-volume').value;
     element('set-sound').checked = !isOn(setting(text, 'mute'));
     element('set-fullscreen').checked = ['fullscreen', 'mode-switch'].includes(setting(text, 'display'));
+    showTouchLayout(text);
+  }
+
+  // The touch buttons' size, in three steps (medium the one they always had), and the
+  // left-handed layout, with the buttons that move on the right and those that fire on the left.
+  const TOUCH_SIZES = ['small', 'medium', 'large'];
+
+  function showTouchLayout(text) {
+    const size = TOUCH_SIZES.includes(setting(text, 'touch-size')) ? setting(text, 'touch-size') : 'medium';
+    const left = setting(text, 'touch-hand') === 'left';
+    for (const choice of document.querySelectorAll('input[name=touch-size]')) choice.checked = choice.value === size;
+    element('set-left-handed').checked = left;
+    document.body.classList.toggle('touch-small', size === 'small');
+    document.body.classList.toggle('touch-large', size === 'large');
+    document.body.classList.toggle('left-handed', left);
   }
   showSettings();
   // Another tab, or its game, changed them: the start screen shows what the game will read.
@@ -231,6 +176,22 @@
     element('volume-value').textContent = event.target.value;
   });
   element('set-volume').addEventListener('change', (event) => keepSetting('volume', event.target.value));
+  for (const choice of document.querySelectorAll('input[name=touch-size]')) {
+    choice.addEventListener('change', () => {
+      keepSetting('touch-size', choice.value);
+      showTouchLayout(storedSettings());
+    });
+  }
+  element('set-left-handed').addEventListener('change', (event) => {
+    keepSetting('touch-hand', event.target.checked ? 'left' : 'right');
+    showTouchLayout(storedSettings());
+  });
+  // The language is chosen as the page loads, the game's as it starts: the page loads again.
+  element('set-language').value = lang;
+  element('set-language').addEventListener('change', (event) => {
+    keepSetting('language', event.target.value);
+    window.location.reload();
+  });
   element('settings').addEventListener('submit', (event) => event.preventDefault());
 
   // --- the start -----------------------------------------------------------------------------
@@ -390,7 +351,22 @@
     }
     document.querySelector('.pad [data-action=fullscreen]').addEventListener('click', fullscreenAsked);
     for (const pad of document.querySelectorAll('.pad')) pad.hidden = false;
+    element('touch-settings').hidden = false;
   }
+
+  // --- a finger on the picture: the game's options screen takes it where it lands ----------
+
+  // Placed in the frame's 800 x 600 units, y up from the bottom, as the canvas shows the
+  // frame whole. A finger or a pen: a mouse's clicks on the canvas stay as they always were.
+  element('screen').addEventListener('pointerdown', (event) => {
+    const canvas = element('canvas');  // each game has a canvas of its own
+    if (event.target !== canvas || event.pointerType === 'mouse' || !playing) return;
+    if (!window.Module || !Module._webFrameTapped) return;
+    const box = canvas.getBoundingClientRect();
+    if (box.width === 0 || box.height === 0) return;
+    Module._webFrameTapped((event.clientX - box.left) * 800 / box.width,
+                           600 - (event.clientY - box.top) * 600 / box.height);
+  });
 
   // --- the download: the program, its code and its data, packed small ---------------------
 

@@ -18,3 +18,12 @@ void showMessageBox(void* owner, const char* text, const char* caption, unsigned
 
 // The dialog itself, which each platform shows its own way (none when headless).
 void showDialog(void* owner, const char* text, const char* caption, unsigned style);
+
+// The game's boxes in English, for a player who asks for it (language = en): every box text
+// the game has, Spanish, beside its English version in one table (message_box.cpp). The shell
+// says once at start-up which the boxes speak; by default they keep the game's own.
+void speakBoxesInEnglish(bool english);
+// The text a box shows: the game's own, or its English version where English is asked for. A
+// text with a file's name after a known beginning keeps the name; one not in the table stays
+// as it is.
+const char* boxText(const char* text, char* buffer, unsigned long size);

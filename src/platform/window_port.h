@@ -25,6 +25,9 @@ struct WindowAbilities {
     bool changesKind;
     // A display switched to 800 x 600 may become a window while the game runs, and back.
     bool leavesSwitchedMode;
+    // The display has an 800 x 600 mode to switch to, at its own depth and refresh: asked of
+    // the display each time, as a monitor may come or go.
+    bool offersSwitchedMode;
 };
 
 WindowAbilities windowAbilities();

@@ -7,10 +7,10 @@
 
 #include "platform/gl_window.h"  // FRAME_WIDTH
 #include "render/plate_text.h"
+#include "render/words.h"
 
 namespace {
 
-constexpr char HINT[] = "F1: teclas y opciones";
 constexpr float GLYPH_W = 12.0f;  // the game's font is fixed-width
 constexpr float BASELINE = 576.0f;
 
@@ -24,7 +24,8 @@ void drawKeysHint() {
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    const float width = static_cast<float>(std::strlen(HINT)) * GLYPH_W;
-    plateText((static_cast<float>(FRAME_WIDTH) - width) / 2.0f, BASELINE, 1.0f, 1.0f, 1.0f, HINT);
+    const char* hint = pictureText(PictureText::KeysHint);
+    const float width = static_cast<float>(std::strlen(hint)) * GLYPH_W;
+    plateText((static_cast<float>(FRAME_WIDTH) - width) / 2.0f, BASELINE, 1.0f, 1.0f, 1.0f, hint);
     glPopAttrib();
 }

@@ -6,42 +6,43 @@
 #include "platform/gl_window.h"
 #include "platform/platform_facts.h"
 #include "render/bitmap_text.h"
+#include "render/words.h"
 
 namespace {
 
-// A glyph is 12 units wide; a line of the page holds 66 of them.
-constexpr float GLYPH_W = 12.0f;
+constexpr float GLYPH_W = OPTIONS_GLYPH_W;
 
 struct KeyLine {
-    const char* keys;
-    const char* does;
+    PictureText keys;
+    PictureText does;
 };
+using T = PictureText;
 
-// The font has no accented letters: the texts keep to plain ASCII, as the story does.
+// The texts in both languages are render/words.cpp's.
 constexpr KeyLine KEYBOARD_KEYS[] = {
-    {"Flechas", "mover"},
-    {"A + flecha", "impulso"},
-    {"Espacio", "disparar"},
-    {"1 a 9", "ir al nivel"},
-    {"V", "seguir tras el fin"},
-    {"P, Pausa", "pausa"},
-    {"M", "sonido"},
-    {nullptr, nullptr},  // the display's keys, as the platform has them
-    {"F1", "opciones"},
-    {"Escape", "salir"},
+    {T::Arrows, T::Move},
+    {T::BoostKeys, T::Boost},
+    {T::SpaceKey, T::Fire},
+    {T::DigitKeys, T::GoToLevel},
+    {T::PlayOnKey, T::PlayOnAfterEnd},
+    {T::PauseKeys, T::Pause},
+    {T::MuteKey, T::Sound},
+    {T::Count, T::Count},  // the display's keys, as the platform has them
+    {T::OptionsKey, T::Options},
+    {T::EscapeKey, T::Quit},
 };
 
 // F11 and Alt+Enter toggle the game's own display; the browser's page takes F11 alone.
-constexpr KeyLine DISPLAY_KEYS = {"F11, Alt+Intro", "ventana o pantalla"};
-constexpr KeyLine PAGE_DISPLAY_KEYS = {"F11", "pantalla completa"};
+constexpr KeyLine DISPLAY_KEYS = {T::DisplayKeys, T::WindowOrScreen};
+constexpr KeyLine PAGE_DISPLAY_KEYS = {T::PageDisplayKey, T::FullScreen};
 
 constexpr KeyLine PAD_BUTTONS[] = {
-    {"Cruceta, palanca", "mover"},
-    {"A", "disparar"},
-    {"X, LB, RB", "impulso"},
-    {"Start", "pausa"},
-    {"Back", "seguir"},
-    {"Y", "opciones"},
+    {T::PadMoveButtons, T::Move},
+    {T::PadFireButton, T::Fire},
+    {T::PadBoostButtons, T::Boost},
+    {T::PadPauseButton, T::Pause},
+    {T::PadPlayOnButton, T::PlayOn},
+    {T::PadOptionsButton, T::Options},
 };
 
 void text(float x, float y, float red, float green, float blue, const char* what) {
@@ -58,23 +59,46 @@ void quad(float x0, float y0, float x1, float y1, float x2, float y2, float x3, 
 }
 
 // Under the eighth row of settings, at 314, with a line's room between them.
-void keyColumn(float x, float keysWidth, const char* heading, const KeyLine* lines, int count) {
-    text(x, 282.0f, 1.0f, 0.85f, 0.2f, heading);
+void keyColumn(float x, float keysWidth, PictureText heading, const KeyLine* lines, int count) {
+    text(x, 282.0f, 1.0f, 0.85f, 0.2f, pictureText(heading));
     float y = 254.0f;
     for (int i = 0; i < count; ++i) {
         KeyLine line = lines[i];
-        if (line.keys == nullptr) line = PLATFORM_FACTS.displayInGame ? DISPLAY_KEYS : PAGE_DISPLAY_KEYS;
-        text(x, y, 0.8f, 0.8f, 0.8f, line.keys);
-        text(x + keysWidth, y, 0.8f, 0.8f, 0.8f, line.does);
+        if (line.keys == T::Count) line = PLATFORM_FACTS.displayInGame ? DISPLAY_KEYS : PAGE_DISPLAY_KEYS;
+        text(x, y, 0.8f, 0.8f, 0.8f, pictureText(line.keys));
+        text(x + keysWidth, y, 0.8f, 0.8f, 0.8f, pictureText(line.does));
         y -= 22.0f;
     }
+}
+
+// The close box of a touch screen: a frame around an X.
+void closeBox() {
+    constexpr float L = OPTIONS_CLOSE_LEFT, B = OPTIONS_CLOSE_BOTTOM, S = OPTIONS_CLOSE_SIZE, T = 2.0f;
+    glColor3f(0.8f, 0.8f, 0.8f);
+    glBegin(GL_QUADS);
+    quad(L, B, L + S, B, L + S, B + T, L, B + T);
+    quad(L, B + S - T, L + S, B + S - T, L + S, B + S, L, B + S);
+    quad(L, B, L + T, B, L + T, B + S, L, B + S);
+    quad(L + S - T, B, L + S, B, L + S, B + S, L + S - T, B + S);
+    glEnd();
+    text(L + (S - GLYPH_W) / 2.0f, B + 15.0f, 1.0f, 1.0f, 1.0f, "X");
+}
+
+// How to move through the screen, with the input last used.
+const char* footer(InputKind input) {
+    switch (input) {
+    case InputKind::Keys: return pictureText(T::OptionsFooter);
+    case InputKind::Pad: return pictureText(T::PadFooter);
+    case InputKind::Touch: return pictureText(T::TouchFooter);
+    }
+    return pictureText(T::OptionsFooter);
 }
 
 }  // namespace
 
 // Texturing, depth testing and blending off, and the frame's colour kept: the scene relies on
 // the state it left in the previous frame.
-void drawOptionsScreen(const OptionsScreenLine* lines, int count) {
+void drawOptionsScreen(const OptionsScreenLine* lines, int count, InputKind input) {
     glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
@@ -85,21 +109,21 @@ void drawOptionsScreen(const OptionsScreenLine* lines, int count) {
     quad(0.0f, 0.0f, W, 0.0f, W, H, 0.0f, H);
     glEnd();
 
-    text(400.0f - 4 * GLYPH_W, 556.0f, 1.0f, 0.85f, 0.2f, "OPCIONES");
-    float y = 510.0f;
+    text(400.0f - 4 * GLYPH_W, 556.0f, 1.0f, 0.85f, 0.2f, pictureText(T::OptionsTitle));
+    const bool touch = input == InputKind::Touch;
     for (int i = 0; i < count; ++i) {
         const OptionsScreenLine& line = lines[i];
+        const float y = optionsRowY(i, count);
         const float shade = line.selected ? 0.0f : 1.0f;
-        if (line.selected) text(36.0f, y, 1.0f, 1.0f, shade, ">");
-        text(60.0f, y, 1.0f, 1.0f, shade, line.label);
-        const std::string value = line.selected ? "< " + line.value + " >" : "  " + line.value;
-        text(336.0f, y, 1.0f, 1.0f, shade, value.c_str());
-        y -= 28.0f;
+        if (line.selected) text(OPTIONS_MARK_X, y, 1.0f, 1.0f, shade, ">");
+        text(OPTIONS_LABEL_X, y, 1.0f, 1.0f, shade, line.label);
+        text(OPTIONS_VALUE_X, y, 1.0f, 1.0f, shade, optionsValueText(line, touch).c_str());
     }
+    if (touch) closeBox();
 
-    keyColumn(36.0f, 15 * GLYPH_W, "TECLADO", KEYBOARD_KEYS, sizeof KEYBOARD_KEYS / sizeof KEYBOARD_KEYS[0]);
-    keyColumn(456.0f, 17 * GLYPH_W, "MANDO", PAD_BUTTONS, sizeof PAD_BUTTONS / sizeof PAD_BUTTONS[0]);
-    text(36.0f, 20.0f, 1.0f, 0.85f, 0.2f, "Flechas: elegir y cambiar  Intro: cambiar  F1, Escape: volver");
+    keyColumn(36.0f, 15 * GLYPH_W, T::KeyboardHeading, KEYBOARD_KEYS, sizeof KEYBOARD_KEYS / sizeof KEYBOARD_KEYS[0]);
+    keyColumn(456.0f, 17 * GLYPH_W, T::PadHeading, PAD_BUTTONS, sizeof PAD_BUTTONS / sizeof PAD_BUTTONS[0]);
+    text(36.0f, 20.0f, 1.0f, 0.85f, 0.2f, footer(input));
     glPopAttrib();
 }
 

@@ -4,17 +4,13 @@
 // game's font over the frame.
 #pragma once
 
-#include <string>
-
-struct OptionsScreenLine {
-    const char* label;
-    std::string value;
-    bool selected;
-};
+#include "input/input_used.h"
+#include "render/options_screen_layout.h"
 
 // A dark page over the whole frame: the title, the settings one a line (the selected one
-// marked), what each key and pad button does, and how to move through it all.
-void drawOptionsScreen(const OptionsScreenLine* lines, int count);
+// marked), what each key and pad button does, and how to move through it all with the input
+// last used. For a touch screen each value stands between its < and >, and a box closes it.
+void drawOptionsScreen(const OptionsScreenLine* lines, int count, InputKind input);
 
 // A small crossed-out speaker in the top right corner.
 void drawSoundOffMark();

@@ -4,6 +4,7 @@
 #include "platform/gl_window.h"
 #include "render/bitmap_text.h"
 #include "render/frame.h"
+#include "render/words.h"
 
 namespace {
 
@@ -41,6 +42,6 @@ void drawPausedText(bool dimmed) {
 
     glColor3f(1.0f, 1.0f, 1.0f);
     glRasterPos2f(PAUSA_X, dimmed ? PAUSA_Y : PAUSA_Y_UNDIMMED);
-    printText("PAUSA");
+    printText("%s", pictureText(PictureText::Paused));
     glPopAttrib();
 }

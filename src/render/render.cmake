@@ -19,7 +19,7 @@ set(TROVENZA_RENDER_SOURCES
   src/render/keys_hint_draw.cpp
   src/render/plate_text.cpp
 )
-set(TROVENZA_INTRO_CLOCK_SOURCES src/render/intro_clock.cpp)
+set(TROVENZA_INTRO_CLOCK_SOURCES src/render/intro_clock.cpp src/render/words.cpp)
 if(TROVENZA_PLATFORM STREQUAL "web")
   return()
 endif()
@@ -33,8 +33,9 @@ if(NOT WIN32)
   target_compile_definitions(trovenza_render PRIVATE TROVENZA_READ_AHEAD)
 endif()
 
-# The intro's clock, which the picture reads and the shell's loop and comforts ask; without
-# OpenGL, so that the shell's tests, which record the picture instead, link it too.
+# The intro's clock, which the picture reads and the shell's loop and comforts ask, and the
+# picture's texts in both languages; without OpenGL, so that the shell's tests, which record
+# the picture instead, link them too.
 add_library(trovenza_intro_clock STATIC ${TROVENZA_INTRO_CLOCK_SOURCES})
 target_include_directories(trovenza_intro_clock PUBLIC src)
 

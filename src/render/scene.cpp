@@ -10,19 +10,7 @@
 #include "render/game_scene.h"
 #include "render/intro_times.h"
 #include "render/sprites.h"
-
-// The runs of spaces inside the lines belong to the story.
-static const char* const storyLines[] = {
-    "Hace mucho tiempo, en una galaxia muy  lejana,  se   celebraba",
-    "la onceaba edicion de    una  party  llamada  Quimbrera, en el",
-    "susodicho evento a las 6 de    la   tarde   los  organizadores",
-    "decidieron tocar la marrana a los  concursantes proponiendoles",
-    "hacer un juego en el que tendria que   salir como protagonista",
-    "principal un pinguino, animal vulgarmente conocido como pajaro",
-    "bobo, como uno de los participantes apodado Pelzo ya no queria",
-    "bajarse mas porno de la lan pues decidio   crear uno, y lo que",
-    "salio fue esto XDDDDDDD",
-};
+#include "render/words.h"
 
 static void setGreyClearColour(double v) {
     const float grey = static_cast<float>(v);
@@ -51,14 +39,14 @@ void drawScene() {
         // the last picture bound instead of the white they are printed in.
         glDisable(GL_TEXTURE_2D);
         glRasterPos2f(350.0f, 300.0f);
-        printText("PRESENTA");
+        printText("%s", pictureText(PictureText::Presents));
         glEnable(GL_TEXTURE_2D);
     } else if (e <= INTRO_STORY_END_MS) {
         glDisable(GL_TEXTURE_2D);
         float y = 500.0f;
-        for (const char* line : storyLines) {
+        for (int line = 0; line < STORY_LINE_COUNT; ++line) {
             glRasterPos2f(10.0f, y);
-            printText("%s", line);
+            printText("%s", pictureText(static_cast<PictureText>(static_cast<int>(PictureText::Story1) + line)));
             y -= 50.0f;
         }
         glEnable(GL_TEXTURE_2D);

@@ -8,6 +8,7 @@
 
 #include "platform/message_box.h"
 #include "platform/platform.h"
+#include "shell/language.h"
 
 namespace fs = std::filesystem;
 
@@ -53,7 +54,7 @@ fs::path findDataFolder(const std::vector<fs::path>& folders) {
 }
 
 std::string noDataFolderLine(const std::vector<fs::path>& folders) {
-    std::string line = "trovenza: no folder holds Zelvorantes/, Mascaras/ and Niveles/; searched";
+    std::string line = shellText(ShellText::NoDataFolder);
     const char* separator = " ";
     std::vector<fs::path> named;
     for (const fs::path& folder : folders) {
@@ -62,7 +63,7 @@ std::string noDataFolderLine(const std::vector<fs::path>& folders) {
         if (folder.empty() || std::find(named.begin(), named.end(), name) != named.end()) continue;
         named.push_back(name);
         line += separator + folder.lexically_normal().u8string();
-        if (holdsDataFolders(folder) && !holdsAllPictureFolders(folder)) line += " (its Zelvorantes/ or Mascaras/ holds no pictures)";
+        if (holdsDataFolders(folder) && !holdsAllPictureFolders(folder)) line += shellText(ShellText::HoldsNoPictures);
         separator = ", ";
     }
     return line + "\n";

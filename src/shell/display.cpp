@@ -8,6 +8,7 @@
 #include "platform/display_controls.h"
 #include "platform/events.h"
 #include "platform/gl_window.h"
+#include "platform/message_box.h"
 #include "platform/window_port.h"
 #include "render/frame_scaler.h"
 #include "shell/options.h"
@@ -26,6 +27,13 @@ bool switched = false;
 int keptWidth = 0;
 int keptHeight = 0;
 bool displayKeyWasDown = false;
+// Alt in the last snapshot: xdotool's and a quick hand's Alt+Enter can reach a frame as Alt
+// alone, then Enter tapped with Alt already let go within one batch of events.
+bool altWasDown = false;
+
+const char SWITCHED_MODE_MISSING[] =
+    "Esta pantalla no tiene el modo de 800 x 600: el juego se abre a pantalla completa, "
+    "escalado. Con F1 se puede elegir otra pantalla.";
 
 bool modeSwitchChosen() { return g_options.display == DisplayMode::ModeSwitch; }
 
@@ -41,6 +49,15 @@ void keepPlayerWindowSize() {
     windowSizeChanged(w, h);
 }
 
+// A switched display kept in the settings file, on a display without the mode: said once,
+// and the run is a scaled full screen's. The file keeps its line: the same display may have
+// the mode another day. Given on the command line, the switch is refused as it always was.
+void startScaledInstead() {
+    showMessageBox(nullptr, SWITCHED_MODE_MISSING, "Trovenza", BOX_OK | BOX_ICON_INFORMATION);
+    g_options.display = DisplayMode::Desktop;
+    switched = false;
+}
+
 }  // namespace
 
 // Scaled, full screen is the desktop's own resolution; --mode-switch alone switches the
@@ -54,6 +71,7 @@ bool GLWindow::create(const char* name, int w, int h, uint8_t bits, bool fullscr
     fullscreen = fullscreenFlag;
     const WindowAbilities abilities = windowAbilities();
     switched = modeSwitchChosen();
+    if (switched && g_options.displayKept && !abilities.offersSwitchedMode) startScaledInstead();
     scaled = !switched && !abilities.drawsStraight;
     // A size kept for a larger screen would leave part of the window off this one. The size
     // shrunk is not kept: the same file may open on the larger screen again.
@@ -137,8 +155,13 @@ void toggleFullscreen() {
 
 void setVsync(bool on) { setSwapInterval(on ? 1 : 0); }
 
+bool altGoesWithEnter(const uint8_t keys[256]) {
+    return altWasDown || keyDownIn(keys, DIK_LMENU) || keyDownIn(keys, DIK_RMENU);
+}
+
 void displayKeys(const uint8_t keys[256]) {
-    const bool alt = keyDownIn(keys, DIK_LMENU) || keyDownIn(keys, DIK_RMENU);
+    const bool alt = altGoesWithEnter(keys);
+    altWasDown = keyDownIn(keys, DIK_LMENU) || keyDownIn(keys, DIK_RMENU);
     const bool down = keyDownIn(keys, DIK_F11) || (alt && keyDownIn(keys, DIK_RETURN));
     const bool pressed = down && !displayKeyWasDown;
     displayKeyWasDown = down;
@@ -146,4 +169,7 @@ void displayKeys(const uint8_t keys[256]) {
     toggleFullscreen();
 }
 
-void resetDisplayKeys() { displayKeyWasDown = false; }
+void resetDisplayKeys() {
+    displayKeyWasDown = false;
+    altWasDown = false;
+}

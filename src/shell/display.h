@@ -11,6 +11,9 @@
 // Alt+Enter or F11 just pressed in this key snapshot switches between a window and full
 // screen; held, it switches once. Read with the frame's other keys, as P and M are.
 void displayKeys(const uint8_t keys[256]);
+// Whether an Enter in this snapshot goes with Alt (held now, or in the last snapshot the
+// display read), and so is the display's, not another screen's.
+bool altGoesWithEnter(const uint8_t keys[256]);
 
 // Forgets the display keys held: for a fresh start.
 void resetDisplayKeys();

@@ -3,6 +3,7 @@
 
 #include "platform/display_controls.h"
 #include "platform/gl_window.h"
+#include "platform/window_port.h"
 #include "shell/option_table.h"
 #include "shell/settings.h"
 
@@ -17,6 +18,8 @@ DisplayMode displayShown() { return displayShownAs(g_window->fullscreen); }
 bool displayChoiceWaits() { return g_displayChoice.waits && g_displayChoice.displayChangesThen == displayChanges(); }
 
 DisplayMode displayChosen() { return displayChoiceWaits() ? g_displayChoice.next : displayShown(); }
+
+bool displayOffered(DisplayMode mode) { return mode != DisplayMode::ModeSwitch || windowAbilities().offersSwitchedMode; }
 
 void chooseDisplay(DisplayMode next) {
     const bool now = displaySwitchable() && (next == DisplayMode::Window || next == displayShownAs(true));

@@ -22,3 +22,6 @@ DisplayMode displayChosen();
 void chooseDisplay(DisplayMode next);
 // A choice waits for the next start, and nothing has toggled the display since.
 bool displayChoiceWaits();
+// Whether the row offers the display: the switched one only where the display has the mode,
+// as a choice that cannot work would only end the next start.
+bool displayOffered(DisplayMode mode);

@@ -12,6 +12,7 @@
 #include "platform/keys_now.h"
 #include "platform/user_folders.h"
 #include "platform/window_pixels.h"
+#include "shell/language.h"
 
 namespace {
 
@@ -24,12 +25,12 @@ void keepScreenshot(const WindowPixels& pixels) {
     std::string why = "no pictures folder";
     if (!png.empty() && !folder.empty() && reserveNewFile(folder, dateTimeStem(), ".png", path, why)) {
         if (writeFileReplacing(path, png, why)) {
-            std::fprintf(stderr, "trovenza: screenshot saved as \"%s\"\n", messageValue(path).c_str());
+            std::fprintf(stderr, shellText(ShellText::ScreenshotSaved), messageValue(path).c_str());
             return;
         }
         releaseNewFile(path);
     }
-    std::fprintf(stderr, "trovenza: the screenshot could not be saved: %s\n", messageValue(why).c_str());
+    std::fprintf(stderr, shellText(ShellText::ScreenshotNotSaved), messageValue(why).c_str());
 }
 
 }  // namespace

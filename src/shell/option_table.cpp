@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "input/key_map.h"
 #include "input/pad_map.h"
@@ -14,6 +15,7 @@
 #include "platform/sound_controls.h"
 #include "shell/options.h"
 #include "shell/display_choice.h"
+#include "shell/language.h"
 
 namespace {
 
@@ -46,6 +48,14 @@ bool readSwitch(const char* text, bool& value) {
             return true;
         }
     }
+    return false;
+}
+
+// One of the words, and nothing else.
+bool oneOf(const char* text, std::initializer_list<const char*> words) {
+    if (text == nullptr) return false;
+    for (const char* word : words)
+        if (std::strcmp(text, word) == 0) return true;
     return false;
 }
 
@@ -100,8 +110,9 @@ bool readRecordPath(const char* text, Options& options) {
 // The display modes, each once, in the options screen's order: the option that asks for it,
 // whose name the settings file also keeps under "display", and its word on the screen.
 constexpr DisplayMode DISPLAY_MODES[] = {DisplayMode::Window, DisplayMode::Desktop, DisplayMode::ModeSwitch};
-constexpr ChoiceWord DISPLAY_WORDS[] = {
-    {"window", "ventana"}, {"fullscreen", "pantalla completa"}, {"mode-switch", "cambio de modo"}};
+constexpr ChoiceWord DISPLAY_WORDS[] = {{"window", {"ventana", "window"}},
+                                        {"fullscreen", {"pantalla completa", "full screen"}},
+                                        {"mode-switch", {"cambio de modo", "mode switch"}}};
 constexpr int DISPLAY_COUNT = sizeof DISPLAY_MODES / sizeof DISPLAY_MODES[0];
 static_assert(sizeof DISPLAY_WORDS / sizeof DISPLAY_WORDS[0] == DISPLAY_COUNT, "a word for each display mode");
 
@@ -116,6 +127,7 @@ constexpr const char* displayOption(DisplayMode mode) { return DISPLAY_WORDS[dis
 template <DisplayMode MODE>
 bool askDisplay(const char*, Options& options) {
     options.display = MODE;
+    options.displayKept = false;  // the settings file's reader marks its own
     return true;
 }
 
@@ -139,7 +151,7 @@ constexpr bool EVERYWHERE = true;
 constexpr bool NOT_IN_BROWSER = false;
 
 // The kinds of row, over what they all have.
-constexpr OptionOnScreen screenRow(const char* label, int place, bool inBrowser, ScreenKind kind, int (*read)(),
+constexpr OptionOnScreen screenRow(Words label, int place, bool inBrowser, ScreenKind kind, int (*read)(),
                                    void (*write)(int)) {
     OptionOnScreen row = {label, place, inBrowser};
     row.kind = kind;
@@ -148,14 +160,14 @@ constexpr OptionOnScreen screenRow(const char* label, int place, bool inBrowser,
     return row;
 }
 
-constexpr OptionOnScreen onOff(const char* label, int place, bool inBrowser, int (*read)(), void (*write)(int),
+constexpr OptionOnScreen onOff(Words label, int place, bool inBrowser, int (*read)(), void (*write)(int),
                                bool shownOpposite = false) {
     OptionOnScreen row = screenRow(label, place, inBrowser, ScreenKind::Switch, read, write);
     row.shownOpposite = shownOpposite;
     return row;
 }
 
-constexpr OptionOnScreen steps(const char* label, int place, bool inBrowser, int (*read)(), void (*write)(int),
+constexpr OptionOnScreen steps(Words label, int place, bool inBrowser, int (*read)(), void (*write)(int),
                                int step, int lowest, int highest) {
     OptionOnScreen row = screenRow(label, place, inBrowser, ScreenKind::Step, read, write);
     row.step = step;
@@ -164,24 +176,25 @@ constexpr OptionOnScreen steps(const char* label, int place, bool inBrowser, int
     return row;
 }
 
-constexpr OptionOnScreen choice(const char* label, int place, bool inBrowser, int (*read)(), void (*write)(int),
-                                const ChoiceWord* words, int wordCount, bool (*waits)()) {
+constexpr OptionOnScreen choice(Words label, int place, bool inBrowser, int (*read)(), void (*write)(int),
+                                const ChoiceWord* words, int wordCount, bool (*waits)(), bool (*offered)(int)) {
     OptionOnScreen row = screenRow(label, place, inBrowser, ScreenKind::Choice, read, write);
     row.words = words;
     row.wordCount = wordCount;
     row.waits = waits;
+    row.offered = offered;
     return row;
 }
 
-constexpr OptionOnScreen key(const char* label, int place, int (*read)(), void (*write)(int)) {
+constexpr OptionOnScreen key(Words label, int place, int (*read)(), void (*write)(int)) {
     return screenRow(label, place, EVERYWHERE, ScreenKind::Key, read, write);
 }
 
-constexpr OptionOnScreen padButton(const char* label, int place, int (*read)(), void (*write)(int)) {
+constexpr OptionOnScreen padButton(Words label, int place, int (*read)(), void (*write)(int)) {
     return screenRow(label, place, EVERYWHERE, ScreenKind::Pad, read, write);
 }
 
-constexpr OptionOnScreen command(const char* label, int place, void (*write)(int)) {
+constexpr OptionOnScreen command(Words label, int place, void (*write)(int)) {
     return screenRow(label, place, EVERYWHERE, ScreenKind::Command, [] { return 0; }, write);
 }
 
@@ -196,7 +209,7 @@ void writeField(int on) {
     g_options.*FIELD = on != 0;
 }
 template <bool Options::*FIELD>
-constexpr OptionOnScreen onOff(const char* label, int place, bool inBrowser) {
+constexpr OptionOnScreen onOff(Words label, int place, bool inBrowser) {
     return onOff(label, place, inBrowser, readField<FIELD>, writeField<FIELD>);
 }
 
@@ -216,7 +229,33 @@ void writeVsync(int on) {
     setVsync(g_options.vsync);
 }
 int readDisplay() { return displayPlace(displayChosen()); }
+
+// The languages as the settings file keeps them, each shown in its own words. Without a
+// setting the row shows the language the screen speaks; the choice waits for the next start,
+// where the texts are chosen.
+constexpr ChoiceWord LANGUAGE_WORDS[] = {{"es", {"castellano", "castellano"}}, {"en", {"English", "English"}}};
+constexpr int LANGUAGE_COUNT = sizeof LANGUAGE_WORDS / sizeof LANGUAGE_WORDS[0];
+
+bool readLanguage(const char* text, LanguageAsked& language) {
+    if (text == nullptr) return false;
+    if (std::strcmp(text, "es") == 0) language = LanguageAsked::Spanish;
+    else if (std::strcmp(text, "en") == 0) language = LanguageAsked::English;
+    else return false;
+    return true;
+}
+LanguageAsked languageShown() {
+    if (g_options.language != LanguageAsked::None) return g_options.language;
+    return g_languages.around == Language::English ? LanguageAsked::English : LanguageAsked::Spanish;
+}
+int readLanguageRow() { return languageShown() == LanguageAsked::English ? 1 : 0; }
+void writeLanguageRow(int place) { g_options.language = place == 1 ? LanguageAsked::English : LanguageAsked::Spanish; }
+bool languageWaits() {
+    const Languages asked = languagesFor(g_options.language, LanguageAsked::None);
+    return g_options.language != LanguageAsked::None &&
+           (asked.around != g_languages.around || asked.game != g_languages.game || asked.console != g_languages.console);
+}
 void writeDisplay(int place) { chooseDisplay(DISPLAY_MODES[place]); }
+bool offerDisplay(int place) { return displayOffered(DISPLAY_MODES[place]); }
 
 constexpr int VOLUME_STEP = 10;
 
@@ -260,34 +299,22 @@ void writeDefaultKeys(int) {
 }
 
 // The first row of the keys' page on the options screen.
-constexpr int KEYS_PLACE = 8;
+constexpr int KEYS_PLACE = 9;
 constexpr const char* PAD_RULE = "south, east, west, north, left-shoulder, right-shoulder, back, start, left or right, "
                                  "or several joined by +";
 constexpr const char* KEY_RULE = "a key's name, such as Space, LeftCtrl, A, Left or F2; not Escape or F1";
 
-const char USAGE_HEAD[] =
-    "Usage: trovenza [OPTION]...\n"
-    "A small arcade shooter: a penguin against a marching formation of aliens.\n"
-    "\n";
-
-// Around the manual's name, the platform's (PLATFORM_FACTS).
-const char USAGE_TAIL_BEFORE_MANUAL[] =
-    "\n"
-    "--skip-intro, --pause-on-focus-loss, --level-display, --mute and --vsync also take\n"
-    "=on or =off.\n"
-    "Options may also be given in the environment variable TROVENZA_OPTIONS, and kept in the\n"
-    "settings file (see ";
-const char USAGE_TAIL_AFTER_MANUAL[] =
-    "); the command line wins over both, the variable over the\n"
-    "file. Exit status: 0 when the player quits, 1 when the window or its display could not\n"
-    "be set up (or the recording or the world could not be written), 2 for a bad option or a\n"
-    "recording that cannot be played. Files are written beside their names and renamed into\n"
-    "place: a run that fails replaces none.\n";
-const char USAGE_KEYS[] =
-    "Keys: arrows move, A boosts, Space fires, 1-9 jump to a level, V plays on after game\n"
-    "over, P pauses, M mutes, F1 opens the options screen, F12 saves a screenshot, Escape\n"
-    "quits once the intro is over. A gamepad plays too: D-pad or left stick to move, A\n"
-    "fires, X or a shoulder boosts, Start pauses, Back plays on, Y opens the options screen.\n";
+// The --help section a heading stands for, whose words are the console's (shell/language.cpp).
+HelpText sectionOf(const char* heading) {
+    const struct {
+        const char* heading;
+        HelpText section;
+    } sections[] = {{DISPLAY, HelpText::Display}, {PLAY, HelpText::Play},         {SOUND, HelpText::Sound},     {KEYS, HelpText::KeyOptions}, {PAD, HelpText::PadOptions},
+                    {SETTINGS, HelpText::Settings}, {RECORDINGS, HelpText::Recordings}, {OTHER, HelpText::Other}};
+    for (const auto& section : sections)
+        if (heading == section.heading) return section.section;
+    return HelpText::Other;
+}
 
 }  // namespace
 
@@ -297,7 +324,8 @@ const OptionRow OPTION_TABLE[] = {
      "full screen at the desktop's resolution, the picture scaled to\n"
      "fit with black bars (the default)",
      "display", askDisplay<DisplayMode::Desktop>, nullptr,
-     choice("Pantalla", 0, NOT_IN_BROWSER, readDisplay, writeDisplay, DISPLAY_WORDS, DISPLAY_COUNT, displayChoiceWaits)},
+     choice({"Pantalla", "Display"}, 0, NOT_IN_BROWSER, readDisplay, writeDisplay, DISPLAY_WORDS, DISPLAY_COUNT,
+            displayChoiceWaits, offerDisplay)},
     {displayOption(DisplayMode::Window), A::None, nullptr, DISPLAY,
      "an 800 x 600 resizable window, the picture scaled to fit", "display", askDisplay<DisplayMode::Window>, nullptr,
      NOT_SHOWN},
@@ -318,62 +346,62 @@ const OptionRow OPTION_TABLE[] = {
      "wait for the display's refresh at each frame (default on)\n"
      "Alt+Enter or F11 toggles between window and full screen.",
      "vsync", [](const char* v, Options& o) { return readSwitch(v, o.vsync); }, ON_OR_OFF,
-     onOff("Sincronia vertical", 7, NOT_IN_BROWSER, readField<&Options::vsync>, writeVsync)},
+     onOff({"Sincronia vertical", "Vertical sync"}, 7, NOT_IN_BROWSER, readField<&Options::vsync>, writeVsync)},
     {"skip-intro", A::Optional, nullptr, PLAY, "start at the READY banner instead of the 22-second intro",
      "skip-intro", [](const char* v, Options& o) { return readSwitch(v, o.skipIntro); }, ON_OR_OFF,
-     onOff<&Options::skipIntro>("Saltar la intro", 3, EVERYWHERE)},
+     onOff<&Options::skipIntro>({"Saltar la intro", "Skip the intro"}, 3, EVERYWHERE)},
     {"pause-on-focus-loss", A::Optional, nullptr, PLAY, "pause when the window loses the focus (P or Pause resumes)",
      "pause-on-focus-loss", [](const char* v, Options& o) { return readSwitch(v, o.pauseOnFocusLoss); }, ON_OR_OFF,
-     onOff<&Options::pauseOnFocusLoss>("Pausa al perder foco", 4, EVERYWHERE)},
+     onOff<&Options::pauseOnFocusLoss>({"Pausa al perder foco", "Pause on focus loss"}, 4, EVERYWHERE)},
     {"level-display", A::Optional, nullptr, PLAY, "the level's number in a corner, and a mark when one is cleared",
      "level-display", [](const char* v, Options& o) { return readSwitch(v, o.levelDisplay); }, ON_OR_OFF,
-     onOff<&Options::levelDisplay>("Nivel en pantalla", 5, EVERYWHERE)},
+     onOff<&Options::levelDisplay>({"Nivel en pantalla", "Level on screen"}, 5, EVERYWHERE)},
     {"dim-pause", A::Optional, nullptr, PLAY,
      "dim the paused picture, PAUSA below the middle (default on;\n"
      "=off: the picture as it is, PAUSA at the middle)",
      "dim-pause", [](const char* v, Options& o) { return readSwitch(v, o.dimPause); }, ON_OR_OFF,
-     onOff<&Options::dimPause>("Pausa oscura", 6, EVERYWHERE)},
+     onOff<&Options::dimPause>({"Pausa oscura", "Dim the pause"}, 6, EVERYWHERE)},
     {"mute", A::Optional, nullptr, SOUND, "start with the sound off (M toggles it while playing)",
      "mute", [](const char* v, Options& o) { return readSwitch(v, o.mute); }, ON_OR_OFF,
-     onOff("Sonido", 2, EVERYWHERE, readMute, writeMute, true)},
+     onOff({"Sonido", "Sound"}, 2, EVERYWHERE, readMute, writeMute, true)},
     {"volume", A::Required, "N", SOUND, "sound volume from 0 to 100 (default 100)",
      "volume", [](const char* v, Options& o) { return readVolume(v, o.volume); }, "a whole number from 0 to 100",
-     steps("Volumen", 1, EVERYWHERE, readVolume, writeVolume, VOLUME_STEP, 0, 100)},
+     steps({"Volumen", "Volume"}, 1, EVERYWHERE, readVolume, writeVolume, VOLUME_STEP, 0, 100)},
     {"key-left", A::Required, "KEY", KEYS, "move left (default Left)", "key-left", readKeyOption<ACTION_LEFT>, KEY_RULE,
-     key("Tecla izquierda", KEYS_PLACE + 0, readKey<ACTION_LEFT>, writeKey<ACTION_LEFT>)},
+     key({"Tecla izquierda", "Left key"}, KEYS_PLACE + 0, readKey<ACTION_LEFT>, writeKey<ACTION_LEFT>)},
     {"key-right", A::Required, "KEY", KEYS, "move right (default Right)", "key-right", readKeyOption<ACTION_RIGHT>, KEY_RULE,
-     key("Tecla derecha", KEYS_PLACE + 1, readKey<ACTION_RIGHT>, writeKey<ACTION_RIGHT>)},
+     key({"Tecla derecha", "Right key"}, KEYS_PLACE + 1, readKey<ACTION_RIGHT>, writeKey<ACTION_RIGHT>)},
     {"key-boost", A::Required, "KEY", KEYS, "boost, held with an arrow (default A)", "key-boost", readKeyOption<ACTION_BOOST>, KEY_RULE,
-     key("Tecla impulso", KEYS_PLACE + 2, readKey<ACTION_BOOST>, writeKey<ACTION_BOOST>)},
+     key({"Tecla impulso", "Boost key"}, KEYS_PLACE + 2, readKey<ACTION_BOOST>, writeKey<ACTION_BOOST>)},
     {"key-fire", A::Required, "KEY", KEYS, "fire (default Space)", "key-fire", readKeyOption<ACTION_FIRE>, KEY_RULE,
-     key("Tecla disparo", KEYS_PLACE + 3, readKey<ACTION_FIRE>, writeKey<ACTION_FIRE>)},
+     key({"Tecla disparo", "Fire key"}, KEYS_PLACE + 3, readKey<ACTION_FIRE>, writeKey<ACTION_FIRE>)},
     {"key-pause", A::Required, "KEY", KEYS, "pause (default P; Pause pauses too)", "key-pause", readKeyOption<ACTION_PAUSE>, KEY_RULE,
-     key("Tecla pausa", KEYS_PLACE + 4, readKey<ACTION_PAUSE>, writeKey<ACTION_PAUSE>)},
+     key({"Tecla pausa", "Pause key"}, KEYS_PLACE + 4, readKey<ACTION_PAUSE>, writeKey<ACTION_PAUSE>)},
     {"key-mute", A::Required, "KEY", KEYS, "sound off and on (default M)", "key-mute", readKeyOption<ACTION_MUTE>, KEY_RULE,
-     key("Tecla sonido", KEYS_PLACE + 5, readKey<ACTION_MUTE>, writeKey<ACTION_MUTE>)},
+     key({"Tecla sonido", "Sound key"}, KEYS_PLACE + 5, readKey<ACTION_MUTE>, writeKey<ACTION_MUTE>)},
     {"key-continue", A::Required, "KEY", KEYS, "play on after game over (default V)", "key-continue", readKeyOption<ACTION_CONTINUE>, KEY_RULE,
-     key("Tecla seguir", KEYS_PLACE + 6, readKey<ACTION_CONTINUE>, writeKey<ACTION_CONTINUE>)},
+     key({"Tecla seguir", "Play on key"}, KEYS_PLACE + 6, readKey<ACTION_CONTINUE>, writeKey<ACTION_CONTINUE>)},
     {"key-options", A::Required, "KEY", KEYS, "open the options screen (default F1, which\nalways opens it too)", "key-options", readKeyOption<ACTION_OPTIONS>, KEY_RULE,
-     key("Tecla opciones", KEYS_PLACE + 7, readKey<ACTION_OPTIONS>, writeKey<ACTION_OPTIONS>)},
+     key({"Tecla opciones", "Options key"}, KEYS_PLACE + 7, readKey<ACTION_OPTIONS>, writeKey<ACTION_OPTIONS>)},
     {"default-keys", A::None, nullptr, KEYS, "play with the default keys and buttons, whatever the\nsettings file keeps", nullptr,
      [](const char*, Options& o) { o.keyMap = defaultKeyMap(); o.padMap = defaultPadMap(); return true; }, nullptr,
-     command("Todo por defecto", KEYS_PLACE + 2 * KEY_ACTION_COUNT, writeDefaultKeys)},
+     command({"Todo por defecto", "All to defaults"}, KEYS_PLACE + 2 * KEY_ACTION_COUNT, writeDefaultKeys)},
     {"pad-left", A::Required, "BUTTON", PAD, "move left (default left: the d-pad's and the stick's)", "pad-left", readPadOption<ACTION_LEFT>, PAD_RULE,
-     padButton("Boton izquierda", KEYS_PLACE + KEY_ACTION_COUNT + 0, readPad<ACTION_LEFT>, writePad<ACTION_LEFT>)},
+     padButton({"Boton izquierda", "Left button"}, KEYS_PLACE + KEY_ACTION_COUNT + 0, readPad<ACTION_LEFT>, writePad<ACTION_LEFT>)},
     {"pad-right", A::Required, "BUTTON", PAD, "move right (default right)", "pad-right", readPadOption<ACTION_RIGHT>, PAD_RULE,
-     padButton("Boton derecha", KEYS_PLACE + KEY_ACTION_COUNT + 1, readPad<ACTION_RIGHT>, writePad<ACTION_RIGHT>)},
+     padButton({"Boton derecha", "Right button"}, KEYS_PLACE + KEY_ACTION_COUNT + 1, readPad<ACTION_RIGHT>, writePad<ACTION_RIGHT>)},
     {"pad-boost", A::Required, "BUTTON", PAD, "boost (default west+left-shoulder+right-shoulder)", "pad-boost", readPadOption<ACTION_BOOST>, PAD_RULE,
-     padButton("Boton impulso", KEYS_PLACE + KEY_ACTION_COUNT + 2, readPad<ACTION_BOOST>, writePad<ACTION_BOOST>)},
+     padButton({"Boton impulso", "Boost button"}, KEYS_PLACE + KEY_ACTION_COUNT + 2, readPad<ACTION_BOOST>, writePad<ACTION_BOOST>)},
     {"pad-fire", A::Required, "BUTTON", PAD, "fire (default south)", "pad-fire", readPadOption<ACTION_FIRE>, PAD_RULE,
-     padButton("Boton disparo", KEYS_PLACE + KEY_ACTION_COUNT + 3, readPad<ACTION_FIRE>, writePad<ACTION_FIRE>)},
+     padButton({"Boton disparo", "Fire button"}, KEYS_PLACE + KEY_ACTION_COUNT + 3, readPad<ACTION_FIRE>, writePad<ACTION_FIRE>)},
     {"pad-pause", A::Required, "BUTTON", PAD, "pause (default start)", "pad-pause", readPadOption<ACTION_PAUSE>, PAD_RULE,
-     padButton("Boton pausa", KEYS_PLACE + KEY_ACTION_COUNT + 4, readPad<ACTION_PAUSE>, writePad<ACTION_PAUSE>)},
+     padButton({"Boton pausa", "Pause button"}, KEYS_PLACE + KEY_ACTION_COUNT + 4, readPad<ACTION_PAUSE>, writePad<ACTION_PAUSE>)},
     {"pad-mute", A::Required, "BUTTON", PAD, "sound off and on (default none)", "pad-mute", readPadOption<ACTION_MUTE>, PAD_RULE,
-     padButton("Boton sonido", KEYS_PLACE + KEY_ACTION_COUNT + 5, readPad<ACTION_MUTE>, writePad<ACTION_MUTE>)},
+     padButton({"Boton sonido", "Sound button"}, KEYS_PLACE + KEY_ACTION_COUNT + 5, readPad<ACTION_MUTE>, writePad<ACTION_MUTE>)},
     {"pad-continue", A::Required, "BUTTON", PAD, "play on after game over (default back)", "pad-continue", readPadOption<ACTION_CONTINUE>, PAD_RULE,
-     padButton("Boton seguir", KEYS_PLACE + KEY_ACTION_COUNT + 6, readPad<ACTION_CONTINUE>, writePad<ACTION_CONTINUE>)},
+     padButton({"Boton seguir", "Play on button"}, KEYS_PLACE + KEY_ACTION_COUNT + 6, readPad<ACTION_CONTINUE>, writePad<ACTION_CONTINUE>)},
     {"pad-options", A::Required, "BUTTON", PAD, "open the options screen (default north)", "pad-options", readPadOption<ACTION_OPTIONS>, PAD_RULE,
-     padButton("Boton opciones", KEYS_PLACE + KEY_ACTION_COUNT + 7, readPad<ACTION_OPTIONS>, writePad<ACTION_OPTIONS>)},
+     padButton({"Boton opciones", "Options button"}, KEYS_PLACE + KEY_ACTION_COUNT + 7, readPad<ACTION_OPTIONS>, writePad<ACTION_OPTIONS>)},
     {"no-config", A::None, nullptr, SETTINGS, "neither read nor write the settings file",
      nullptr, [](const char*, Options& o) { o.noConfig = true; return true; }, nullptr, NOT_SHOWN},
     {"record", A::Optional, "FILE", RECORDINGS,
@@ -393,6 +421,19 @@ const OptionRow OPTION_TABLE[] = {
     // the hint naming F1 is no longer shown. Kept in the settings file; left out of --help.
     {"options-seen", A::Optional, nullptr, OTHER, nullptr,
      "options-seen", [](const char* v, Options& o) { return readSwitch(v, o.optionsSeen); }, ON_OR_OFF, NOT_SHOWN},
+    // The browser's touch buttons, their size and the side the moving ones are on: the page's
+    // start screen keeps them with the other settings and reads them itself; the game only
+    // knows them, so that the file and the page's address may hold them. Left out of --help.
+    {"touch-size", A::Required, "SIZE", OTHER, nullptr,
+     "touch-size", [](const char* v, Options&) { return oneOf(v, {"small", "medium", "large"}); },
+     "small, medium or large", NOT_SHOWN},
+    {"touch-hand", A::Required, "HAND", OTHER, nullptr,
+     "touch-hand", [](const char* v, Options&) { return oneOf(v, {"right", "left"}); }, "right or left", NOT_SHOWN},
+    // Not in --help, which stays as it was where no language is asked for; on the screen.
+    {"language", A::Required, "LANG", OTHER, nullptr,
+     "language", [](const char* v, Options& o) { return readLanguage(v, o.language); }, "es or en",
+     choice({"Idioma", "Language"}, 8, EVERYWHERE, readLanguageRow, writeLanguageRow, LANGUAGE_WORDS, LANGUAGE_COUNT,
+            languageWaits, nullptr)},
     {"help", A::None, nullptr, OTHER, "show this help and exit", nullptr, nullptr, nullptr, NOT_SHOWN},
     {"version", A::None, nullptr, OTHER, "show the version and exit", nullptr, nullptr, nullptr, NOT_SHOWN},
 };
@@ -427,7 +468,7 @@ bool isKeysRow(const OptionRow& row) {
 std::vector<const OptionRow*> optionsScreenRows(bool browser, bool keys) {
     std::vector<const OptionRow*> rows;
     for (const OptionRow& row : OPTION_TABLE)
-        if (row.screen.label != nullptr && (row.screen.inBrowser || !browser) && isKeysRow(row) == keys)
+        if (row.screen.label.es != nullptr && (row.screen.inBrowser || !browser) && isKeysRow(row) == keys)
             rows.push_back(&row);
     std::stable_sort(rows.begin(), rows.end(),
                      [](const OptionRow* a, const OptionRow* b) { return a->screen.place < b->screen.place; });
@@ -437,30 +478,31 @@ std::vector<const OptionRow*> optionsScreenRows(bool browser, bool keys) {
 // Each option on its own line, its text from the 24th column on (later when its name is
 // longer), under the heading of its section.
 std::string usageText() {
-    std::string text = USAGE_HEAD;
+    std::string text = helpText(HelpText::Head);
     const char* heading = nullptr;
     for (const OptionRow& row : OPTION_TABLE) {
         if (row.help == nullptr) continue;  // kept by the game, not chosen by the player
         if (heading == nullptr || std::strcmp(heading, row.heading) != 0) {
             heading = row.heading;
-            text += std::string(heading) + "\n";
+            text += std::string(helpText(sectionOf(heading))) + "\n";
         }
         std::string shown = std::string("  --") + row.name;
         if (row.valueName != nullptr) shown += std::string("=") + row.valueName;
         shown.resize(std::max<size_t>(shown.size() + 2, 23), ' ');
         text += shown;
-        for (const char* line = row.help; *line != '\0';) {
+        const char* help = optionHelp(row.name, row.help);
+        for (const char* line = help; *line != '\0';) {
             const char* end = std::strchr(line, '\n');
             if (end == nullptr) end = line + std::strlen(line);
-            if (line != row.help) text += std::string(23, ' ');
+            if (line != help) text += std::string(23, ' ');
             text.append(line, end);
             text += "\n";
             line = *end == '\n' ? end + 1 : end;
         }
         if (row.helpPlatformLine != nullptr) text += std::string(23, ' ') + *row.helpPlatformLine + "\n";
     }
-    return text + USAGE_TAIL_BEFORE_MANUAL + PLATFORM_FACTS.manualName + USAGE_TAIL_AFTER_MANUAL +
-           PLATFORM_FACTS.manualBeforeInstall + USAGE_KEYS;
+    return text + helpText(HelpText::TailBeforeManual) + PLATFORM_FACTS.manualName +
+           helpText(HelpText::TailAfterManual) + PLATFORM_FACTS.manualBeforeInstall + helpText(HelpText::Keys);
 }
 
 const char* displayWord(DisplayMode mode) { return displayOption(mode); }

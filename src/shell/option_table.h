@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "render/words.h"
+
 struct Options;
 enum class DisplayMode;
 
@@ -24,7 +26,7 @@ enum class OptionArgument {
 
 // How a row of the options screen shows its setting and what left, right and Enter do to it.
 enum class ScreenKind {
-    Switch,  // on or off, shown "si" or "no"; left, right and Enter all turn it over
+    Switch,  // on or off, shown "si" or "no" ("yes" or "no"); left, right and Enter all turn it over
     Step,    // a whole number; left and right a step, stopping at the ends, Enter going round
     Choice,  // one of a few words; left and right go through them, Enter too, all going round
     Key,     // a key code, shown by its name; Enter, Space or right waits for the key to give it
@@ -36,13 +38,13 @@ enum class ScreenKind {
 // shows it.
 struct ChoiceWord {
     const char* kept;
-    const char* shown;
+    Words shown;
 };
 
 // An option's row on the options screen (shell/options_screen.h), which shows settings
 // kept under a key. Made with onOff, steps or choice (option_table.cpp).
 struct OptionOnScreen {
-    const char* label;  // in the game's words; null: not on the screen
+    Words label;  // in the game's words, Spanish and English; null: not on the screen
     int place;          // from 0 at the top: the screen's order is its own, not --help's
     // False: left out where the game does not change its own display (the browser, whose
     // page keeps its full screen and the wait for the refresh).
@@ -65,6 +67,9 @@ struct OptionOnScreen {
     // Whether the choice made waits for the next start, this run unable to show it; null for
     // never. The screen then says so beside it.
     bool (*waits)() = nullptr;
+    // Whether a choice's word (by its place) may be chosen here; null for all of them. Left and
+    // right pass over the others.
+    bool (*offered)(int value) = nullptr;
 };
 
 struct OptionRow {

@@ -51,7 +51,8 @@ std::vector<option> longOptions() {
 }
 
 OptionsOutcome usageError(std::FILE* err, const std::string& problem) {
-    std::fprintf(err, "trovenza: %s\nTry 'trovenza --help' for more information.\n", problem.c_str());
+    std::fprintf(err, "trovenza: %s\n", problem.c_str());
+    std::fputs(shellText(ShellText::TryHelp), err);
     return OptionsOutcome::ExitUsage;
 }
 
@@ -74,6 +75,7 @@ OptionsOutcome parseWords(std::vector<std::string> words, Options& options, std:
             const OptionRow& row = OPTION_TABLE[code - FIRST_CODE];
             if (row.read == nullptr) {  // --help, --version
                 if (std::strcmp(row.name, "help") == 0) {
+                    chooseLanguages(options.language, systemLocaleLanguage());
                     std::fputs(usageText().c_str(), out);
                 } else {
                     std::fprintf(out, "%s\n%s", versionText(), LICENCE_TEXT);
@@ -82,32 +84,31 @@ OptionsOutcome parseWords(std::vector<std::string> words, Options& options, std:
             }
             if (row.read(optarg, options)) continue;
             if (row.valueRule == nullptr) {
-                problem = std::string("option '--") + row.name + "' needs a file name";
+                problem = said(ShellText::NeedsFileName, {row.name});
             } else {
-                problem = std::string("bad value for --") + row.name + ": '" + messageValue(optarg) + "' (" +
-                          row.valueRule + ")";
+                problem = said(ShellText::BadOptionValue, {row.name, messageValue(optarg), valueRuleWords(row.valueRule)});
             }
             return OptionsOutcome::ExitUsage;
         }
         // ':', '?': the word getopt stopped at, the one just read.
         const int at = optind - 1;
         const std::string word = messageValue(at > 0 && at < count ? list[static_cast<size_t>(at)] : "?");
-        problem = "unknown option '" + word + "'";
-        if (code == ':') problem = "option '" + word + "' needs a value";
+        problem = said(ShellText::UnknownOption, {word});
+        if (code == ':') problem = said(ShellText::NeedsValue, {word});
         if (code != ':' && word.rfind("--", 0) == 0 && word.find('=') != std::string::npos) {
             const std::string name = word.substr(0, word.find('='));
-            if (findOption(name.substr(2)) != nullptr) problem = "option '" + name + "' takes no value";
+            if (findOption(name.substr(2)) != nullptr) problem = said(ShellText::TakesNoValue, {name});
         }
         return OptionsOutcome::ExitUsage;
     }
     if (optind < count) {
-        problem = "unexpected argument '" + messageValue(words[static_cast<size_t>(optind)]) + "'";
+        problem = said(ShellText::UnexpectedArgument, {messageValue(words[static_cast<size_t>(optind)])});
         // "--record x.rec": an optional value is given after '=' only.
         const std::string before = optind > 1 ? words[static_cast<size_t>(optind) - 1] : "";
         const OptionRow* row = before.rfind("--", 0) == 0 ? findOption(before.substr(2)) : nullptr;
         if (row != nullptr && row->argument == OptionArgument::Optional) {
-            problem += std::string(" (its value is given as ") + before + "=" +
-                       (row->valueName != nullptr ? row->valueName : "on or =off") + ")";
+            problem += said(ShellText::ValueAfterEquals,
+                            {before, row->valueName != nullptr ? row->valueName : shellText(ShellText::OnOrOff)});
         }
         return OptionsOutcome::ExitUsage;
     }
@@ -136,13 +137,13 @@ OptionsOutcome checkTogether(const Options& options, std::FILE* err) {
     for (size_t i = 0; i < 3; ++i) {
         for (size_t j = i + 1; j < 3; ++j) {
             if (!files[i].path.empty() && !files[j].path.empty() && namesSameFile(files[i].path, files[j].path)) {
-                return usageError(err, std::string("options '") + files[i].name + "' and '" + files[j].name +
-                                           "' name the same file '" + messageValue(files[j].path) + "'");
+                return usageError(err, said(ShellText::SameFile,
+                                            {files[i].name, files[j].name, messageValue(files[j].path)}));
             }
         }
     }
     if (options.fast && options.playPath.empty()) {
-        return usageError(err, "option '--fast' paces a recording: it needs --play=FILE");
+        return usageError(err, shellText(ShellText::FastNeedsPlay));
     }
     return OptionsOutcome::Run;
 }
@@ -151,7 +152,7 @@ OptionsOutcome checkTogether(const Options& options, std::FILE* err) {
 std::string listed(const std::vector<std::string>& names) {
     std::string text;
     for (size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
+        if (i > 0) text += i + 1 == names.size() ? shellText(ShellText::LastOfList) : ", ";
         text += names[i];
     }
     return text;
@@ -177,9 +178,9 @@ bool settingWord(const SettingsEntry& entry, std::string& word, std::string& pro
         names.emplace_back(row.name);
     }
     if (names.empty()) {
-        problem = "unknown setting '" + messageValue(entry.key) + "'";
+        problem = said(ShellText::UnknownSetting, {messageValue(entry.key)});
     } else {
-        problem = "bad value for " + entry.key + ": '" + messageValue(entry.value) + "' (" + listed(names) + ")";
+        problem = said(ShellText::BadSettingValue, {entry.key, messageValue(entry.value), listed(names)});
     }
     return false;
 }
@@ -190,13 +191,14 @@ void applySettingsText(const std::string& text, const std::string& where, Option
     const SettingsText settings = parseSettingsText(text);
     // Reported in the order of the file.
     std::vector<std::pair<size_t, std::string>> problems;
-    for (size_t line : settings.badLines) problems.emplace_back(line, "not a 'key = value' line");
+    for (size_t line : settings.badLines) problems.emplace_back(line, shellText(ShellText::NotASettingsLine));
     for (const SettingsEntry& entry : settings.entries) {
         std::string word;
         std::string problem;
         if (settingWord(entry, word, problem)) {
             Options changed = options;
             if (parseWords({"trovenza", word}, changed, nullptr, problem) == OptionsOutcome::Run) {
+                if (entry.key == "display") changed.displayKept = true;
                 options = changed;
                 continue;
             }
@@ -205,7 +207,7 @@ void applySettingsText(const std::string& text, const std::string& where, Option
     }
     std::sort(problems.begin(), problems.end());
     for (const auto& [line, problem] : problems) {
-        std::fprintf(err, "trovenza: %s:%zu: %s; line ignored\n", messageValue(where).c_str(), line, problem.c_str());
+        std::fprintf(err, shellText(ShellText::SettingsBadLine), messageValue(where).c_str(), line, problem.c_str());
     }
 }
 
@@ -215,7 +217,10 @@ OptionsOutcome readOptions(int argc, char** argv, const char* environmentOptions
     // Read alone first: help, version, a bad word and --no-config are known before the file.
     Options commandOnly = options;
     std::string problem;
+    // What is said about the words is in the language the locale asks for, then the words.
+    chooseLanguages(options.language, systemLocaleLanguage());
     const OptionsOutcome outcome = parseWords(words, commandOnly, out, problem);
+    chooseLanguages(commandOnly.language, systemLocaleLanguage());
     if (outcome == OptionsOutcome::ExitUsage) return usageError(err, problem);
     if (outcome != OptionsOutcome::Run) return outcome;
     if (settingsText != nullptr && !commandOnly.noConfig) {
@@ -241,8 +246,9 @@ OptionsOutcome readProgramOptions(int argc, char** argv, const char* environment
     const std::string* settings = load == SettingsLoad::Loaded ? &text : nullptr;
     const OptionsOutcome outcome = readOptions(argc, argv, environmentOptions, settings, where, g_options, out, err);
     if (outcome != OptionsOutcome::Run) return outcome;
+    chooseLanguages(g_options.language, systemLocaleLanguage());
     if (load == SettingsLoad::Failed && !g_options.noConfig) {
-        std::fprintf(err, "trovenza: settings %s not read: %s; the defaults apply\n", messageValue(where).c_str(), reason.c_str());
+        std::fprintf(err, shellText(ShellText::SettingsNotRead), messageValue(where).c_str(), reason.c_str());
     }
     // Changes in play are written over a file that was read, or into a new one; never over
     // one that could not be read, nor with --no-config.

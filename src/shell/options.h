@@ -13,6 +13,7 @@
 #include "platform/gl_window.h"  // FRAME_WIDTH, FRAME_HEIGHT
 #include "platform/platform_facts.h"
 #include "render/scaling.h"
+#include "shell/language.h"
 
 enum class DisplayMode {
     Desktop,     // full screen at the desktop's own resolution, the 800 x 600 frame scaled to fit
@@ -23,6 +24,9 @@ enum class DisplayMode {
 struct Options {
     // Every platform leaves the desktop's resolution alone; --mode-switch asks for the switch.
     DisplayMode display = DisplayMode::Desktop;
+    // The display came from the settings file, not from the command line or TROVENZA_OPTIONS:
+    // a switched one the display cannot take gives way at start to the scaled full screen.
+    bool displayKept = false;
     bool skipIntro = false;         // start the timeline at the first "READY" frame
     bool pauseOnFocusLoss = false;  // pause when the window loses the focus
     bool mute = false;
@@ -42,6 +46,8 @@ struct Options {
     // The player's own keys (--key-fire=LeftCtrl, ...), put in effect at start as g_keyMap.
     KeyMap keyMap = defaultKeyMap();
     PadMap padMap = defaultPadMap();  // and the pad's (--pad-fire=east, ...), as g_padMap
+    // The player's language (es or en); none: the system's locale, and the game as it was.
+    LanguageAsked language = LanguageAsked::None;
     int windowWidth = FRAME_WIDTH;  // the window's size when it is a window (not the frame's)
     int windowHeight = FRAME_HEIGHT;
     bool noConfig = false;          // the settings file is neither read nor written

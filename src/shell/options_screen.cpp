@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "input/input_devices.h"
+#include "input/input_used.h"
 #include "input/key_codes.h"
 #include "input/key_map.h"
 #include "input/pad_keys.h"
@@ -15,7 +16,9 @@
 #include "platform/sound_controls.h"
 #include "render/options_screen_draw.h"
 #include "shell/option_table.h"
+#include "shell/display.h"
 #include "shell/keys_hint.h"
+#include "shell/language.h"
 #include "shell/settings.h"
 
 OptionsScreen g_optionsScreen;
@@ -121,7 +124,8 @@ void takeKey(const OptionRow& row) {
 
 // The value a key gives a row: a switch turns over whatever the key; a step goes a step, its
 // ends holding (with round, Enter, going past the top starts again at the bottom), and a value
-// between the steps (given as an option) goes to the step beside it; a choice goes round.
+// between the steps (given as an option) goes to the step beside it; a choice goes round,
+// past the words not offered here.
 int nextValue(const OptionOnScreen& screen, int value, int direction, bool round) {
     switch (screen.kind) {
     case ScreenKind::Switch: return value != 0 ? 0 : 1;
@@ -134,7 +138,12 @@ int nextValue(const OptionOnScreen& screen, int value, int direction, bool round
     }
     case ScreenKind::Choice: {
         const int count = screen.wordCount;
-        return ((value + direction) % count + count) % count;
+        int next = value;
+        for (int tried = 0; tried < count; ++tried) {
+            next = ((next + direction) % count + count) % count;
+            if (screen.offered == nullptr || screen.offered(next)) return next;
+        }
+        return value;
     }
     case ScreenKind::Key:
     case ScreenKind::Pad:
@@ -165,15 +174,67 @@ void change(const OptionRow& row, int direction, bool round) {
     }
     const int value = screen.read();
     const int next = nextValue(screen, value, direction, round);
-    if (screen.kind == ScreenKind::Step && next == value) return;
+    if (next == value) return;  // a step at its end, a choice with nothing else offered
     screen.write(next);
     if (row.settingsKey != nullptr) settingChanged(row.settingsKey, keptWord(screen, next));
+}
+
+// What a row is asked: Left's, Right's or Enter's, whether by a key, a pad or a finger.
+enum class Ask { Less, More, Enter };
+
+void ask(const OptionRow& row, Ask what) {
+    switch (what) {
+    case Ask::Less: change(row, -1, false); break;
+    case Ask::More: change(row, 1, false); break;
+    case Ask::Enter: change(row, 1, true); break;
+    }
 }
 
 // M mutes on any row, as it does in play: the sound's own row changed.
 void flipSound() {
     static const OptionRow* const sound = findOption("mute");
     change(*sound, 1, false);
+}
+
+// The rows of the page shown, as the screen shows them: the picture draws these and a finger's
+// tap is found among these, so the two always agree.
+std::vector<OptionsScreenLine> screenLines() {
+    std::vector<OptionsScreenLine> lines;
+    const int start = optionsPageStart(g_optionsScreen.row);
+    for (int row = start; row < rowCount() && optionsPageStart(row) == start; ++row)
+        lines.push_back({inLanguage(rows()[static_cast<size_t>(row)]->screen.label, g_languages.around),
+                         optionsRowValue(row), row == g_optionsScreen.row});
+    return lines;
+}
+
+// Escape may still be down as the screen closes: the game waits until it is up, or it would quit.
+void closeScreen(const uint8_t keys[256]) {
+    g_optionsScreen.open = false;
+    g_optionsScreen.escapeHeld = keyDownIn(keys, DIK_ESCAPE);
+}
+
+// A finger on the picture: a row's label selects it; its value, or the < or > beside it,
+// also changes it as Enter, Left or Right does; the close box closes the screen as F1 does.
+void tapped(const FrameTap& tap, const uint8_t keys[256]) {
+    const std::vector<OptionsScreenLine> lines = screenLines();
+    const int count = static_cast<int>(lines.size());
+    const OptionsScreenSpot spot = optionsScreenSpotAt(lines.data(), count, tap.x, tap.y);
+    if (spot.part == OptionsScreenPart::Close) closeScreen(keys);
+    if (spot.row < 0 || spot.row >= count) return;
+    const int at = optionsPageStart(g_optionsScreen.row) + spot.row;
+    if (at >= rowCount()) return;
+    g_optionsScreen.row = at;
+    const OptionRow& row = *rows()[static_cast<size_t>(at)];
+    if (spot.part == OptionsScreenPart::Less) ask(row, Ask::Less);
+    if (spot.part == OptionsScreenPart::Value) ask(row, Ask::Enter);
+    if (spot.part == OptionsScreenPart::More) ask(row, Ask::More);
+}
+
+// The taps after one that closed the screen were on a picture no longer there.
+void readTaps(const uint8_t keys[256]) {
+    FrameTap taps[MAX_FRAME_TAPS];
+    const int count = takeFrameTaps(taps);
+    for (int i = 0; i < count && g_optionsScreen.open; ++i) tapped(taps[i], keys);
 }
 
 }  // namespace
@@ -185,6 +246,8 @@ void openOptionsScreen(const uint8_t keys[256]) {
     g_optionsScreen.row = 0;
     g_optionsScreen.waitingForKey = false;
     std::memcpy(g_optionsScreen.keysBefore, keys, sizeof g_optionsScreen.keysBefore);
+    FrameTap before[MAX_FRAME_TAPS];
+    takeFrameTaps(before);  // made on the game's picture, not on this one
     stopSound();  // as the pause does
 }
 
@@ -206,12 +269,14 @@ void optionsScreenKeys(const uint8_t given[256]) {
         screen.escapeHeld = keyDownIn(keys, DIK_ESCAPE);
     } else if (screen.waitingForKey) {
         takeKey(*rows()[static_cast<size_t>(screen.row)]);
+        // A finger has no key to give: its tap gives none, as Escape does.
+        FrameTap taps[MAX_FRAME_TAPS];
+        if (takeFrameTaps(taps) > 0) screen.waitingForKey = false;
     } else if (pressed(keys, DIK_F1) || pressed(keys, DIK_ESCAPE)) {
-        screen.open = false;
-        screen.escapeHeld = keyDownIn(keys, DIK_ESCAPE);
+        closeScreen(keys);
     } else {
         // Alt+Enter is the display's toggle, not a change here.
-        const bool alt = keyDownIn(keys, DIK_LMENU) || keyDownIn(keys, DIK_RMENU);
+        const bool alt = altGoesWithEnter(keys);
         // A row for each press: two that came together (a platform that counts them) move two.
         uint8_t presses[256];
         readKeyPresses(presses);
@@ -220,11 +285,12 @@ void optionsScreenKeys(const uint8_t given[256]) {
         for (int up = 0; up < ups; ++up) screen.row = rowAbove(screen.row);
         for (int down = 0; down < downs; ++down) screen.row = (screen.row + 1) % rowCount();
         const OptionRow& row = *rows()[static_cast<size_t>(screen.row)];
-        if (pressed(keys, DIK_LEFT)) change(row, -1, false);
-        if (pressed(keys, DIK_RIGHT)) change(row, 1, false);
+        if (pressed(keys, DIK_LEFT)) ask(row, Ask::Less);
+        if (pressed(keys, DIK_RIGHT)) ask(row, Ask::More);
         if (pressed(keys, DIK_SPACE) || (!alt && (pressed(keys, DIK_RETURN) || pressed(keys, DIK_NUMPADENTER))))
-            change(row, 1, true);
+            ask(row, Ask::Enter);
         if (pressed(keys, DIK_M)) flipSound();
+        readTaps(keys);
     }
     std::memcpy(screen.keysBefore, keys, sizeof screen.keysBefore);
 }
@@ -240,21 +306,22 @@ std::string optionsRowValue(int row) {
     const OptionOnScreen& screen = rows()[static_cast<size_t>(row)]->screen;
     const int value = screen.read();
     switch (screen.kind) {
-    case ScreenKind::Switch: return (value != 0) != screen.shownOpposite ? "si" : "no";
+    case ScreenKind::Switch:
+        return shellText((value != 0) != screen.shownOpposite ? ShellText::SwitchOn : ShellText::SwitchOff);
     case ScreenKind::Step: return std::to_string(value);
     case ScreenKind::Choice: {
         if (value < 0 || value >= screen.wordCount) return {};
-        std::string shown = screen.words[value].shown;
-        if (screen.waits != nullptr && screen.waits()) shown += " (al reiniciar)";
+        std::string shown = inLanguage(screen.words[value].shown, g_languages.around);
+        if (screen.waits != nullptr && screen.waits()) shown += shellText(ShellText::AtRestart);
         return shown;
     }
     case ScreenKind::Key:
     case ScreenKind::Pad: {
         if (g_optionsScreen.waitingForKey && row == g_optionsScreen.row)
-            return screen.kind == ScreenKind::Key ? "pulsa una tecla" : "pulsa un boton";
+            return shellText(screen.kind == ScreenKind::Key ? ShellText::PressAKey : ShellText::PressAButton);
         return keptWord(screen, value);
     }
-    case ScreenKind::Command: return "Intro";
+    case ScreenKind::Command: return shellText(ShellText::EnterKey);
     }
     return {};
 }
@@ -278,7 +345,7 @@ int optionsPageStart(int row) {
     int start = 0;
     for (int at = 1; at <= row && at < rowCount(); ++at) {
         const int group = pageGroup(*rows()[static_cast<size_t>(at)]);
-        if (at - start == OPTIONS_PAGE_ROWS || group != pageGroup(*rows()[static_cast<size_t>(at - 1)])) start = at;
+        if (group != pageGroup(*rows()[static_cast<size_t>(at - 1)])) start = at;
     }
     return start;
 }
@@ -286,9 +353,6 @@ int optionsPageStart(int row) {
 // The page of the selected row: the settings, then the keys.
 void drawOptionsScreenIfOpen() {
     if (!g_optionsScreen.open) return;
-    std::vector<OptionsScreenLine> lines;
-    const int start = optionsPageStart(g_optionsScreen.row);
-    for (int row = start; row < rowCount() && optionsPageStart(row) == start; ++row)
-        lines.push_back({rows()[static_cast<size_t>(row)]->screen.label, optionsRowValue(row), row == g_optionsScreen.row});
-    drawOptionsScreen(lines.data(), static_cast<int>(lines.size()));
+    const std::vector<OptionsScreenLine> lines = screenLines();
+    drawOptionsScreen(lines.data(), static_cast<int>(lines.size()), g_inputUsed.last);
 }

@@ -2,8 +2,10 @@
 // The options screen, on F1 (or a pad's Y) once the intro is over: the settings a player may
 // change in the game, and what each key and pad button does. While it is open the game stands
 // still as it does under P; each change takes effect at once and is written to the settings
-// file. Arrows move and change, Enter or Space changes, F1 or Escape closes. Its rows, their
-// labels and order are those of OPTION_TABLE (shell/option_table.h).
+// file. Arrows move and change, Enter or Space changes, F1 or Escape closes; on a touch screen
+// a tap on a row selects it, on its value or the < > beside it changes it, and the box in the
+// corner closes the screen. Its rows, their labels and order are those of OPTION_TABLE
+// (shell/option_table.h); its footer names the controls of the input last used.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +30,7 @@ extern OptionsScreen g_optionsScreen;
 void openOptionsScreen(const uint8_t keys[256]);
 // While the screen is open, or closed with Escape still down: the game stands still.
 bool optionsScreenHolds();
-// One frame's keys while the screen holds the game.
+// One frame's keys, and the taps on the picture since the last, while the screen holds the game.
 void optionsScreenKeys(const uint8_t keys[256]);
 // No key was down at the last frame. A key tapped between two frames reads as down in one
 // frame only if a frame follows in which it reads as up: until then the loop may not rest.
@@ -38,9 +40,9 @@ bool optionsScreenKeysUp();
 std::string optionsRowValue(int row);
 
 
-// The screen shows a page of rows at a time: at most OPTIONS_PAGE_ROWS, the keys' rows on
-// pages of their own. The first row of the page row is on.
-constexpr int OPTIONS_PAGE_ROWS = 8;
+// The screen shows a page of rows at a time: the settings, the keys, the pad's buttons and the
+// row that puts them back, each on a page of its own (more than eight rows share the room, as
+// the layout's row step has it). The first row of the page row is on.
 int optionsPageStart(int row);
 
 // The screen over the frame, while it is open.

@@ -9,6 +9,7 @@
 #include "input/input_devices.h"
 #include "input/key_map.h"
 #include "input/pad_map.h"
+#include "input/input_used.h"
 #include "platform/gl_window.h"
 #include "render/intro_clock.h"
 #include "shell/comforts.h"
@@ -40,11 +41,13 @@ void resetProgramState() {
     g_input.mouseState = MouseState{};
     g_keyMap = defaultKeyMap();
     g_padMap = defaultPadMap();
+    g_inputUsed = InputUsed{};
 
     resetIntroClock();
 
     g_window = nullptr;
     g_options = Options{};
+    chooseLanguages(LanguageAsked::None, LanguageAsked::None);
     g_comforts = ComfortsState{};
     g_optionsScreen = OptionsScreen{};
     g_displayChoice = DisplayChoice{};

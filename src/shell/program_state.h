@@ -12,12 +12,15 @@
 //   devices are the platform's, opened by startUp; g_keyMap and g_padMap, the player's keys
 //   and pad buttons (input/key_map.h, input/pad_map.h), and the keys and controls the pads
 //   held in the last read.
+//   devices are the platform's, opened by startUp; g_inputUsed (input/input_used.h), the
+//   kind of device last used and the taps on the picture not yet taken.
 // The picture (render/): the intro's clock, loopStartTick, introStartTick and introElapsed
-//   (render/intro_clock.h); the paused frame and the level display's corner keep nothing
+//   (render/intro_clock.h); the languages it draws in, g_pictureLanguages (render/words.h); the paused frame and the level display's corner keep nothing
 //   between frames. The textures' names and fontBase go with the rendering context that
 //   startUp makes; the picture's reading ahead of the files (render/textures.cpp) ends with
 //   its start-up.
-// The shell (shell/): g_window (shell/globals.cpp); g_options (shell/options.h); g_comforts
+// The shell (shell/): g_window (shell/globals.cpp); g_options (shell/options.h); g_languages
+//   (shell/language.h), with the picture's and the boxes' languages it chooses; g_comforts
 //   (shell/comforts.h); g_optionsScreen (shell/options_screen.h);
 //   g_displayChoice (shell/display_choice.h);
 //   fpsFrameCount, fpsLastSeconds (shell/main_loop.h) and the loop's own clock and title
@@ -38,7 +41,8 @@
 // Puts every object above, except the textures, the font, the platform's and the process's,
 // back to its value at the program's start: the world, the options, the pause and the options
 // screen closed, the loop's ticks and counts, no recording, no settings kept, no key held, no
-// level said unreadable, nothing seen by the level display's watch, no screenshot asked for;
+// level said unreadable, nothing seen by the level display's watch, no screenshot asked for,
+// the keyboard the input last used and no tap waiting;
 // g_window null. The game starts once and never calls it; the tests, which start many runs in
 // one process, call it at each fresh start.
 void resetProgramState();

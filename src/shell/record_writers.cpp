@@ -20,6 +20,7 @@
 #include "replay/sha256.h"
 #include "replay/world_json.h"
 #include "shell/keepsakes.h"
+#include "shell/language.h"
 #include "shell/options.h"
 #include "shell/replay_reader.h"
 
@@ -132,12 +133,12 @@ bool reserveRecording(std::string& path) {
     const std::string folder = recordingsFolder();
     std::string why = "the player's data folder is unknown";
     if (folder.empty() || !reserveNewFile(folder, dateTimeStem(), ".rec", reservedRecording, why)) {
-        std::fprintf(stderr, "trovenza: cannot make a recording in \"%s\": %s\n", messageValue(folder).c_str(),
+        std::fprintf(stderr, shellText(ShellText::CannotMakeRecording), messageValue(folder).c_str(),
                      why.c_str());
         return false;
     }
     path = reservedRecording;
-    std::fprintf(stderr, "trovenza: recording to \"%s\"\n", messageValue(path).c_str());
+    std::fprintf(stderr, shellText(ShellText::RecordingTo), messageValue(path).c_str());
     return true;
 }
 
@@ -151,7 +152,7 @@ bool openFiles() {
             path = absolutePath(g_options.recordPath);
         }
         if (!beginReplacing(path, recordFile, why)) {
-            std::fprintf(stderr, "trovenza: cannot write the recording \"%s\": %s\n", messageValue(path).c_str(), why.c_str());
+            std::fprintf(stderr, shellText(ShellText::CannotWriteRecording), messageValue(path).c_str(), why.c_str());
             return false;
         }
     }
@@ -159,7 +160,7 @@ bool openFiles() {
         // Tried now so that a path that cannot be written fails before the game, not after.
         dumpPath = absolutePath(g_options.dumpWorldPath);
         if (!canReplace(dumpPath, why)) {
-            std::fprintf(stderr, "trovenza: cannot write the world \"%s\": %s\n", messageValue(dumpPath).c_str(), why.c_str());
+            std::fprintf(stderr, shellText(ShellText::CannotWriteWorld), messageValue(dumpPath).c_str(), why.c_str());
             return false;
         }
         g_soundLogOn = true;

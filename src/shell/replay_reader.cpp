@@ -16,6 +16,7 @@
 #include "replay/script.h"
 #include "replay/sha256.h"
 #include "shell/comforts.h"
+#include "shell/language.h"
 #include "shell/options.h"
 
 namespace {
@@ -55,8 +56,7 @@ bool playableHere(const std::string& path) {
     const std::string name = path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : std::string();
     if (!name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos)
         return true;
-    std::fprintf(stderr, "trovenza: cannot play \"%s\": only the recordings that come with the game can be "
-                         "played here (%s/NAME)\n", messageValue(path).c_str(), folder.c_str());
+    std::fprintf(stderr, shellText(ShellText::CannotPlayHere), messageValue(path).c_str(), folder.c_str());
     return false;
 }
 
@@ -65,7 +65,7 @@ bool readReplay(const std::string& path) {
     const char* why = nullptr;
     std::FILE* file = openDataFile(path.c_str(), "rb", &why);
     if (file == nullptr) {
-        std::fprintf(stderr, "trovenza: cannot read the recording \"%s\": %s\n", messageValue(path).c_str(), why);
+        std::fprintf(stderr, shellText(ShellText::CannotReadRecording), messageValue(path).c_str(), why);
         return false;
     }
     ScriptReader check(file);
@@ -95,7 +95,7 @@ const ScriptStep* nextRecordedStep() {
             --replay.stepsLeft;
             replay.hasPending = true;
         } else {
-            std::fprintf(stderr, "trovenza: %s changed while it was played: %s\n", messageValue(replay.path).c_str(),
+            std::fprintf(stderr, shellText(ShellText::ChangedWhilePlayed), messageValue(replay.path).c_str(),
                          replay.reader.error().empty() ? "it ends sooner" : replay.reader.error().c_str());
             replay.stepsLeft = 0;
             replay.failed = true;

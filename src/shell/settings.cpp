@@ -9,6 +9,7 @@
 
 #include "files/settings_text.h"
 #include "platform/platform.h"
+#include "shell/language.h"
 #include "shell/settings_file.h"
 #include "platform/worker_thread.h"
 #include "shell/option_table.h"
@@ -45,7 +46,7 @@ SettingsWrites& writes() {
 // With the worker's lock held (or no worker at all).
 void warnOnce(const std::string& reason) {
     SettingsWrites& w = writes();
-    if (!w.failedOnce) std::fprintf(stderr, "trovenza: settings %s not written: %s\n", w.where.c_str(), reason.c_str());
+    if (!w.failedOnce) std::fprintf(stderr, shellText(ShellText::SettingsNotWritten), w.where.c_str(), reason.c_str());
     w.failedOnce = true;
 }
 

@@ -9,6 +9,7 @@ set(TROVENZA_SHELL_SOURCES
   src/shell/data_folder.cpp
   src/shell/options.cpp
   src/shell/option_table.cpp
+  src/shell/language.cpp
   src/shell/comforts.cpp
   src/shell/options_screen.cpp
   src/shell/display_choice.cpp
@@ -47,8 +48,11 @@ if(TROVENZA_TESTS)
     tests/platform/test_settings.cpp
     tests/platform/test_keepsakes.cpp
     tests/platform/test_window_display.cpp
+    tests/platform/test_language.cpp
   )
   target_link_libraries(shell_tests PRIVATE
     trovenza_shell trovenza_game trovenza_null_platform GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(shell_tests DISCOVERY_TIMEOUT 60)
+  # Without a locale of Spanish or English, whatever the machine is set to: the tests that
+  # want one set it themselves.
+  gtest_discover_tests(shell_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "LC_ALL=C")
 endif()

@@ -6,7 +6,8 @@
   sanitized build, whose exit scans the heap for leaks).
 - The default: full screen at the desktop's resolution, the field filling the centred 4:3
   area (x 240..1680) with black bars either side.
-- --mode-switch: the screen has no 800 x 600 mode, so the message and exit status 1.
+- --mode-switch: the screen has no 800 x 600 mode, so the message and exit status 1 (given,
+  the switch is not traded for the scaled full screen, as a kept one is: e2e_mode_fallback.py).
 - --window: an 800 x 600 window; resized by xdotool to 1000 x 750 the picture follows it;
   Alt+Enter goes full screen (the picture scaled into the centred area) and back, and so
   does F11.
@@ -30,6 +31,9 @@ from e2e_sdl import Failure, log, run  # noqa: E402
 SCREEN_W, SCREEN_H = 1920, 1080
 XVFB_ARGS = f"-screen 0 {SCREEN_W}x{SCREEN_H}x24 -noreset"
 STEP_TIMEOUT_S = 20.0
+# What a refused switch says, and what a kept one that falls back says instead.
+REFUSED = "ERROR: Modo de visualización no compatible"
+MISSING = "Trovenza: Esta pantalla no tiene el modo de 800 x 600"
 NO_DISPLAY_LIMIT_S = e2e_sdl.SANITIZED_EXIT_LIMIT_S if e2e_sdl.SANITIZED else 1.0
 
 
@@ -131,6 +135,14 @@ class Game:
             time.sleep(0.1)
         raise Failure(f"{self.name}: the window stayed {g[2]} x {g[3]}, not {width} x {height}")
 
+    def escape(self):
+        """Holds Escape until the game ends; its status."""
+        run(["xdotool", "keydown", "Escape"])
+        try:
+            return self.process.wait(timeout=STEP_TIMEOUT_S)
+        finally:
+            run(["xdotool", "keyup", "Escape"], check=False)
+
     def fps(self):
         return run(["xdotool", "getwindowname", self.window], check=False).stdout.strip()
 
@@ -231,7 +243,8 @@ def mode_switch_refused(binary):
     log("--mode-switch on a screen without an 800 x 600 mode")
     result = subprocess.run([binary, "--mode-switch"], cwd=os.path.dirname(binary), env=game_env(),
                             capture_output=True, text=True, timeout=60, stdin=subprocess.DEVNULL)
-    if result.returncode != 1 or "ERROR: Modo de visualización no compatible" not in result.stderr:
+    # Given, the switch is refused: the run does not fall back on the scaled full screen.
+    if result.returncode != 1 or REFUSED not in result.stderr or MISSING in result.stderr:
         raise Failure(f"--mode-switch: status {result.returncode}, stderr {result.stderr!r}")
     log("  refused: the message, then status 1")
 
@@ -283,15 +296,21 @@ def window_mode(binary, out):
         game.stop()
 
 
-def window_fits(binary, out):
-    log("a kept window size larger than the screen")
-    env = game_env()
+def keep_settings(env, text):
+    """The settings file of the game's environment, holding text; its path."""
     folder = os.path.join(env["XDG_CONFIG_HOME"], "trovenza")
     os.makedirs(folder, exist_ok=True)
     conf = os.path.join(folder, "trovenza.conf")
-    kept = "display = window\nwindow-size = 2400x1500\n"
     with open(conf, "w") as f:
-        f.write(kept)
+        f.write(text)
+    return conf
+
+
+def window_fits(binary, out):
+    log("a kept window size larger than the screen")
+    env = game_env()
+    kept = "display = window\nwindow-size = 2400x1500\n"
+    conf = keep_settings(env, kept)
     game = Game(binary, [], out, "fits", env=env)
     try:
         game.wait_first_frame()

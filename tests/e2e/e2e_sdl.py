@@ -301,6 +301,10 @@ def game_env(extra):
     if preload:
         env["LD_PRELOAD"] = preload
         env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0:intercept_tls_get_addr=0"
+    # The game speaks the locale's language: without one it is the game as it always was,
+    # whatever the machine running the tests is set to. A test that wants one gives LANG.
+    for variable in ("LC_ALL", "LC_MESSAGES", "LANG"):
+        env.pop(variable, None)
     env.update(extra)
     return env
 

@@ -140,8 +140,10 @@ def validate(prefix):
     text = open(entry, encoding="utf-8").read()
     if f"Icon={APP_ID}\n" not in text or "Categories=Game;ArcadeGame;\n" not in text:
         raise Failure(f"{entry}: icon or categories not as installed")
-    # The window's class (checked against the running game by e2e_settings) and the action.
-    action = "[Desktop Action skip-intro]\nName=Jugar sin la introducción\nExec=trovenza --skip-intro\n"
+    # The window's class (checked against the running game by e2e_settings) and the action, in
+    # English with its Spanish name beside it, as the entry's own words are.
+    action = ("[Desktop Action skip-intro]\nName=Play without the intro\nName[es]=Jugar sin la introducción\n"
+              "Exec=trovenza --skip-intro\n")
     if "StartupWMClass=trovenza\n" not in text or "Actions=skip-intro;\n" not in text or action not in text:
         raise Failure(f"{entry}: StartupWMClass or the action that skips the intro missing")
     out = run(["appstreamcli", "validate", "--no-net", "--explain",

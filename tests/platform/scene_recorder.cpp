@@ -24,8 +24,9 @@ void drawPausedText(bool dimmed) { scene.pausedFrames.push_back(dimmed); }
 void drawLevelDisplay(int32_t level, int32_t clearedLevel) { scene.levelDisplays.emplace_back(level, clearedLevel); }
 void buildFont() {}
 void printText(const char*, ...) {}
-void drawOptionsScreen(const OptionsScreenLine* lines, int count) {
+void drawOptionsScreen(const OptionsScreenLine* lines, int count, InputKind input) {
     ++scene.optionsScreensDrawn;
+    scene.optionsScreenInput = input;
     scene.optionsScreenLines.clear();
     for (int i = 0; i < count; ++i)
         scene.optionsScreenLines.push_back((lines[i].selected ? "> " : "") + std::string(lines[i].label) + ": " +

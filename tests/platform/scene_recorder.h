@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "input/input_used.h"
+
 struct DrawnFrame {
     unsigned tick;
     float playerX;
@@ -18,6 +20,7 @@ struct SceneRecorder {
     int optionsScreensDrawn = 0;
     // The last options screen drawn, a line a row: "label: value", "> " before the selected one.
     std::vector<std::string> optionsScreenLines;
+    InputKind optionsScreenInput = InputKind::Keys;  // the input its footer was for
     int soundOffMarksDrawn = 0;
     int keysHintsDrawn = 0;
     std::vector<bool> pausedFrames;  // each paused frame drawn: true where dimmed

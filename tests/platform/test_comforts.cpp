@@ -2,6 +2,8 @@
 // Pause, mute and the intro skip, against hand-moved clocks and held keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <initializer_list>
@@ -13,6 +15,7 @@
 #include "game/world.h"
 #include "input/input_devices.h"
 #include "input/key_map.h"
+#include "input/input_used.h"
 #include "platform/null/fake_clock.h"
 #include "platform/null/null_platform.h"
 #include "platform/null/sound_recorder.h"
@@ -43,6 +46,7 @@ struct Pass {
     bool minimised = false;
     int messages = 0;  // handled in this pass, which then draws no frame
     std::vector<std::pair<int, int>> presses = {};  // key, times: counted by the platform
+    std::vector<FrameTap> taps = {};                 // fingers on the picture, in the frame's units
 };
 
 // Runs the loop past the intro, one frame per pass, and quits after the last. The update
@@ -65,6 +69,7 @@ void runPasses(const std::vector<Pass>& script) {
         g_nullPlatform.waitingMessages += script[pass].messages;
         std::memset(g_nullPlatform.keyPresses, 0, sizeof g_nullPlatform.keyPresses);
         for (const auto& [key, times] : script[pass].presses) g_nullPlatform.keyPresses[key] = static_cast<uint8_t>(times);
+        for (const FrameTap& tap : script[pass].taps) frameTapped(tap.x, tap.y);
     };
     mainLoop();
 }
@@ -287,7 +292,7 @@ TEST_F(Comforts, OptionsScreenShowsItsRowsInOrder) {
     EXPECT_EQ(scene.optionsScreenLines,
               (std::vector<std::string>{"Pantalla: ventana", "> Volumen: 100", "Sonido: si", "Saltar la intro: no",
                                         "Pausa al perder foco: no", "Nivel en pantalla: no", "Pausa oscura: si",
-                                        "Sincronia vertical: si"}));
+                                        "Sincronia vertical: si", "Idioma: castellano"}));
 }
 
 // Presses the platform counts (Downs that reached it together, in one frame) move a row each,
@@ -299,7 +304,7 @@ TEST_F(Comforts, OptionsScreenMovesARowForEachCountedPress) {
         const char* marked;
     } cases[] = {
         {DIK_DOWN, 0, "> Volumen"}, {DIK_DOWN, 1, "> Volumen"}, {DIK_DOWN, 3, "> Saltar la intro"},
-        {DIK_UP, 0, "> Sincronia vertical"}, {DIK_UP, 2, "> Pausa oscura"},
+        {DIK_UP, 0, "> Idioma"}, {DIK_UP, 2, "> Sincronia vertical"},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -358,8 +363,8 @@ TEST_F(Comforts, OptionsScreenGivesAnActionItsKey) {
         EXPECT_EQ(g_keyMap.keys[ACTION_FIRE], c.fire) << c.what;
         EXPECT_EQ(g_keyMap.keys[ACTION_BOOST], c.boost) << c.what;
         EXPECT_EQ(g_options.keyMap.keys[ACTION_FIRE], c.fire) << c.what;
-        EXPECT_EQ(optionsRowValue(11), c.shown) << c.what;
-        if (g_optionsScreen.row == 11) {
+        EXPECT_EQ(optionsRowValue(12), c.shown) << c.what;
+        if (g_optionsScreen.row == 12) {
             ASSERT_EQ(scene.optionsScreenLines.size(), 8u) << c.what;
             EXPECT_EQ(scene.optionsScreenLines.front(), "Tecla izquierda: Left") << c.what;
         }
@@ -394,12 +399,14 @@ TEST_F(Comforts, OptionsScreenChangesTakeEffectAndAreKept) {
         {"M mutes here too, on any row", {{DIK_DOWN}, {DIK_M}}, true, "mute = on\n", "ventana", 0},
         {"M twice, and held from one frame to the next", {{DIK_M}, {DIK_M}, {DIK_M}}, true, "mute = on\n", "ventana", 0},
         {"skip the intro", {{DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN}, {DIK_RIGHT}}, true, "skip-intro = on\n", "ventana", 0},
-        {"pause when the focus goes", {{DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_LEFT}}, true,
+        {"pause when the focus goes", {{DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_LEFT}}, true,
          "pause-on-focus-loss = on\n", "ventana", 0},
-        {"vsync, up from the first row", {{DIK_UP}, {DIK_RETURN}}, true, "vsync = off\n", "ventana", 0},
-        {"the paused picture as it is, up two rows", {{DIK_UP}, {DIK_UP}, {DIK_SPACE}}, true, "dim-pause = off\n",
+        {"the language, up from the first row: at the next start", {{DIK_UP}, {DIK_RIGHT}}, true, "language = en\n",
          "ventana", 0},
-        {"the level display, up three rows", {{DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_RIGHT}}, true,
+        {"vsync, up two rows", {{DIK_UP}, {DIK_UP}, {DIK_RETURN}}, true, "vsync = off\n", "ventana", 0},
+        {"the paused picture as it is, up three rows", {{DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_SPACE}}, true,
+         "dim-pause = off\n", "ventana", 0},
+        {"the level display, up four rows", {{DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_RIGHT}}, true,
          "level-display = on\n", "ventana", 0},
         {"down, up, down: the volume, already at its top", {{DIK_DOWN}, {DIK_UP}, {DIK_DOWN}, {DIK_RIGHT}}, true, "",
          "ventana", 0},
@@ -432,6 +439,7 @@ TEST_F(Comforts, OptionsScreenChangesTakeEffectAndAreKept) {
         EXPECT_EQ(g_options.levelDisplay, has("level-display = on\n")) << c.what;
         EXPECT_EQ(g_options.dimPause, !has("dim-pause = off\n")) << c.what;
         EXPECT_EQ(g_nullPlatform.vsyncSet, has("vsync = off\n") ? std::vector<bool>{false} : std::vector<bool>{}) << c.what;
+        EXPECT_EQ(optionsRowValue(8), has("language = en\n") ? "English (al reiniciar)" : "castellano") << c.what;
         EXPECT_EQ(player.playerX, 100.0f) << c.what << ": the game moved under the screen";
     }
     keepSettings("", "test");
@@ -453,6 +461,46 @@ TEST_F(Comforts, TheDisplayRowShowsWhatAltEnterKept) {
         EXPECT_EQ(optionsRowValue(0), shown);
         EXPECT_EQ(g_nullPlatform.savedSettings.back(),
                   std::string("display = ") + (g_window->fullscreen ? "fullscreen" : "window") + "\n");
+    }
+    keepSettings("", "test");
+}
+
+// The switched display is offered only where the display has the mode: without it left and
+// right go round the other two, from a window run, each change kept and shown.
+TEST_F(Comforts, TheDisplayRowOffersTheSwitchOnlyWhereTheDisplayHasIt) {
+    const struct {
+        bool offered;
+        std::vector<std::vector<int>> presses;
+        std::string written;
+        std::string shown;
+    } cases[] = {
+        {true, {{DIK_LEFT}}, "display = mode-switch\n", "cambio de modo (al reiniciar)"},
+        {true, {{DIK_RIGHT}, {DIK_RIGHT}}, "display = mode-switch\n", "cambio de modo (al reiniciar)"},
+        {false, {{DIK_LEFT}}, "display = fullscreen\n", "pantalla completa"},
+        {false, {{DIK_RIGHT}, {DIK_RIGHT}}, "display = window\n", "ventana"},
+        {false, {{DIK_RETURN}, {DIK_RETURN}, {DIK_SPACE}}, "display = fullscreen\n", "pantalla completa"},
+        {false, {{DIK_RIGHT}, {DIK_LEFT}, {DIK_LEFT}}, "display = fullscreen\n", "pantalla completa"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        g_options.display = DisplayMode::Window;
+        g_window->fullscreen = false;
+        g_nullPlatform.displaySwitchable = true;
+        g_nullPlatform.switchedModeOffered = c.offered;
+        keepSettings("", "test");
+        std::vector<Pass> script = {{1000, {}}, {1016, {DIK_F1}}, {1032, {}}};
+        uint32_t timer = 1032;
+        for (const std::vector<int>& keys : c.presses) {
+            script.push_back({timer += 16, keys});
+            script.push_back({timer += 16, {}});
+        }
+        runPasses(script);
+        ASSERT_FALSE(g_nullPlatform.savedSettings.empty()) << c.offered;
+        const std::vector<std::string>& saved = g_nullPlatform.savedSettings;
+        EXPECT_TRUE(c.offered || std::find(saved.begin(), saved.end(), "display = mode-switch\n") == saved.end())
+            << "the switch chosen where the display has no mode";
+        EXPECT_EQ(g_nullPlatform.savedSettings.back(), c.written) << c.offered << " " << c.presses.size();
+        EXPECT_EQ(optionsRowValue(0), c.shown) << c.offered << " " << c.presses.size();
     }
     keepSettings("", "test");
 }
@@ -584,6 +632,79 @@ TEST_F(Comforts, OpeningTheOptionsScreenEndsTheHintAndIsKept) {
     }
     EXPECT_EQ(scene.keysHintsDrawn, 1);
     keepSettings("", "test");
+}
+
+// A finger on the screen's picture, at a row's label, its < and > and its value. The rows'
+// lines stand 28 units apart from 510 down; Volumen's value "< 100 >" from x = 336.
+FrameTap onRow(int row, float x) { return {x, 510.0f - 28.0f * static_cast<float>(row) + 5.0f}; }
+constexpr float LABEL = 100.0f, LESS = 340.0f, VALUE = 372.0f, MORE = 600.0f;
+
+// Taps select a row and change it as the keys do, each kept; the close box closes the screen
+// as F1 does, and the game goes on. Taps made before the screen opened, off its rows or after
+// it closed act on nothing; a frame takes the first eight.
+TEST_F(Comforts, OptionsScreenByTouch) {
+    const struct {
+        const char* what;
+        std::vector<std::vector<FrameTap>> taps;  // a frame each, after the screen has opened
+        const char* marked;
+        std::string written;
+        bool open;
+    } cases[] = {
+        {"a label selects its row", {{onRow(3, LABEL)}}, "> Saltar la intro", "", true},
+        {"a switch's value turns it over", {{onRow(3, VALUE)}}, "> Saltar la intro", "skip-intro = on\n", true},
+        {"its < too", {{onRow(4, LESS)}}, "> Pausa al perder foco", "pause-on-focus-loss = on\n", true},
+        {"the volume's value goes round, as Enter", {{onRow(1, VALUE)}}, "> Volumen", "volume = 0\n", true},
+        {"its < a step down, its > a step up", {{onRow(1, LESS)}, {onRow(1, LESS)}, {onRow(1, MORE)}}, "> Volumen",
+         "volume = 90\n", true},
+        {"> as far as the frame's edge", {{onRow(1, LESS)}, {onRow(1, 799.0f)}}, "> Volumen", "volume = 100\n", true},
+        {"the last row", {{onRow(7, VALUE)}}, "> Sincronia vertical", "vsync = off\n", true},
+        {"two taps in one frame", {{onRow(2, LABEL), onRow(5, MORE)}}, "> Nivel en pantalla", "level-display = on\n",
+         true},
+        {"eight a frame", {std::vector<FrameTap>(12, onRow(1, LESS))}, "> Volumen", "volume = 20\n", true},
+        {"between the rows and the keys' lists", {{{400.0f, 300.0f}}}, "> Pantalla", "", true},
+        {"off the frame", {{{-20.0f, 510.0f}, {900.0f, 482.0f}, {400.0f, 700.0f}}}, "> Pantalla", "", true},
+        {"not a number", {{{NAN, 482.0f}, {372.0f, NAN}}}, "> Pantalla", "", true},
+        {"the close box", {{{766.0f, 562.0f}, onRow(3, VALUE)}}, "> Pantalla", "", false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        g_nullPlatform.displaySwitchable = true;
+        keepSettings("", "test");
+        // Tapped in play, before F1: on the game, not on the screen.
+        std::vector<Pass> script = {{1000, {}, true, false, 0, {}, {onRow(3, VALUE)}}, {1016, {DIK_F1}}, {1032, {}}};
+        uint32_t timer = 1032;
+        for (const std::vector<FrameTap>& taps : c.taps) script.push_back({timer += 16, {}, true, false, 0, {}, taps});
+        script.push_back({timer += 16, {}});
+        runPasses(script);
+        std::string marked;
+        for (const std::string& line : scene.optionsScreenLines)
+            if (line.rfind("> ", 0) == 0) marked = line.substr(0, line.find(':'));
+        EXPECT_EQ(marked, c.open ? c.marked : "> Pantalla") << c.what;
+        EXPECT_EQ(g_nullPlatform.savedSettings.empty() ? "" : g_nullPlatform.savedSettings.back(), c.written) << c.what;
+        EXPECT_EQ(g_optionsScreen.open, c.open) << c.what;
+        EXPECT_EQ(scene.optionsScreenInput, InputKind::Touch) << c.what;
+    }
+    keepSettings("", "test");
+}
+
+// The closed screen lets the game go on at once, as F1 does.
+TEST_F(Comforts, OptionsScreenClosedByTouchResumes) {
+    runPasses({{1000, {DIK_RIGHT}}, {1016, {DIK_RIGHT, DIK_F1}}, {1032, {DIK_RIGHT}},
+               {1048, {DIK_RIGHT}, true, false, 0, {}, {{766.0f, 562.0f}}}, {1064, {DIK_RIGHT}}});
+    EXPECT_EQ(drawnPlayerX(), (std::vector<float>{100.0f, 104.0f, 104.0f, 104.0f, 108.0f}));
+    EXPECT_FALSE(g_optionsScreen.open);
+}
+
+// The footer is for the input last used: the keyboard until another is.
+TEST_F(Comforts, OptionsScreenFooterForTheInputLastUsed) {
+    for (InputKind used : {InputKind::Keys, InputKind::Pad, InputKind::Touch}) {
+        SetUp();
+        runPasses({{1000, {}}, {1016, {DIK_F1}}, {1032, {}}});
+        EXPECT_EQ(scene.optionsScreenInput, InputKind::Keys);
+        inputUsed(used);
+        drawOptionsScreenIfOpen();
+        EXPECT_EQ(scene.optionsScreenInput, used);
+    }
 }
 
 }  // namespace

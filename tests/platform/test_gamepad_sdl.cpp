@@ -14,6 +14,7 @@
 #include "input/key_map.h"
 #include "input/pad_map.h"
 #include "platform/keys_now.h"
+#include "input/input_used.h"
 #include "platform/gl_window.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
@@ -180,17 +181,17 @@ TEST_F(GamepadSdl, ThePlayersKeysLeaveThePadAsItIs) {
 TEST_F(GamepadSdl, APadButtonGivenOnTheOptionsScreen) {
     const uint8_t noKeys[256] = {};
     openOptionsScreen(noKeys);
-    g_optionsScreen.row = 19;  // under the settings and the keys: the pad's fire
-    ASSERT_EQ(optionsRowValue(19), "south");
+    g_optionsScreen.row = 20;  // under the settings and the keys: the pad's fire
+    ASSERT_EQ(optionsRowValue(20), "south");
     uint8_t enter[256] = {};
     enter[DIK_RETURN] = 0x80;
     optionsScreenKeys(enter);
-    EXPECT_EQ(optionsRowValue(19), "pulsa un boton");
+    EXPECT_EQ(optionsRowValue(20), "pulsa un boton");
     hold({SDL_CONTROLLER_BUTTON_B}, 0);
     uint8_t keys[256];
     readKeysNow(keys);
     optionsScreenKeys(keys);
-    EXPECT_EQ(optionsRowValue(19), "east");
+    EXPECT_EQ(optionsRowValue(20), "east");
     EXPECT_EQ(g_padMap.controls[ACTION_FIRE], PAD_CONTROL_EAST);
     g_optionsScreen = OptionsScreen{};
 
@@ -239,6 +240,34 @@ TEST_F(GamepadSdl, AGamePlayedWithOtherKeysIsTheSameGame) {
     EXPECT_EQ(remapped.second, byDefault.second);
     EXPECT_LT(byDefault.second.first, 300.0f);  // it moved
     EXPECT_GT(byDefault.second.second, 0u);     // and fired
+}
+
+// The options screen's footer follows the device last used: a pad's button or its stick past
+// the dead zone, or a key's press (not its repeats).
+TEST_F(GamepadSdl, TheDeviceLastUsed) {
+    const auto key = [](Uint8 repeat) {
+        SDL_Event press;
+        SDL_zero(press);
+        press.type = SDL_KEYDOWN;
+        press.key.keysym.scancode = SDL_SCANCODE_DOWN;
+        press.key.repeat = repeat;
+        SDL_PushEvent(&press);
+    };
+    hold({}, 0);  // the poll opens the pad plugged in: its events come from then on
+    g_inputUsed = InputUsed{};
+    hold({SDL_CONTROLLER_BUTTON_B}, 0);  // standing for no key, but the pad is in the hands
+    EXPECT_EQ(g_inputUsed.last, InputKind::Pad);
+    key(0);
+    hold({}, 0);
+    EXPECT_EQ(g_inputUsed.last, InputKind::Keys);
+    hold({}, 9000);  // inside the dead zone
+    EXPECT_EQ(g_inputUsed.last, InputKind::Keys);
+    hold({}, -20000);
+    EXPECT_EQ(g_inputUsed.last, InputKind::Pad);
+    key(1);
+    hold({}, 0);
+    EXPECT_EQ(g_inputUsed.last, InputKind::Pad) << "a key's repeat";
+    g_inputUsed = InputUsed{};
 }
 
 // Stick right with A held: the penguin runs right and fires one shot, as with the keys.

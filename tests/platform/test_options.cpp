@@ -179,18 +179,19 @@ TEST(Options, OptionsScreenRowsInTheirOrder) {
     const auto rows = [](bool browser) {
         std::vector<std::string> shown;
         for (const OptionRow* row : optionsScreenRows(browser))
-            shown.push_back(std::string(row->screen.label) + " = " + row->settingsKey);
+            shown.push_back(std::string(row->screen.label.es) + " = " + row->settingsKey);
         return shown;
     };
     EXPECT_EQ(rows(false), (std::vector<std::string>{"Pantalla = display", "Volumen = volume", "Sonido = mute",
                                                      "Saltar la intro = skip-intro",
                                                      "Pausa al perder foco = pause-on-focus-loss",
                                                      "Nivel en pantalla = level-display",
-                                                     "Pausa oscura = dim-pause", "Sincronia vertical = vsync"}));
+                                                     "Pausa oscura = dim-pause", "Sincronia vertical = vsync",
+                                                     "Idioma = language"}));
     EXPECT_EQ(rows(true), (std::vector<std::string>{"Volumen = volume", "Sonido = mute", "Saltar la intro = skip-intro",
                                                     "Pausa al perder foco = pause-on-focus-loss",
                                                     "Nivel en pantalla = level-display",
-                                                    "Pausa oscura = dim-pause"}));
+                                                    "Pausa oscura = dim-pause", "Idioma = language"}));
 }
 
 TEST(Options, EnvironmentUnderTheCommandLine) {

@@ -49,7 +49,9 @@ TEST_F(WindowDisplay, EachPressSwitchesOnce) {
         {"F11 pressed twice", f11Twice, true, true, 2},
         {"Alt+Enter, the left Alt", {{DIK_LMENU, DIK_RETURN}}, true, true, 1},
         {"Alt+Enter, the right Alt, held", {{DIK_RMENU, DIK_RETURN}, {DIK_RMENU, DIK_RETURN}}, true, true, 1},
+        {"Alt, then Enter tapped as Alt is let go", {{DIK_LMENU}, {DIK_RETURN}}, true, true, 1},
         {"Enter alone", {{DIK_RETURN}, {}, {DIK_NUMPADENTER}}, true, true, 0},
+        {"Alt let go a frame before Enter", {{DIK_LMENU}, {}, {DIK_RETURN}}, true, true, 0},
         {"Alt alone", {{DIK_LMENU}, {DIK_RMENU}}, true, true, 0},
         {"a display that cannot change", f11Twice, true, false, 0},
         {"keys the page reads itself", f11Twice, false, true, 0},
@@ -124,6 +126,63 @@ TEST_F(WindowDisplay, AKeptSizeOpensWithinTheScreen) {
     saveSettledSettings(true);
     ASSERT_FALSE(g_nullPlatform.savedSettings.empty());
     EXPECT_EQ(g_nullPlatform.savedSettings.back(), "window-size = 1200x900\n");
+}
+
+// A switched display kept in the settings file, on a display without the mode: one message,
+// the scaled full screen, no quit, the file as it was. Given on the command line or in
+// TROVENZA_OPTIONS, the switch is asked for and refused as it always was.
+TEST_F(WindowDisplay, AKeptSwitchWithoutTheModeStartsScaled) {
+    struct Case {
+        const char* settings;
+        const char* environment;
+        std::vector<std::string> words;
+        bool offered;
+        WindowKind opened;
+        bool fallsBack;  // the message, and the run's display is the scaled one
+        bool quits;      // the refused switch's quit, status 1
+    };
+    const Case cases[] = {
+        {"display = mode-switch\n", nullptr, {}, false, WindowKind::ScaledFullscreen, true, false},
+        {"display = mode-switch\n", nullptr, {}, true, WindowKind::SwitchedMode, false, false},
+        {"display = window\ndisplay = mode-switch\n", nullptr, {}, false, WindowKind::ScaledFullscreen, true, false},
+        {"", nullptr, {"--mode-switch"}, false, WindowKind::SwitchedMode, false, true},
+        {"display = window\n", nullptr, {"--mode-switch"}, false, WindowKind::SwitchedMode, false, true},
+        {"display = mode-switch\n", nullptr, {"--mode-switch"}, false, WindowKind::SwitchedMode, false, true},
+        {"display = mode-switch\n", "--mode-switch", {}, false, WindowKind::SwitchedMode, false, true},
+        {"display = mode-switch\n", nullptr, {"--fullscreen"}, false, WindowKind::ScaledFullscreen, false, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        g_nullPlatform.switchedModeOffered = c.offered;
+        std::vector<std::string> words{"trovenza"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        g_options = Options{};
+        const std::string settings = c.settings;
+        ASSERT_EQ(readOptions(static_cast<int>(argv.size()), argv.data(), c.environment, &settings, "test",
+                              g_options, stdout, stderr),
+                  OptionsOutcome::Run);
+        keepSettings(settings, "test");
+
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(g_window->create("Trovenza", 800, 600, 16, true)) << c.settings;
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string what = std::string(c.settings) + (c.environment ? c.environment : "") +
+                                 (c.words.empty() ? "" : c.words[0]) + (c.offered ? " offered" : "");
+        EXPECT_EQ(g_nullPlatform.kindOpened, c.opened) << what;
+        EXPECT_EQ(said, c.fallsBack ? "Trovenza: Esta pantalla no tiene el modo de 800 x 600: el juego se abre a "
+                                      "pantalla completa, escalado. Con F1 se puede elegir otra pantalla.\n"
+                                    : "")
+            << what;
+        EXPECT_EQ(g_nullPlatform.quitPosted, c.quits) << what;
+        EXPECT_EQ(g_nullPlatform.quitCode, c.quits ? 1 : 0) << what;
+        EXPECT_EQ(g_options.display == DisplayMode::Desktop, c.opened == WindowKind::ScaledFullscreen) << what;
+        g_window->swapBuffers();
+        g_window->kill();
+        saveSettledSettings(true);
+        EXPECT_TRUE(g_nullPlatform.savedSettings.empty()) << what << ": the kept line is left as it is";
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "render/frame.h"
 #include "render/keys_hint_draw.h"
 #include "render/level_display_draw.h"
+#include "render/options_screen_draw.h"
 #include "render/offscreen.h"
 
 namespace {
@@ -83,6 +84,43 @@ TEST_F(Overlays, KeysHintAtTheTopBetweenTheCorners) {
     EXPECT_EQ(changedOutside, 0);
     EXPECT_GT(white, 150);
     EXPECT_GT(black, 260 * 24 / 2);
+}
+
+// The options screen for each input: the pad's differs from the keys' in its last line alone;
+// the touch screen's also in each row's value, between < and >, and in the close box.
+TEST_F(Overlays, OptionsScreenForTheInputLastUsed) {
+    const OptionsScreenLine lines[] = {{"Volumen", "100", true}, {"Sonido", "si", false}, {"Pausa oscura", "no", false}};
+    const auto drawn = [&](InputKind input) {
+        picture();
+        drawOptionsScreen(lines, 3, input);
+        expectStateKept("after the options screen");
+        return gl_.pixels();
+    };
+    const std::vector<Rgb> keys = drawn(InputKind::Keys);
+    for (InputKind input : {InputKind::Pad, InputKind::Touch}) {
+        const std::vector<Rgb> other = drawn(input);
+        int footer = 0, values = 0, box = 0, elsewhere = 0;
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                const size_t at = static_cast<size_t>(y) * 800 + x;
+                if (other[at] == keys[at]) continue;
+                if (y < 44) {
+                    ++footer;
+                } else if (inside(x, y, 336, 501 - 28 * 2, 800, 529 - 28)) {
+                    ++values;  // the rows not selected
+                } else if (inside(x, y, 744, 540, 788, 584)) {
+                    ++box;
+                } else {
+                    ++elsewhere;
+                }
+            }
+        }
+        const bool touch = input == InputKind::Touch;
+        EXPECT_GT(footer, 100) << static_cast<int>(input);
+        EXPECT_EQ(values > 0, touch) << static_cast<int>(input);
+        EXPECT_EQ(box > 100, touch) << static_cast<int>(input);
+        EXPECT_EQ(elsewhere, 0) << static_cast<int>(input);
+    }
 }
 
 }  // namespace

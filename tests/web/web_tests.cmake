@@ -27,23 +27,25 @@ if(TROVENZA_WEB_TESTS AND NOT TROVENZA_SANITIZED)
   # timed tests alone too.
   # web_frames: the frames pixel for pixel against tests/web/frames/; web_touch: the touch
   # buttons on phone-sized screens; web_offline: the first visit's bytes, offline play and
-  # the manifest; web_options_screen: the options screen on F1; web_page: the start screen's
+  # the manifest; web_options_screen: the options screen on F1; web_options_touch: the
+  # options screen by touches alone, and the touch buttons' size and hand; web_page: the start screen's
   # keys and settings, the page's language, a hidden page and another game in the same page;
   # web_again: sixty games in one page, each ended one freed; web_scaling: the canvas as
-  # --scaling asks.
+  # --scaling asks; web_language: the page and the options screen in the browser's language
+  # or the kept one.
   # The glyph table from fonts-liberation's file, whatever fontconfig would answer.
   add_test(NAME web_glyphs
     COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/web_glyphs.py ${TROVENZA_WEB_DIR}/wasm ${TROVENZA_WEB_FONT})
   set_tests_properties(web_glyphs PROPERTIES FIXTURES_REQUIRED web TIMEOUT 60)
 
-  foreach(name web_play web_options web_frames web_touch web_offline web_options_screen web_page web_again
-          web_scaling)
+  foreach(name web_play web_options web_frames web_touch web_offline web_options_screen web_options_touch web_page
+          web_again web_scaling web_language)
     add_test(NAME ${name}
       COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/${name}.py ${TROVENZA_WEB_DIR} ${web_tests_out})
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endforeach()
-  set_tests_properties(web_sim web_play web_options web_frames web_touch web_offline web_options_screen web_page
-    web_again web_scaling PROPERTIES FIXTURES_REQUIRED web TIMEOUT 300)
+  set_tests_properties(web_sim web_play web_options web_frames web_touch web_offline web_options_screen
+    web_options_touch web_page web_again web_scaling web_language PROPERTIES FIXTURES_REQUIRED web TIMEOUT 300)
   # web_keepsakes: a game recorded, downloaded, dropped on the page again and watched to the
   # simulator's world; a picture of the frame; bad recordings refused with their reasons.
   add_test(NAME web_keepsakes

@@ -227,23 +227,28 @@ def check_screen(browser, server, width, height, out_dir):
     return ["%s: %s" % (screen, f) for f in fails]
 
 
-def main():
-    build_dir, out_dir = sys.argv[1:3]
-    os.makedirs(out_dir, exist_ok=True)
+def on_each_screen(build_dir, check):
+    """The failures check(browser, server, width, height) finds on each phone's screen, in a
+    browser for each: one whose touches went to another screen's page sent the next page none."""
     server = Server(build_dir)
     failures = []
     try:
         for width, height in SCREENS:
-            # A browser for each screen: one whose touches went to another screen's page
-            # sent the next page none.
             browser = Browser(1024, 1024)
             try:
-                failures += check_screen(browser, server, width, height, out_dir)
+                failures += check(browser, server, width, height)
             finally:
                 browser.close()
     finally:
         server.close()
-    report(failures)
+    return failures
+
+
+def main():
+    build_dir, out_dir = sys.argv[1:3]
+    os.makedirs(out_dir, exist_ok=True)
+    report(on_each_screen(build_dir, lambda browser, server, width, height:
+                          check_screen(browser, server, width, height, out_dir)))
 
 
 if __name__ == "__main__":

@@ -13,7 +13,10 @@
   while paused keeps a PNG equal to the screen in the user's Pictures\\Trovenza;
 - three Downs 60 ms apart on the options screen (F1) move its marker three rows;
 - P, on a game started again unmanaged (with no window manager, Wine gives only such a
-  window the focus its keyboard needs), then Escape ends it with status 0.
+  window the focus its keyboard needs), then Escape ends it with status 0;
+- `display = mode-switch` kept in the settings file, where Wine's display has no 800 x 600
+  mode: one message, the scaled full screen over the whole screen, status 0 at Escape, the
+  file as it was.
 
 Every step waits for what it checks to show, within a minute: a loaded machine draws
 slowly, and the checks do not depend on how slowly.
@@ -208,6 +211,14 @@ def main():
             time.sleep(0.4)
             run(["xdotool", "keyup", keys], env)
 
+        def escape_status():
+            # Held until the game ends: its status.
+            run(["xdotool", "keydown", "Escape"], env)
+            try:
+                return game.wait(timeout=STEP_S)
+            finally:
+                run(["xdotool", "keyup", "Escape"], env)
+
         def tap(key):
             # Down and up in one go: shorter than any frame.
             run(["xdotool", "keydown", key, "keyup", key], env)
@@ -305,12 +316,34 @@ def main():
         wait_for("the options screen closed", lambda: selected_row(Shot(None)) is None, STEP_S, interval=0.5)
         alive("after the options screen")
 
-        run(["xdotool", "keydown", "Escape"], env)
-        try:
-            status = game.wait(timeout=STEP_S)
-        finally:
-            run(["xdotool", "keyup", "Escape"], env)
+        status = escape_status()
         assert status == 0, f"exit status {status} after Escape"
+
+        # A switched display kept in the settings file, where Wine's display offers no 800 x 600
+        # mode: one message, the scaled full screen, status 0 at Escape, the file as it was.
+        folder = glob.glob(os.path.join(env["WINEPREFIX"], "drive_c", "users", "*", "AppData", "Roaming"))[0]
+        conf = os.path.join(folder, "Trovenza", "trovenza.conf")
+        os.makedirs(os.path.dirname(conf), exist_ok=True)
+        kept = "display = mode-switch\n"
+        with open(conf, "w", newline="") as f:
+            f.write(kept)
+        kept_stderr = os.path.join(out_dir, "kept-switch-stderr.txt")
+        with open(kept_stderr, "wb") as stderr_file:
+            game = subprocess.Popen([wine64, exe, "--skip-intro"], cwd=data_dir, env=env,
+                                    stdout=subprocess.DEVNULL, stderr=stderr_file)
+        wid = wait_for('the "FPS: ..." title of a kept switch', lambda: game.poll() is None and window(), 2 * STEP_S)
+        run(["xdotool", "mousemove", "960", "540"], env)
+        wait_size(SCREEN_W, SCREEN_H)
+        frame_shown(os.path.join(out_dir, "kept-switch"), (0, 0, SCREEN_W, SCREEN_H), "a kept switch, scaled")
+        status = escape_status()
+        assert status == 0, f"a kept switch: exit status {status} after Escape"
+        with open(kept_stderr, encoding="utf-8", errors="replace") as f:
+            said = f.read()
+        assert said.count("Esta pantalla no tiene el modo de 800 x 600") == 1 and "no compatible" not in said, \
+            f"a kept switch: not one message about the missing mode: {said!r}"
+        with open(conf, newline="") as f:
+            assert f.read() == kept, "a kept switch: the settings file changed"
+        print("display = mode-switch kept: one message, scaled full screen, status 0, the file as it was", flush=True)
         print(f"passed in {time.monotonic() - started:.1f} s", flush=True)
         return 0
     finally:

@@ -11,6 +11,7 @@
 
 #include "platform/gl_window.h"
 #include "platform/window_pixels.h"
+#include "platform/window_port.h"
 
 struct NullPlatform {
     // The message queue (events_null.cpp). everyPass runs at the start of every pumpMessage,
@@ -34,6 +35,10 @@ struct NullPlatform {
     uint8_t keyPresses[256] = {};  // the presses counted since the last frame (input_null.cpp)
     bool createSucceeds = true;
     bool refuseDisplayMode = false;  // enterFullscreen posts the quit with SETUP_FAILED_EXIT_CODE
+    // The display has an 800 x 600 mode: without it the switched display is refused, as
+    // refuseDisplayMode refuses it, and the options screen leaves it out.
+    bool switchedModeOffered = true;
+    WindowKind kindOpened = WindowKind::Windowed;  // the kind asked by the last create
     int usableWidth = 0;  // the screen's usable area; 0 x 0: the platform cannot say
     int usableHeight = 0;
     int windowedWidth = 0;  // the window's size asked by the last create

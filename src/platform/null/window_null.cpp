@@ -14,7 +14,8 @@ char handle;  // something for the window's handles to point at
 // The display keys reach the game only where a test asks for them: the scripted keys of
 // the other tests hold Alt+Enter as any other keys.
 WindowAbilities windowAbilities() {
-    return WindowAbilities{true, g_nullPlatform.displayKeys, g_nullPlatform.displaySwitchable, true};
+    return WindowAbilities{true, g_nullPlatform.displayKeys, g_nullPlatform.displaySwitchable, true,
+                           g_nullPlatform.switchedModeOffered};
 }
 
 bool usableWindowArea(int& width, int& height) {
@@ -26,8 +27,11 @@ bool usableWindowArea(int& width, int& height) {
 bool openWindow(WindowKind kind, int windowedWidth, int windowedHeight, uint8_t) {
     g_nullPlatform.windowedWidth = windowedWidth;
     g_nullPlatform.windowedHeight = windowedHeight;
+    g_nullPlatform.kindOpened = kind;
     if (!g_nullPlatform.createSucceeds) return false;
     if (kind != WindowKind::Windowed) g_window->enterFullscreen();
+    // A display without the mode refuses the switch as a real one does.
+    if (kind == WindowKind::SwitchedMode && !g_nullPlatform.switchedModeOffered) postQuit(SETUP_FAILED_EXIT_CODE);
     openNullWindow(*g_window);
     return true;
 }

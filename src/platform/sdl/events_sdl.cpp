@@ -3,6 +3,8 @@
 // no event waits.
 #include <SDL.h>
 
+#include "input/input_used.h"
+#include "input/pad_keys.h"
 #include "platform/gl_window.h"
 #include "platform/events.h"
 #include "platform/window_state.h"
@@ -75,8 +77,13 @@ void handleWindowEvent(const SDL_Event& event) {
         return;
     }
     if (event.type == SDL_KEYDOWN) keyWentDown(event.key.keysym.scancode);
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0) inputUsed(InputKind::Keys);
     if (isDisplayKeyPress(event)) SDL_FilterEvents(unlessDisplayKeyPress, nullptr);
     if (event.type == SDL_CONTROLLERBUTTONDOWN) padButtonWentDown(event.cbutton.button);
+    // The stick counts as used once it is pushed past its dead zone, as it then holds a key.
+    if (event.type == SDL_CONTROLLERAXISMOTION && event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX &&
+        padStickControls(event.caxis.value) != 0)
+        inputUsed(InputKind::Pad);
     if (event.type != SDL_WINDOWEVENT) return;
     switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:

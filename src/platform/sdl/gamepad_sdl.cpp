@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "input/input_used.h"
 #include "input/pad_keys.h"
 #include "platform/sdl/keyboard_sdl.h"
 #include "platform/sdl/sdl_backend.h"
@@ -63,6 +64,7 @@ void followPlugs() {
 // A button tapped between two frames counts as held in the next read, as a key tapped does:
 // as the pad's, never as the keyboard's, whose keys the player may have given other actions.
 void padButtonWentDown(Uint8 button) {
+    inputUsed(InputKind::Pad);
     for (const auto& c : SDL_PAD_CONTROLS)
         if (c.button == button) padTaps |= c.control;
 }

@@ -93,6 +93,12 @@ add_test(NAME e2e_display
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_display.py
           --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e-display)
 set_tests_properties(e2e_display PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+# A switched display kept in the settings, on a 1024 x 768 screen without the mode: the game
+# starts scaled after one message; --mode-switch given is refused as always.
+add_test(NAME e2e_mode_fallback
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_mode_fallback.py
+          --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e-mode-fallback)
+set_tests_properties(e2e_mode_fallback PROPERTIES TIMEOUT 120)
 # The scaling modes at 1366 x 768, 1920 x 1080 and 2560 x 1440, and the keys hint. Alone, as
 # it compares still frames of the READY banner's two seconds.
 add_test(NAME e2e_look
@@ -111,6 +117,10 @@ add_test(NAME e2e_options
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_options.py
           --game $<TARGET_FILE:trovenza> --sim $<TARGET_FILE:trovenza-sim> --out ${CMAKE_BINARY_DIR}/e2e_options)
 set_tests_properties(e2e_options PROPERTIES TIMEOUT 450)
+add_test(NAME e2e_language
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_language.py
+          --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e_language)
+set_tests_properties(e2e_language PROPERTIES TIMEOUT 300)
 
 # The player's keys given on the options screen with real keys, in effect at the next start,
 # the old keys doing nothing, and a recording made with them replayed with the default keys.
@@ -187,7 +197,7 @@ if(TROVENZA_SANITIZED)
   add_library(trovenza_no_dlclose SHARED tests/e2e/no_dlclose.c)
   target_compile_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
   target_link_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
-  set_tests_properties(e2e_sdl e2e_display e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data e2e_endurance e2e_settings e2e_options e2e_remap e2e_keepsakes e2e_locked_settings PROPERTIES
+  set_tests_properties(e2e_sdl e2e_display e2e_mode_fallback e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data e2e_endurance e2e_settings e2e_options e2e_remap e2e_language e2e_keepsakes e2e_locked_settings PROPERTIES
     ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
   set_tests_properties(e2e_look PROPERTIES ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
   add_dependencies(trovenza trovenza_no_dlclose)

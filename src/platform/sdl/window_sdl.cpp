@@ -84,7 +84,28 @@ bool openVideo() {
     return false;
 }
 
-WindowAbilities windowAbilities() { return WindowAbilities{false, true, true, true}; }
+// The display's mode nearest 800 x 600 at the current depth and refresh, into offered; false
+// when the current mode cannot be read (found then says nothing) or none is near.
+static bool closestSwitchedMode(SDL_DisplayMode& offered, bool& found) {
+    found = false;
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) != 0) return false;
+    mode.w = FRAME_WIDTH;
+    mode.h = FRAME_HEIGHT;
+    offered = SDL_DisplayMode{};
+    SDL_ClearError();
+    found = SDL_GetClosestDisplayMode(0, &mode, &offered) != nullptr;
+    return true;
+}
+
+static bool switchedModeOffered() {
+    SDL_DisplayMode offered;
+    bool found = false;
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && closestSwitchedMode(offered, found) && found &&
+           offered.w == FRAME_WIDTH && offered.h == FRAME_HEIGHT;
+}
+
+WindowAbilities windowAbilities() { return WindowAbilities{false, true, true, true, switchedModeOffered()}; }
 
 // The display's bounds less what the desktop keeps for its panels, once video has started.
 bool usableWindowArea(int& w, int& h) {
@@ -245,17 +266,13 @@ bool changeWindowKind(WindowKind kind) {
 }
 
 void GLWindow::enterFullscreen() {
-    SDL_DisplayMode mode;
-    if (SDL_GetCurrentDisplayMode(0, &mode) != 0) {
+    // Always 800 x 600, whatever the window's size; depth and refresh stay the current ones.
+    SDL_DisplayMode offered;
+    bool found = false;
+    if (!closestSwitchedMode(offered, found)) {
         windowError("Fallo al enumerar los display settings", BOX_ICON_INFORMATION);
         return;
     }
-    // Always 800 x 600, whatever the window's size; depth and refresh stay the current ones.
-    mode.w = FRAME_WIDTH;
-    mode.h = FRAME_HEIGHT;
-    SDL_DisplayMode offered;
-    SDL_ClearError();
-    const bool found = SDL_GetClosestDisplayMode(0, &mode, &offered) != nullptr;
     if (!found || offered.w != FRAME_WIDTH || offered.h != FRAME_HEIGHT) {
         char closest[64];
         std::snprintf(closest, sizeof closest, "the closest mode is %d x %d", offered.w, offered.h);

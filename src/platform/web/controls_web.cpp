@@ -2,9 +2,11 @@
 // The keys held through the page's other controls: the on-screen buttons of a touch screen
 // (the page keeps which are held, by their names: besides the keys of play, M for the sound
 // and F1 for the options) and gamepads, read through the Gamepad API and mapped to keys as on
-// the desktop (input/pad_keys.h).
+// the desktop (input/pad_keys.h); and the taps on the picture, which the page places in the
+// frame.
 #include <emscripten.h>
 
+#include "input/input_used.h"
 #include "input/pad_keys.h"
 #include "platform/web/web_page.h"
 
@@ -62,9 +64,20 @@ EM_JS(int, heldPadButtons, (int stickLeft, int stickRight), {
     return bits;
 });
 
+// A button held now that was not at the last read is the kind of input used.
+void noteUsed(InputKind kind, int held, int& before) {
+    if ((held & ~before) != 0) inputUsed(kind);
+    before = held;
+}
+
 }  // namespace
 
+// A finger on the canvas, at (x, y) of the frame (800 x 600, y up from the bottom).
+extern "C" EMSCRIPTEN_KEEPALIVE void webFrameTapped(float x, float y) { frameTapped(x, y); }
+
 void addControlKeys(uint8_t keys[256]) {
+    static int buttonsBefore = 0;
+    static int padBefore = 0;
     static bool named = false;
     if (!named) {
         named = true;
@@ -72,10 +85,12 @@ void addControlKeys(uint8_t keys[256]) {
             nameControlBit(PAGE_BUTTONS[i].name, 1 << i);
     }
     const int buttons = heldPageButtons();
+    noteUsed(InputKind::Touch, buttons, buttonsBefore);
     for (unsigned i = 0; i < sizeof PAGE_BUTTONS / sizeof PAGE_BUTTONS[0]; ++i)
         if (buttons & (1 << i)) keys[PAGE_BUTTONS[i].key] = 0x80;
 
     const int pad = heldPadButtons(STICK_LEFT_BIT, STICK_RIGHT_BIT);
+    noteUsed(InputKind::Pad, pad, padBefore);
     uint32_t held = 0;
     for (const auto& c : STANDARD_CONTROLS)
         if (pad & (1 << c.button)) held |= c.control;

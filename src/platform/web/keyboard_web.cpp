@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "input/input_used.h"
 #include "input/key_codes.h"
 #include "platform/web/web_page.h"
 
@@ -70,6 +71,7 @@ EM_BOOL keyChanged(int eventType, const EmscriptenKeyboardEvent* event, void*) {
     const uint8_t code = directInputCode(event->code);
     if (code != 0) held[code] = eventType == EMSCRIPTEN_EVENT_KEYDOWN ? 0x80 : 0;
     if (code != 0 && eventType == EMSCRIPTEN_EVENT_KEYDOWN) tapped[code] = 0x80;
+    if (code != 0 && eventType == EMSCRIPTEN_EVENT_KEYDOWN && !event->repeat) inputUsed(InputKind::Keys);
     return keepFromBrowser(*event, code) ? EM_TRUE : EM_FALSE;
 }
 

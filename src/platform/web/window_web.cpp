@@ -56,7 +56,7 @@ void windowError(const char* text, unsigned icon) { showMessageBox(nullptr, text
 // The page scales the canvas. Alt+Enter, F11 and the page's button reach the display through
 // webFullscreenAsked, from the key's or the click's own event: only that may ask the browser
 // for full screen.
-WindowAbilities windowAbilities() { return WindowAbilities{true, false, true, false}; }
+WindowAbilities windowAbilities() { return WindowAbilities{true, false, true, false, false}; }
 
 bool openWindow(WindowKind, int, int, uint8_t) {
     GLWindow& w = *g_window;

@@ -4,6 +4,7 @@
 // plays with the keyboard alone. Pads may be plugged in and out at any time.
 #include <windows.h>
 
+#include "input/input_used.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_backend.h"
 #include "platform/win32/xinput_keys.h"
@@ -30,6 +31,8 @@ constexpr uint32_t EMPTY_SLOT_PERIOD_MS = 1000;
 GetState getState = nullptr;
 bool loaded = false;
 bool connected[PAD_SLOTS] = {};
+// The keys each pad held at the last read: one it holds since is the pad used.
+uint8_t padKeysBefore[PAD_SLOTS][256] = {};
 uint32_t lastSearch = 0;
 bool searched = false;
 
@@ -59,6 +62,9 @@ void gamepadKeys(uint8_t keyState[256]) {
         if (!connected[slot] && !search) continue;
         PadState state = {};
         connected[slot] = getState(slot, &state) == ERROR_SUCCESS;
-        if (connected[slot]) padKeys(state.buttons, state.thumbLX, keyState);
+        uint8_t held[256] = {};
+        if (connected[slot]) padKeys(state.buttons, state.thumbLX, held);
+        inputUsedIfPressed(InputKind::Pad, held, padKeysBefore[slot]);
+        for (int code = 0; code < 256; ++code) keyState[code] |= held[code];
     }
 }

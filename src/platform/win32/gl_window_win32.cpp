@@ -180,9 +180,26 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// The mode enterFullscreen asks for: the current one at 800 x 600, whatever size the window
+// asks for, depth and refresh kept. False when the current one cannot be read.
+bool switchedModeRecord(DEVMODEA& mode) {
+    mode = DEVMODEA{};
+    mode.dmSize = sizeof mode;
+    if (!EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode)) return false;
+    mode.dmPelsWidth = FRAME_WIDTH;
+    mode.dmPelsHeight = FRAME_HEIGHT;
+    return true;
+}
+
+// The system's own test of the change enterFullscreen would make, the display left as it is.
+bool switchedModeOffered() {
+    DEVMODEA mode;
+    return switchedModeRecord(mode) && ChangeDisplaySettingsA(&mode, CDS_TEST) == DISP_CHANGE_SUCCESSFUL;
+}
+
 }  // namespace
 
-WindowAbilities windowAbilities() { return WindowAbilities{false, true, true, false}; }
+WindowAbilities windowAbilities() { return WindowAbilities{false, true, true, false, switchedModeOffered()}; }
 
 bool openWindow(WindowKind kind, int windowedWidth, int windowedHeight, uint8_t bits) {
     GLWindow& w = *g_window;
@@ -332,15 +349,11 @@ bool changeWindowKind(WindowKind kind) {
 }
 
 void GLWindow::enterFullscreen() {
-    DEVMODEA mode = {};
-    mode.dmSize = sizeof mode;
-    if (!EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode)) {
+    DEVMODEA mode;
+    if (!switchedModeRecord(mode)) {
         windowError("Fallo al enumerar los display settings", BOX_ICON_INFORMATION);
         return;
     }
-    // Always 800 x 600, whatever size the window asks for; depth and refresh stay.
-    mode.dmPelsWidth = FRAME_WIDTH;
-    mode.dmPelsHeight = FRAME_HEIGHT;
     if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) {
         windowError("Modo de visualización no compatible", BOX_ICON_INFORMATION);
         // The run ends before its first frame, and as a failure.

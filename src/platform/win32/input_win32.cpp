@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "input/input_devices.h"
+#include "input/input_used.h"
 #include "platform/keys_now.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
@@ -30,6 +31,8 @@ constexpr DWORD KEY_BUFFER_SIZE = 64;
 uint8_t keyTaps[256];
 // And how many times each did, up to 255.
 uint8_t keyPresses[256];
+// The keyboard's keys at the last read, before the pads': a key down since is the keyboard used.
+uint8_t keyboardBefore[256];
 
 // Set by DirectInput at each change of the keyboard: a wait for messages wakes for it, since
 // the exclusive keyboard may send the window none, and each press is then read in a pass of
@@ -143,6 +146,7 @@ void readKeyDevices(void* keyboard, uint8_t keys[256]) {
         forgetKeyTaps();
         reacquire(device(keyboard));
     }
+    inputUsedIfPressed(InputKind::Keys, keys, keyboardBefore);
     if (windowHasFocus()) gamepadKeys(keys);
 }
 

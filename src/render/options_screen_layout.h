@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where the options screen puts its rows, in the frame's units, once for its picture
+// (options_screen_draw.cpp) and for the shell, which finds by it what a finger tapped. No
+// OpenGL here: the shell's tests, which record the picture instead of drawing it, use it too.
+#pragma once
+
+#include <string>
+
+struct OptionsScreenLine {
+    const char* label;
+    std::string value;
+    bool selected;
+};
+
+// A glyph is 12 units wide; a line of the page holds 66 of them.
+constexpr float OPTIONS_GLYPH_W = 12.0f;
+// Each row's text stands on its line, the first at 510 and each next one a step lower; the mark
+// of the selected one, its label and its value from these x on.
+constexpr float OPTIONS_FIRST_ROW_Y = 510.0f;
+constexpr float OPTIONS_ROW_STEP = 28.0f;
+constexpr float OPTIONS_MARK_X = 36.0f;
+constexpr float OPTIONS_LABEL_X = 60.0f;
+constexpr float OPTIONS_VALUE_X = 336.0f;
+// A row's band, for a finger: from under its letters' tails to the next row's.
+constexpr float OPTIONS_ROW_BELOW = 9.0f;
+
+// On a touch screen, a box in the top right corner closes the screen, as F1 does.
+constexpr float OPTIONS_CLOSE_LEFT = 744.0f;
+constexpr float OPTIONS_CLOSE_BOTTOM = 540.0f;
+constexpr float OPTIONS_CLOSE_SIZE = 44.0f;
+
+// The glyphs a text takes: its characters, not the bytes of their UTF-8.
+inline float glyphsWide(const std::string& text) {
+    int glyphs = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++glyphs;
+    return static_cast<float>(glyphs) * OPTIONS_GLYPH_W;
+}
+
+// Eight rows at OPTIONS_ROW_STEP fill the room above the keys; more share it.
+inline float optionsRowStep(int count) { return count > 8 ? 224.0f / static_cast<float>(count) : OPTIONS_ROW_STEP; }
+inline float optionsRowY(int row, int count) {
+    return OPTIONS_FIRST_ROW_Y - optionsRowStep(count) * static_cast<float>(row);
+}
+
+// The value as the row shows it: between < and > when selected, and on every row of a touch
+// screen, where a finger changes it by them.
+inline std::string optionsValueText(const OptionsScreenLine& line, bool touch) {
+    return line.selected || touch ? "< " + line.value + " >" : "  " + line.value;
+}
+
+enum class OptionsScreenPart {
+    Nothing,
+    Label,  // the row's label, or left of it: selects the row
+    Less,   // the < before the value: as Left
+    Value,  // the value itself: as Enter
+    More,   // the > after it, and on to the right edge: as Right
+    Close,  // the close box
+};
+
+struct OptionsScreenSpot {
+    OptionsScreenPart part = OptionsScreenPart::Nothing;
+    int row = -1;
+};
+
+// What a finger at (x, y) is on, on the touch screen's picture of these lines. Each part
+// reaches half a glyph past its letters, so that every unit of a row's band is one part.
+inline OptionsScreenSpot optionsScreenSpotAt(const OptionsScreenLine* lines, int count, float x, float y) {
+    OptionsScreenSpot spot;
+    if (x >= OPTIONS_CLOSE_LEFT - 10.0f && y >= OPTIONS_CLOSE_BOTTOM - 10.0f && x <= 800.0f && y <= 600.0f) {
+        spot.part = OptionsScreenPart::Close;
+        return spot;
+    }
+    if (!(x >= 0.0f && x <= 800.0f)) return spot;  // a NaN too
+    for (int row = 0; row < count; ++row) {
+        const float bottom = optionsRowY(row, count) - OPTIONS_ROW_BELOW;
+        if (!(y >= bottom && y < bottom + optionsRowStep(count))) continue;
+        spot.row = row;
+        const float lessEnd = OPTIONS_VALUE_X + 1.5f * OPTIONS_GLYPH_W;
+        const float moreStart = OPTIONS_VALUE_X + glyphsWide(optionsValueText(lines[row], true)) - 1.5f * OPTIONS_GLYPH_W;
+        if (x < OPTIONS_VALUE_X - 0.5f * OPTIONS_GLYPH_W) {
+            spot.part = OptionsScreenPart::Label;
+        } else if (x < lessEnd) {
+            spot.part = OptionsScreenPart::Less;
+        } else if (x < moreStart) {
+            spot.part = OptionsScreenPart::Value;
+        } else {
+            spot.part = OptionsScreenPart::More;
+        }
+        return spot;
+    }
+    return spot;
+}

@@ -1,0 +1,237 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The browser's options screen and touch buttons by touches alone, in headless Chromium with
+touch emulated (Input.dispatchTouchEvent), at 915 x 412 and 412 x 915, on the stepped clock.
+
+The start screen: the buttons' size tapped to large, then small, and the left-handed layout;
+each seen in a screenshot (touch-SCREEN-SIZE.png), the buttons on the screen and off the
+canvas, and kept after a reload. Then with `?skip-intro&mute`: ⚙ opens the options screen;
+each row is selected by a tap on its label (drawn in yellow) and changed by a tap on its
+value (a line of the settings changes), the volume also by its > ; a key's press turns the
+footer from touch to keys and a tap back; the close box closes it and ⚙ opens it again.
+After a reload the rows the address does not give show what they showed before it.
+
+usage: web_options_touch.py BUILD_DIR OUT_DIR
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Failure, log, report, share, test_main  # noqa: E402
+from web_frames import run_to  # noqa: E402
+from web_touch import PLAY, Phone, centre, on_each_screen, touch  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The browser's rows from the top, with the settings key each changes; the address gives two.
+ROWS = ["volume", "mute", "skip-intro", "pause-on-focus-loss", "level-display", "dim-pause"]
+FROM_THE_ADDRESS = {"mute", "skip-intro"}
+
+
+def row_y(row):
+    return 510 - 28 * row
+
+
+def yellow(p):
+    return p[0] > 180 and p[1] > 180 and p[2] < 100
+
+
+def lit(p):
+    return p[0] > 150 and p[1] > 150
+
+
+def page_blue(p):
+    return p[0] < 12 and p[1] < 12 and 20 <= p[2] <= 45
+
+
+class Game:
+    """A game on the phone, driven by taps on its canvas at the frame's coordinates."""
+
+    def __init__(self, browser, phone):
+        self.browser, self.phone = browser, phone
+        self.canvas = phone.start()
+        self.frame = PLAY
+
+    def step(self, frames=2):
+        self.frame += frames
+        run_to(self.browser, self.frame)
+
+    def tap_at(self, point):
+        touch(self.browser, "touchStart", [(0, point)])
+        self.step()
+        touch(self.browser, "touchEnd", [])
+        self.step()
+
+    def tap(self, fx, fy):
+        c = self.canvas
+        self.tap_at((c["x"] + fx * c["width"] / 800, c["y"] + (600 - fy) * c["height"] / 600))
+
+    def options_button(self):
+        self.tap_at(centre(self.browser.rect(".pad [data-key=options]")))
+
+    def shot(self):
+        return self.phone.frame(self.canvas)
+
+    def kept(self):
+        return self.browser.eval("localStorage.getItem('trovenza.conf')") or ""
+
+
+def band(shot, row):
+    return shot.region(40, row_y(row) - 8, 790, row_y(row) + 18)
+
+
+def layout(browser):
+    """The buttons' boxes by key, and the canvas's."""
+    boxes = browser.eval("""[...document.querySelectorAll('.pad button')].map(b => {
+        const r = b.getBoundingClientRect();
+        return [b.dataset.key || b.dataset.action, r.x, r.y, r.width, r.height]; })""")
+    return {key: (x, y, w, h) for key, x, y, w, h in boxes}, browser.rect("#canvas")
+
+
+def layout_faults(where, boxes, canvas, width, height):
+    fails = []
+    for key, (x, y, w, h) in boxes.items():
+        if w == 0 or x < -0.5 or y < -0.5 or x + w > width + 0.5 or y + h > height + 0.5:
+            fails.append("%s: the %s button (%.0f, %.0f, %.0f x %.0f) is not on the screen" % (where, key, x, y, w, h))
+        if x < canvas["x"] + canvas["width"] and canvas["x"] < x + w and \
+                y < canvas["y"] + canvas["height"] and canvas["y"] < y + h:
+            fails.append("%s: the %s button covers the canvas" % (where, key))
+    return fails
+
+
+def start_screen_faults(browser, server, width, height, out_dir):
+    """The size and the hand chosen by taps on the start screen, seen and kept."""
+    fails = []
+    screen = "%dx%d" % (width, height)
+    browser.navigate(server.url)
+    if not browser.wait_for("!!window.Module && !!Module.calledRun", 60):
+        raise Failure("the game did not load within 60 s")
+    widths = {}
+    for size in ("medium", "large", "small"):
+        if size != "medium":
+            touch(browser, "touchStart", [(0, centre(browser.rect("input[name=touch-size][value=%s]" % size)))])
+            touch(browser, "touchEnd", [])
+            browser.wait_for("document.querySelector('input[name=touch-size][value=%s]').checked" % size, 5)
+        boxes, canvas = layout(browser)
+        widths[size] = boxes["fire"][2]
+        fails += layout_faults("%s %s" % (screen, size), boxes, canvas, width, height)
+        with open(os.path.join(out_dir, "touch-%s-%s.png" % (screen, size)), "wb") as out:
+            out.write(browser.screenshot())
+    log("  %s: the fire button %.0f px small, %.0f medium, %.0f large"
+        % (screen, widths["small"], widths["medium"], widths["large"]))
+    if not widths["small"] < widths["medium"] < widths["large"]:
+        fails.append("%s: the button sizes are not in their order: %r" % (screen, widths))
+    touch(browser, "touchStart", [(0, centre(browser.rect("#set-left-handed")))])
+    touch(browser, "touchEnd", [])
+    browser.wait_for("document.getElementById('set-left-handed').checked", 5)
+    before = layout(browser)
+    with open(os.path.join(out_dir, "touch-%s-left-handed.png" % screen), "wb") as out:
+        out.write(browser.screenshot())
+    fails += handed_faults(screen + " left-handed", before[0], before[1], width > height)
+    fails += layout_faults(screen + " left-handed", before[0], before[1], width, height)
+
+    kept = browser.eval("localStorage.getItem('trovenza.conf')") or ""
+    for line in ("touch-size = small", "touch-hand = left"):
+        if line not in kept.splitlines():
+            fails.append("%s: '%s' is not kept (%r)" % (screen, line, kept))
+    browser.navigate(server.url)
+    browser.wait_for("!!window.Module && !!Module.calledRun", 60)
+    after = layout(browser)
+    if after[0] != before[0]:
+        fails.append("%s: after a reload the buttons lie otherwise: %r, not %r" % (screen, after[0], before[0]))
+    checked = browser.eval("""[document.querySelector('input[name=touch-size]:checked').value,
+        document.getElementById('set-left-handed').checked]""")
+    if checked != ["small", True]:
+        fails.append("%s: after a reload the start screen shows %r" % (screen, checked))
+    return fails
+
+
+def handed_faults(where, boxes, canvas, landscape):
+    """Left-handed: the buttons that move right of those that fire (beside the canvas, or
+    below it)."""
+    left, fire = boxes["left"], boxes["fire"]
+    middle = canvas["x"] + canvas["width"] / 2
+    if left[0] < fire[0] or (landscape and not left[0] > middle > fire[0]):
+        return ["%s: the left button at x = %.0f, fire at %.0f" % (where, left[0], fire[0])]
+    return []
+
+
+def options_faults(browser, phone, screen, out_dir):
+    """Every row by taps alone; the footer for the input last used; the close box."""
+    fails = []
+    game = Game(browser, phone)
+    game.options_button()
+    opened = game.shot()
+    opened.save(os.path.join(out_dir, "options-touch-%s.png" % screen))
+    if share(opened.region(0, 0, 800, 600), page_blue) < 0.6:
+        return fails + ["%s: the options button did not open the options screen" % screen]
+    for row, key in enumerate(ROWS):
+        game.tap(100, row_y(row) + 5)
+        selected = share(band(game.shot(), row), yellow)
+        before = game.kept()
+        game.tap(372, row_y(row) + 5)
+        after = game.kept()
+        changed = [line for line in after.splitlines() if line not in before.splitlines()]
+        log("  %s row %d: %.1f %% yellow, changed %r" % (screen, row, 100 * selected, changed))
+        if selected < 0.01:
+            fails.append("%s: a tap on row %d's label did not select it" % (screen, row))
+        if not any(line.startswith(key + " = ") for line in changed):
+            fails.append("%s: a tap on row %d's value did not change %s (%r)" % (screen, row, key, after))
+    game.tap(600, row_y(0) + 5)  # volume = 0 went round from 100; > takes it a step up
+    if "volume = 10" not in game.kept().splitlines():
+        fails.append("%s: the volume's > did not give 10 (%r)" % (screen, game.kept()))
+    below = game.shot()
+    if share(band(below, len(ROWS)), lit) > 0.001:
+        fails.append("%s: a row below the table's %d" % (screen, len(ROWS)))
+
+    # The footer: touch's, then the keys' at a key, then touch's again at a tap.
+    footer = lambda shot: shot.region(30, 10, 790, 40)  # noqa: E731
+    browser.call("Input.dispatchKeyEvent", {"type": "keyDown", "code": "ShiftLeft", "key": "Shift",
+                                            "windowsVirtualKeyCode": 16})
+    browser.call("Input.dispatchKeyEvent", {"type": "keyUp", "code": "ShiftLeft", "key": "Shift",
+                                            "windowsVirtualKeyCode": 16})
+    game.step()
+    keys = game.shot()
+    keys.save(os.path.join(out_dir, "options-keys-%s.png" % screen))
+    game.tap(100, row_y(0) + 5)
+    again = game.shot()
+    if footer(keys) == footer(again) or footer(again) != footer(below):
+        fails.append("%s: the footer does not follow the input last used" % screen)
+
+    game.tap(766, 562)
+    if share(game.shot().region(0, 0, 800, 600), page_blue) > 0.3:
+        fails.append("%s: the close box did not close the options screen" % screen)
+    game.options_button()
+    if share(game.shot().region(0, 0, 800, 600), page_blue) < 0.6:
+        fails.append("%s: the options button did not open the screen again" % screen)
+    kept = game.shot()
+
+    game = Game(browser, phone)  # a reload: the settings as kept
+    game.options_button()
+    reloaded = game.shot()
+    for row, key in enumerate(ROWS):
+        if key not in FROM_THE_ADDRESS and band(reloaded, row) != band(kept, row):
+            fails.append("%s: after a reload row %d (%s) shows otherwise" % (screen, row, key))
+        if key not in FROM_THE_ADDRESS and band(reloaded, row) == band(opened, row):
+            fails.append("%s: row %d (%s) shows as before its change" % (screen, row, key))
+    browser.eval("localStorage.clear()")
+    return fails
+
+
+def check_screen(browser, server, width, height, out_dir):
+    with open(os.path.join(HERE, "stepped_clock.js")) as f:
+        browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read()})
+    phone = Phone(browser, server, width, height)
+    fails = start_screen_faults(browser, server, width, height, out_dir)
+    fails += options_faults(browser, phone, "%dx%d" % (width, height), out_dir)
+    return fails + browser.problems()
+
+
+def main():
+    build_dir, out_dir = sys.argv[1:3]
+    os.makedirs(out_dir, exist_ok=True)
+    report(on_each_screen(build_dir, lambda browser, server, width, height:
+                          check_screen(browser, server, width, height, out_dir)))
+
+
+if __name__ == "__main__":
+    sys.exit(test_main(main))
