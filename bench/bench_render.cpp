@@ -18,7 +18,7 @@
 
 #include "game/level.h"
 #include "game/world.h"
-#include "platform/null/fake_clock.h"
+#include "ports/null/fake_clock.h"
 #include "render/bitmap_text.h"
 #include "render/game_scene.h"
 #include "render/offscreen.h"

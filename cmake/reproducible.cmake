@@ -47,7 +47,7 @@ string(TIMESTAMP TROVENZA_RELEASE_DATE_RFC2822 "%a, %d %b %Y %H:%M:%S +0000" UTC
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.
                     -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
 # A Windows program carries no link time; objcopy and strip, which rewrite it after the link,
-# date it with SOURCE_DATE_EPOCH (src/platform/win32/win32.cmake).
+# date it with SOURCE_DATE_EPOCH (src/ports/win32/win32.cmake).
 if(WIN32 AND NOT EMSCRIPTEN)
   add_link_options(LINKER:--no-insert-timestamp)
 endif()

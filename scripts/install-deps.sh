@@ -15,7 +15,7 @@ build_packages=(cmake ninja-build make g++ pkg-config libsdl2-dev libx11-dev lib
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev libosmesa6-dev xvfb xauth
                xdotool x11-utils x11-xserver-utils imagemagick python3 g++-mingw-w64-x86-64 wine wine64 clang
                libclang-rt-14-dev desktop-file-utils appstream man-db groff-base lintian dpkg-dev file debootstrap
-               emscripten nodejs node-acorn chromium nsis)
+               emscripten nodejs node-acorn chromium chromium-headless-shell nsis)
 windows_packages=(g++-mingw-w64-x86-64 nsis cmake make g++ python3)  # python3 writes the zip
 
 case "${1:-build}" in

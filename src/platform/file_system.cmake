@@ -3,7 +3,7 @@
 # whichever backend runs on it, under every library that reads or writes a file. The files'
 # room links it, so the game, the simulator, the fuzzers and the tools all carry it.
 if(WIN32)
-  add_library(trovenza_file_system STATIC src/platform/win32/file_system_win32.cpp)
+  add_library(trovenza_file_system STATIC src/ports/win32/file_system_win32.cpp)
 else()
   add_library(trovenza_file_system STATIC src/platform/file_system_posix.cpp)
 endif()

@@ -2,7 +2,7 @@
 # The picture: textures, masked sprites, the game scene, the intro and the bitmap text.
 # trovenza_render is the shared drawing code over the BMP reader every platform shares
 # (files/bmp_decode.h). Under it sits the backend's seam, the glyphs (platform/font.h):
-# on the SDL build trovenza_render_sdl implements them (src/platform/sdl/sdl.cmake) and
+# on the SDL build trovenza_render_sdl implements them (src/ports/sdl/sdl.cmake) and
 # trovenza_render links it, so a program links trovenza_render alone. A Windows backend
 # links its own in the same way. No platform library is carried: the program or test that
 # links the picture picks one. The browser compiles the same sources into its program.

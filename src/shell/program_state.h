@@ -33,7 +33,7 @@
 //   backends' platform/window_pixels.cpp); Alt+Enter or F11 held (shell/display.cpp, whose
 //   frame target and scaling go with the window each create makes).
 // The platform: each backend's own (its window, message queue, focus, sound device, pads);
-//   the headless one's are put back by resetNullPlatform (platform/null/null_platform.h).
+//   the headless one's are put back by resetNullPlatform (ports/null/null_platform.h).
 // The process: the folder it runs in (the data folder, once entered) and its environment
 //   (TROVENZA_STARTUP_TIMES is read once, shell/startup_times.h).
 #pragma once

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The shell: entry, start-up, the main loop, the data folder, options, settings, comforts and
 # the recorder, the same on every platform. The desktop builds make a library of them; the
-# browser compiles them into its program (src/platform/web/web.cmake).
+# browser compiles them into its program (src/ports/web/web.cmake).
 set(TROVENZA_SHELL_SOURCES
   src/shell/entry.cpp
   src/shell/start_up.cpp

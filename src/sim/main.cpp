@@ -13,7 +13,7 @@
 #include "files/data_file.h"
 #include "input/input_devices.h"
 #include "input/key_codes.h"
-#include "platform/null/sound_recorder.h"
+#include "ports/null/sound_recorder.h"
 #include "replay/script.h"
 #include "replay/world_json.h"
 #include "sim/sim_core.h"

@@ -4,7 +4,7 @@
 #include "game/level.h"
 #include "game/world.h"
 #include "input/input_devices.h"
-#include "platform/null/sound_recorder.h"
+#include "ports/null/sound_recorder.h"
 
 void simStart() {
     resetWorldToProgramStart();

@@ -14,7 +14,7 @@
 #include "game/world.h"
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
-#include "platform/null/sound_recorder.h"
+#include "ports/null/sound_recorder.h"
 
 class WorldTest : public ::testing::Test {
 protected:

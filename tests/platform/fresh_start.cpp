@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/null/null_platform.h"
+#include "ports/null/null_platform.h"
 #include "scene_recorder.h"
 #include "shell/data_folder.h"
 #include "shell/program_state.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh start for each of the shell's tests, which run the shell on the headless platform
-// (platform/null/null_platform.h scripts it) with the recorded scene (scene_recorder.h) in
+// (ports/null/null_platform.h scripts it) with the recorded scene (scene_recorder.h) in
 // place of the picture.
 #pragma once
 

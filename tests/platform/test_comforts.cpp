@@ -16,18 +16,20 @@
 #include "input/input_devices.h"
 #include "input/key_map.h"
 #include "input/input_used.h"
-#include "platform/null/fake_clock.h"
-#include "platform/null/null_platform.h"
-#include "platform/null/sound_recorder.h"
+#include "ports/null/fake_clock.h"
+#include "ports/null/null_platform.h"
+#include "ports/null/sound_recorder.h"
 #include "platform/display_controls.h"
 #include "platform/platform.h"
 #include "platform/sound_controls.h"
 #include "render/intro_clock.h"
+#include "render/options_screen_layout.h"
 #include "scene_recorder.h"
 #include "shell/comforts.h"
 #include "shell/keys_hint.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
+#include "shell/option_table.h"
 #include "shell/options_screen.h"
 #include "shell/settings.h"
 
@@ -636,7 +638,11 @@ TEST_F(Comforts, OpeningTheOptionsScreenEndsTheHintAndIsKept) {
 
 // A finger on the screen's picture, at a row's label, its < and > and its value. The rows'
 // lines stand 28 units apart from 510 down; Volumen's value "< 100 >" from x = 336.
-FrameTap onRow(int row, float x) { return {x, 510.0f - 28.0f * static_cast<float>(row) + 5.0f}; }
+// A finger a little above a row's line, where the screen draws it for the rows it shows.
+FrameTap onRow(int row, float x) {
+    const int count = static_cast<int>(optionsScreenRows(false).size());
+    return {x, optionsRowY(row, count) + 5.0f};
+}
 constexpr float LABEL = 100.0f, LESS = 340.0f, VALUE = 372.0f, MORE = 600.0f;
 
 // Taps select a row and change it as the keys do, each kept; the close box closes the screen
@@ -657,7 +663,7 @@ TEST_F(Comforts, OptionsScreenByTouch) {
         {"its < a step down, its > a step up", {{onRow(1, LESS)}, {onRow(1, LESS)}, {onRow(1, MORE)}}, "> Volumen",
          "volume = 90\n", true},
         {"> as far as the frame's edge", {{onRow(1, LESS)}, {onRow(1, 799.0f)}}, "> Volumen", "volume = 100\n", true},
-        {"the last row", {{onRow(7, VALUE)}}, "> Sincronia vertical", "vsync = off\n", true},
+        {"the eighth row", {{onRow(7, VALUE)}}, "> Sincronia vertical", "vsync = off\n", true},
         {"two taps in one frame", {{onRow(2, LABEL), onRow(5, MORE)}}, "> Nivel en pantalla", "level-display = on\n",
          true},
         {"eight a frame", {std::vector<FrameTap>(12, onRow(1, LESS))}, "> Volumen", "volume = 20\n", true},

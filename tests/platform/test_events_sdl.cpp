@@ -9,7 +9,7 @@
 
 #include "input/input_devices.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_backend.h"
+#include "ports/sdl/sdl_backend.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "input/input_used.h"
 #include "platform/gl_window.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_backend.h"
+#include "ports/sdl/sdl_backend.h"
 #include "platform/sound_controls.h"
 #include "shell/options.h"
 #include "shell/options_screen.h"

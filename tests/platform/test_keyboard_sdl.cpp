@@ -5,7 +5,7 @@
 #include <map>
 
 #include "input/input_devices.h"
-#include "platform/sdl/keyboard_sdl.h"
+#include "ports/sdl/keyboard_sdl.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "game/sound.h"
 #include "platform/sound_controls.h"
-#include "platform/sdl/sdl_backend.h"
+#include "ports/sdl/sdl_backend.h"
 
 namespace fs = std::filesystem;
 

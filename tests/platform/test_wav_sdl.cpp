@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "../peak_memory.h"
-#include "platform/sdl/wav_sdl.h"
+#include "ports/sdl/wav_sdl.h"
 
 namespace fs = std::filesystem;
 

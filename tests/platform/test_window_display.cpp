@@ -9,7 +9,7 @@
 #include "fresh_start.h"
 #include "input/input_devices.h"
 #include "input/key_codes.h"
-#include "platform/null/null_platform.h"
+#include "ports/null/null_platform.h"
 #include "shell/comforts.h"
 #include "shell/display.h"
 #include "shell/options.h"

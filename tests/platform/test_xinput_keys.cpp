@@ -7,7 +7,7 @@
 
 #include "input/key_codes.h"
 #include "input/pad_map.h"
-#include "platform/win32/xinput_keys.h"
+#include "ports/win32/xinput_keys.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/world.h"
-#include "platform/null/fake_clock.h"
+#include "ports/null/fake_clock.h"
 #include "render/bitmap_text.h"
 #include "render/offscreen.h"
 #include "render/scene.h"

@@ -4,23 +4,33 @@
 
 The floor (floor/) is a plain WebGL page drawing a frame of play with the game's own
 pictures, each sprite a multiplying mask and an added picture, its quads grouped by texture
-and blend state as a plain page would draw them. Both pages are shown in an 800 x 600 window,
-their canvases sized by the same rule (the game's page's), so each is drawn at the size it
-is shown; the frame rate is uncapped (no vsync, no frame limit), since a page held to the
-display's 60 Hz says only that it reaches 60.
+and blend state as a plain page would draw them ("floor"), or from one texture with its quads
+in a buffer filled once, three draws a frame and no upload ("atlas", the lightest a plain page
+can draw this frame with). The pages are shown in an 800 x 600 window, their canvases sized
+by the same rule (the game's page's), so each is drawn at the size it is shown.
 
-Each repetition loads the floor and the game's play (`?skip-intro`, past READY and GO, no
-key held, with sound), each in a browser of its own, in alternating order, and counts their
-frames over SECONDS of wall clock: the frames a second, the processor time of all the
-browser's processes per frame (from /proc; also that of the page's own process, where the
-game's code runs, and of the GPU process, where its draws are rasterised and composited),
-and the longest gap between two frames. Then the
-game's full intro is played and the longest gap in each of its phases reported, and the floor
-is measured once more over as long, for the stops of the intro to be set against.
+The frame rate is uncapped and measures the pages: each runs in the headless shell with its
+frames asked for by the bench (HeadlessExperimental.beginFrame, FramePump), the next as soon
+as the one before is drawn and shown, so a frame a second more is a page that completes its
+frames sooner. (Uncapped by the compositor's own timer, --disable-gpu-vsync, that timer ticks
+back to back and takes about half of two cores whatever the page draws, and how the scheduler
+shares the cores between it and the rasteriser moves single runs of one page threefold:
+--timer prints those figures too.)
 
-Prints the figures, the machine's load and the ratio game / floor of the median rates; fails
-only on a gross regression: a ratio under MIN_RATIO (default 0.5), or a gap in the game
-longer than STALL_S and longer than the floor's longest over as long a time.
+Each repetition loads the floor, the atlas and the game's play (`?skip-intro`, past READY and
+GO, no key held, with sound), each in a browser of its own, each repetition starting with
+the next one, and counts their frames over SECONDS of wall clock: the frames a second, the
+processor time of all the browser's processes per frame (from /proc; also that of the page's
+own process, where the game's code runs, and of the GPU process, where its draws are
+rasterised and composited, by thread), and the longest gap between two frames. Then the
+game's full intro is played and the longest gap in each of its
+phases reported, and the floor is measured once more over as long, for the stops of the intro
+to be set against.
+
+Prints the figures, the machine's load and the ratios game / floor and game / atlas of the
+median rates; fails only on a gross regression: a ratio game / floor under MIN_RATIO
+(default 0.5), or a gap in the game longer than STALL_S and longer than the floor's longest
+over as long a time.
 
 With --cores=CORES the browser and every process it starts run on those cores alone
 (`taskset -c`): a list such as 12-13 or 11-14, a count (the machine's last ones), or all;
@@ -28,12 +38,10 @@ its software rasteriser then starts as many threads as a machine of that many co
 (PrivateBrowser), and they are kept on those cores (Pinning).
 Then each page is loaded once more with every WebGL call counted (gl_census.js), which
 slows it, so that stretch is not timed: the calls a frame, the draws, the state changes and
-the bytes uploaded. Last, both pages are measured again paced by the display (vsync, as a
-player's browser runs them): with no frames queued behind each other there are no stops of
-seconds, and on few cores, where neither reaches 60, the frame rates compare the work a
-frame steadily (single uncapped runs on two cores differ threefold).
+the bytes uploaded. Last, the floor and the game are measured again paced by the display
+(vsync, as a player's browser runs them).
 
-usage: web_bench.py BUILD_DIR [REPS [SECONDS [MIN_RATIO]]] [--cores=CORES]
+usage: web_bench.py BUILD_DIR [REPS [SECONDS [MIN_RATIO]]] [--cores=CORES] [--timer]
 """
 import json
 import os
@@ -50,9 +58,18 @@ from browser import Browser, Failure, Server, find_chromium, log, session_proces
 HERE = os.path.dirname(os.path.abspath(__file__))
 WIDTH, HEIGHT = 800, 600
 UNCAPPED = ["--disable-gpu-vsync", "--disable-frame-rate-limit"]
+# The old headless shell draws a frame only when told to (HeadlessExperimental.beginFrame), and
+# only with every stage of the compositor run before the draw: no timer of its own then ticks.
+DRIVEN = ["--enable-begin-frame-control", "--run-all-compositor-stages-before-draw",
+          "--disable-new-content-rendering-timeout", "--disable-threaded-animation",
+          "--disable-threaded-scrolling", "--disable-checker-imaging"]
+HEADLESS_SHELL = "chromium-headless-shell"
 STALL_S = 3.0
 # Play starts 4 s after the first frame with ?skip-intro; the floor's first frames upload.
-SETTLE_S = {"game": 4.6, "floor": 1.5}
+SETTLE_S = {"game": 4.6, "floor": 1.5, "atlas": 1.5}
+# The floors' pages: grouped by texture and blend state, and from one texture (floor/index.html).
+FLOOR_ORDER = {"floor": "grouped", "atlas": "atlas"}
+KINDS = ("floor", "atlas", "game")
 # The intro's moments after its first frame, each with a margin, then play.
 PHASES = [("title", 0.4, 3.3), ("presenta", 3.8, 5.8), ("story", 6.3, 14.7), ("fade", 15.3, 17.7),
           ("ready+go", 18.3, 21.7), ("play", 22.6, 27.6)]
@@ -193,20 +210,65 @@ def make_site(build_dir):
     return site
 
 
-class Page:
-    """A page in a browser of its own (uncapped, a second page in one browser can hang)."""
-    floor_order = "grouped"
+class FramePump:
+    """Asks a browser started with DRIVEN for one frame after another, each as soon as the one
+    before is drawn and shown (HeadlessExperimental.beginFrame answers then), from a thread of
+    its own: the frames a second are then what the pages and the GPU process complete, with
+    no time source of the compositor's ticking beside them."""
 
-    def __init__(self, server, kind, launcher, intro=False, census=False, paced=False):
+    def __init__(self, browser):
+        self.browser = browser
+        self.frames = 0
+        self.error = None
+        self.stopped = threading.Event()
+        self.thread = threading.Thread(target=self._run, daemon=True)
+        self.thread.start()
+
+    def _run(self):
+        while not self.stopped.is_set():
+            try:
+                self.browser.call("HeadlessExperimental.beginFrame", {}, timeout=ANSWER_S)
+            except (Failure, OSError, ValueError) as error:  # ValueError: its log closed with it
+                if not self.stopped.is_set():
+                    self.error = str(error)
+                return
+            self.frames += 1
+
+    def stop(self):
+        self.stopped.set()
+        self.thread.join(timeout=ANSWER_S)
+
+
+class Page:
+    """A page in a browser of its own (uncapped, a second page in one browser can hang).
+    Driven, the browser is the headless shell and FramePump asks for its frames."""
+
+    def __init__(self, server, kind, launcher, intro=False, census=False, paced=False, driven=False):
         self.kind = kind
-        self.browser = Browser(WIDTH, HEIGHT, flags=[] if paced else UNCAPPED, command=launcher[0])
+        self.pump = None
+        flags = DRIVEN if driven else [] if paced else UNCAPPED
+        self.browser = Browser(WIDTH, HEIGHT, flags=flags, command=launcher[0])
         self.pinning = Pinning(self.browser.process.pid, launcher[1])
         try:
+            if driven:
+                self._drive()
             self.first = self._open(server, intro, census)
         except BaseException:
-            self.pinning.stop()
-            self.browser.close()
+            self.close()
             raise
+
+    def _drive(self):
+        """The page moved to a target whose frames are asked for, and the pump started."""
+        browser = self.browser
+        old = browser.call("Target.getTargetInfo", {})["targetInfo"]["targetId"]
+        target = browser.call("Target.createTarget", {"url": "about:blank", "enableBeginFrameControl": True,
+                                                       "width": WIDTH, "height": HEIGHT}, session=False)["targetId"]
+        browser.session = browser.call("Target.attachToTarget", {"targetId": target, "flatten": True},
+                                       session=False)["sessionId"]
+        browser.call("Target.closeTarget", {"targetId": old}, session=False)
+        for domain in ("Page", "Runtime", "Log", "Network"):
+            browser.call(domain + ".enable")
+        self.pump = FramePump(browser)
 
     def _open(self, server, intro, census):
         browser = self.browser
@@ -217,8 +279,8 @@ class Page:
             with open(os.path.join(HERE, "gl_census.js")) as f:
                 browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read()})
         since = browser.mark()
-        if self.kind == "floor":
-            browser.navigate(server.url + "floor/?mode=play&order=" + self.floor_order)
+        if self.kind in FLOOR_ORDER:
+            browser.navigate(server.url + "floor/?mode=play&order=" + FLOOR_ORDER[self.kind])
         else:
             browser.load_game(server.url + "game/" + ("" if intro else "?skip-intro"))
             # A player's click: the sound's context runs, as it does for a player.
@@ -231,21 +293,29 @@ class Page:
         return first
 
     def sample(self):
+        """The frames so far, the page's clock (ms), the wall clock (s) and the processor
+        time; driven, the frames are those drawn and shown, else the page's own."""
         count, now = self.browser.eval("[window.__stamps.length, performance.now()]", timeout=ANSWER_S)
-        return count, now, cpu_seconds(self.browser.process.pid)
+        drawn = self.pump.frames if self.pump else count
+        return count, now, drawn, time.monotonic(), cpu_seconds(self.browser.process.pid)
 
     def measure(self, seconds):
         """Frames a second, processor ms a frame and the longest gap (ms) over `seconds`."""
         time.sleep(max(0.0, self.first + SETTLE_S[self.kind] - time.monotonic()))
         load = load_average()
-        (n0, t0, cpu0) = self.sample()
+        (n0, t0, d0, w0, cpu0) = self.sample()
         time.sleep(seconds)
-        (n1, t1, cpu1) = self.sample()
+        (n1, t1, d1, w1, cpu1) = self.sample()
+        if self.pump and self.pump.error:
+            raise Failure("%s: the frames asked for: %s" % (self.kind, self.pump.error))
         # A stop still going at the end counts up to the end.
         stamps = self.browser.eval("window.__stamps.slice(%d, %d)" % (max(0, n0 - 1), n1), timeout=ANSWER_S)
-        frames = max(1, n1 - n0)
+        # Driven, the page's clock is the frames' own (the time each was asked for): the
+        # rate is the wall clock's.
+        fps = (d1 - d0) / (w1 - w0) if self.pump else (n1 - n0) * 1000.0 / (t1 - t0)
+        frames = max(1, d1 - d0)
         per_frame = {kind: 1000.0 * (cpu1[kind] - cpu0[kind]) / frames for kind in cpu0}
-        return {"fps": (n1 - n0) * 1000.0 / (t1 - t0), "cpu_ms": per_frame["all"], "page_ms": per_frame["page"],
+        return {"fps": fps, "cpu_ms": per_frame["all"], "page_ms": per_frame["page"],
                 "gpu_ms": per_frame["gpu"], "raster_ms": per_frame["raster"], "viz_ms": per_frame["viz"],
                 "rest_ms": per_frame["rest"], "gap_ms": longest_gap(stamps + [t1]), "load": (load + load_average()) / 2}
 
@@ -287,8 +357,12 @@ class Page:
 
     def close(self):
         problems = self.browser.problems()
+        if self.pump:
+            self.pump.stopped.set()
         self.pinning.stop()
         self.browser.close()
+        if self.pump:
+            self.pump.stop()  # its last ask answered by the closed pipe
         return problems
 
 
@@ -310,10 +384,12 @@ class PrivateBrowser:
     beside the browser, and otherwise starts one worker for each core of the machine, which
     on a few cores given by taskset is a dozen threads taking turns on two, unlike any
     machine that has two. Debian's `chromium` is a script that runs the program of its
-    LIBDIR: a copy of it runs the one here."""
+    LIBDIR: a copy of it runs the one here. The headless shell, in the same folder, runs from
+    here as it is (`shell`)."""
 
     def __init__(self, cores):
         self.folder = None
+        self.shell = None
         wrapper = find_chromium()
         with open(wrapper, "rb") as f:
             script = f.read()
@@ -323,10 +399,10 @@ class PrivateBrowser:
         if installed is None or (script.startswith(b"#!") and line not in script):
             return
         self.folder = tempfile.mkdtemp(prefix="trovenza-browser-")
-        program = os.path.join(installed, "chromium")
+        programs = [os.path.join(installed, name) for name in ("chromium", HEADLESS_SHELL)]
         for name in os.listdir(installed):
             source, target = os.path.join(installed, name), os.path.join(self.folder, name)
-            if source != program:
+            if source not in programs:
                 os.symlink(source, target)
                 continue
             # The program itself a link of the same file (it finds its folder from its own
@@ -338,6 +414,8 @@ class PrivateBrowser:
         mask = sum(1 << c for c in cores)
         with open(os.path.join(self.folder, "SwiftShader.ini"), "w") as f:
             f.write("[Processor]\nThreadCount=%d\nAffinityMask=%d\nAffinityPolicy=0\n" % (len(cores), mask))
+        if os.path.exists(os.path.join(self.folder, HEADLESS_SHELL)):
+            self.shell = os.path.join(self.folder, HEADLESS_SHELL)
         if script.startswith(b"#!"):
             self.command = os.path.join(self.folder, "chromium-wrapper")
             with open(self.command, "wb") as f:
@@ -380,6 +458,24 @@ def browser_on(launcher, private):
     return (words + [private.command if private.folder else find_chromium()], cores)
 
 
+def find_headless_shell():
+    for folder in ("/usr/lib/chromium",):
+        if os.path.exists(os.path.join(folder, HEADLESS_SHELL)):
+            return os.path.join(folder, HEADLESS_SHELL)
+    path = shutil.which(HEADLESS_SHELL)
+    if path is None:
+        raise Failure("no %s (Debian's package of that name): the frames are asked for from it" % HEADLESS_SHELL)
+    return path
+
+
+def shell_on(launcher, private):
+    """The command and cores of the driven pages' browsers: the headless shell, from the
+    private browser's folder when made (its rasteriser's threads as many as the cores)."""
+    words, cores = launcher
+    shell = private.shell if private and private.shell else find_headless_shell()
+    return ((words or []) + [shell], cores)
+
+
 def gpu_line(figures):
     """The GPU process's ms a frame, with its threads' shares."""
     return "%.1f: rasteriser %.1f, display compositor %.1f, the rest %.1f" % (
@@ -396,57 +492,65 @@ def census_line(kind, census):
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     options = dict(a[2:].partition("=")[::2] for a in sys.argv[1:] if a.startswith("--"))
-    unknown = set(options) - {"cores"}
+    unknown = set(options) - {"cores", "timer"}
     if unknown or not args:
-        raise Failure("usage: web_bench.py BUILD_DIR [REPS [SECONDS [MIN_RATIO]]] [--cores=CORES]")
+        raise Failure("usage: web_bench.py BUILD_DIR [REPS [SECONDS [MIN_RATIO]]] [--cores=CORES] [--timer]")
     build_dir = args[0]
     reps = int(args[1]) if len(args) > 1 else 3
     seconds = float(args[2]) if len(args) > 2 else 5.0
     min_ratio = float(args[3]) if len(args) > 3 else 0.5
     launcher, cores = cores_launcher(options.get("cores"))
     private = PrivateBrowser(launcher[1]) if launcher[1] else None
+    shell = shell_on(launcher, private)
     if private:
         launcher = browser_on(launcher, private)
         cores += ", its rasteriser on %s" % ("%d threads" % len(launcher[1]) if private.folder
                                              else "a thread for each core of the machine")
     site = make_site(build_dir)
     server = Server(site)
-    results = {"floor": [], "game": []}
+    results = {kind: [] for kind in KINDS}
+    timer = {"floor": [], "game": []}
     shown = {}
     census = {}
     layers = {}
     paced = {"floor": [], "game": []}
-    try:
+
+    def runs(into, kinds, name="", **options):
+        """reps runs of each page, in turn, each repetition starting with the next page."""
         for rep in range(reps):
-            for kind in ("floor", "game") if rep % 2 == 0 else ("game", "floor"):
-                result, shown[kind] = run(server, kind, lambda page: page.measure(seconds), launcher)
-                results[kind].append(result)
-                log("%-5s run %d: %6.1f FPS, %5.1f ms CPU a frame (page %.2f, GPU process %s), longest gap %5.0f ms, "
-                    "load %.1f" % (kind, rep + 1, result["fps"], result["cpu_ms"], result["page_ms"], gpu_line(result),
+            for kind in kinds[rep % len(kinds):] + kinds[:rep % len(kinds)]:
+                result, shown[kind] = run(server, kind, lambda page: page.measure(seconds),
+                                          shell if options.get("driven") else launcher, **options)
+                into[kind].append(result)
+                log("%-5s run %d%s: %6.1f FPS, %5.1f ms CPU a frame (page %.2f, GPU process %s), longest gap %5.0f ms, "
+                    "load %.1f" % (kind, rep + 1, name and " " + name,
+                                   result["fps"], result["cpu_ms"], result["page_ms"], gpu_line(result),
                                    result["gap_ms"], result["load"]))
+    try:
+        runs(results, list(KINDS), driven=True)
+        if "timer" in options:
+            runs(timer, ["floor", "game"], name="(the compositor's timer)")
         load0 = load_average()
-        intro, _ = run(server, "game", lambda page: page.intro(), launcher, intro=True)
+        intro, _ = run(server, "game", lambda page: page.intro(), shell, intro=True, driven=True)
         intro_load = (load0 + load_average()) / 2
         # The intro's stops are set against the floor's over as long a time: the longest of
         # more seconds is longer by chance alone.
-        intro_floor, _ = run(server, "floor", lambda page: page.measure(PHASES[-1][2] - PHASES[0][1]), launcher)
-        for kind in ("game", "floor"):
+        intro_floor, _ = run(server, "floor", lambda page: page.measure(PHASES[-1][2] - PHASES[0][1]), shell,
+                             driven=True)
+        for kind in KINDS:
             (census[kind], layers[kind]), _ = run(server, kind, lambda page: (page.census(), page.layers()),
-                                                  launcher, census=True)
+                                                  shell, census=True, driven=True)
         # Paced by the display as a player's page is: no frame queued behind others, so the
         # work a frame shows without the queue's stops (on few cores, neither page reaches 60).
-        for rep in range(reps):
-            for kind in ("floor", "game") if rep % 2 == 0 else ("game", "floor"):
-                result, _ = run(server, kind, lambda page: page.measure(seconds), launcher, paced=True)
-                paced[kind].append(result)
+        runs(paced, ["floor", "game"], paced=True, name="(paced)")
     finally:
         server.close()
         shutil.rmtree(site, ignore_errors=True)
         if private:
             private.close()
 
-    if shown["floor"] != shown["game"]:
-        raise Failure("the canvases are shown at different sizes: floor %s, game %s" % (shown["floor"], shown["game"]))
+    if any(shown[kind] != shown["game"] for kind in KINDS):
+        raise Failure("the canvases are shown at different sizes: %s" % shown)
     fps = {kind: statistics.median(r["fps"] for r in rs) for kind, rs in results.items()}
     cpu = {kind: statistics.median(r["cpu_ms"] for r in rs) for kind, rs in results.items()}
     page = {kind: statistics.median(r["page_ms"] for r in rs) for kind, rs in results.items()}
@@ -455,16 +559,28 @@ def main():
                for kind, rs in results.items()}
     gap = {kind: max(r["gap_ms"] for r in rs) for kind, rs in results.items()}
     ratio = fps["game"] / fps["floor"]
-    log("canvas shown at %.0f x %.0f in both; uncapped; the browser on %s; %d alternating runs of %.0f s each"
+    log("canvas shown at %.0f x %.0f in all; each frame asked for as soon as the one before is shown; "
+        "the browser on %s; %d alternating runs of %.0f s each"
         % (shown["game"]["width"], shown["game"]["height"], cores, reps, seconds))
-    for kind in ("game", "floor"):
-        log("%-5s %6.1f FPS median (%s), %5.1f ms CPU a frame (page %.2f, GPU process %s), longest gap %5.0f ms"
-            % (kind, fps[kind], " ".join("%.1f" % r["fps"] for r in results[kind]), cpu[kind], page[kind],
+    for kind in KINDS:
+        rates = [r["fps"] for r in results[kind]]
+        log("%-5s %6.1f FPS median (%s, the slowest %.2f of the fastest), %5.1f ms CPU a frame (page %.2f, "
+            "GPU process %s), longest gap %5.0f ms"
+            % (kind, fps[kind], " ".join("%.1f" % r for r in rates), min(rates) / max(rates), cpu[kind], page[kind],
                gpu_line(threads[kind]), gap[kind]))
     log("game / floor: %.2f of the frame rate, %.2f times the CPU a frame (targets: 0.9 and 1.2); "
         "longest gap in play %.0f ms against the floor's %.0f ms"
         % (ratio, cpu["game"] / cpu["floor"], gap["game"], gap["floor"]))
-    for kind in ("game", "floor"):
+    log("game / atlas: %.2f of the frame rate, %.2f times the CPU a frame"
+        % (fps["game"] / fps["atlas"], cpu["game"] / cpu["atlas"]))
+    for kind, rs in timer.items():
+        if rs:
+            log("%-5s on the compositor's timer: %.1f FPS median (%s), %.1f ms CPU a frame (GPU process %s)"
+                % (kind, statistics.median(r["fps"] for r in rs), " ".join("%.1f" % r["fps"] for r in rs),
+                   statistics.median(r["cpu_ms"] for r in rs),
+                   gpu_line({part: statistics.median(r[part] for r in rs)
+                             for part in ("gpu_ms", "raster_ms", "viz_ms", "rest_ms")})))
+    for kind in KINDS:
         log(census_line(kind, census[kind]))
         log("%-5s layers drawn: %s" % (kind, layers[kind]))
     paced_fps = {kind: statistics.median(r["fps"] for r in rs) for kind, rs in paced.items()}

@@ -4,10 +4,10 @@
 CMake library holds the files of one room, and that the rooms' READMEs and the map in
 docs/architecture.md say what MAY_INCLUDE says.
 
-Each room may include itself and the rooms it lists below. MAY_INCLUDE is the one place the
-rules are written: the "May include:" paragraph of each room's README and the "may include"
-column of the rooms' table in docs/architecture.md name the same rooms, each in backticks with
-a trailing slash (`game/`, `platform/null/`), and the check fails when they do not. A library (add_library in CMakeLists.txt and the .cmake files) holds sources of one
+Each room may include itself and the rooms it lists below; a backend's main_*.cpp also the
+rooms of MAIN_ALSO. MAY_INCLUDE and MAIN_ALSO are the one place the rules are written: the
+"May include:" paragraph of each room's README and the "may include" column of the rooms' table in docs/architecture.md name the same rooms, each in backticks with
+a trailing slash (`game/`, `ports/null/`), and the check fails when they do not. A library (add_library in CMakeLists.txt and the .cmake files) holds sources of one
 room only; a backend's library may add the code every backend shares (src/platform/*.cpp) and
 the program-wide objects (SHARED_OBJECTS). Run from anywhere:
 python3 tools/checks/check_includes.py [SRC_DIR]. Prints one line per wrong include or source
@@ -17,15 +17,16 @@ import pathlib
 import re
 import sys
 
-# Top of the program first. The backends are each platform's program: they implement the
-# seams declared in platform/*.h and call into the shell.
-BACKEND = ["shell", "render", "replay", "game", "input", "files", "platform"]
+# Top of the program first. The backends implement the seams declared in platform/*.h and
+# call only down; each desktop or browser backend's main file (MAIN) alone calls up into the
+# shell, to read the options and run the game.
+BACKEND = ["render", "replay", "game", "input", "files", "platform"]
 MAY_INCLUDE = {
-    "sim": ["replay", "game", "input", "files", "platform", "platform/null"],
-    "platform/sdl": BACKEND,
-    "platform/win32": BACKEND,
-    "platform/web": BACKEND,
-    "platform/null": ["game", "input", "files", "platform"],
+    "sim": ["replay", "game", "input", "files", "platform", "ports/null"],
+    "ports/sdl": BACKEND,
+    "ports/win32": BACKEND,
+    "ports/web": BACKEND,
+    "ports/null": ["game", "input", "files", "platform"],
     "shell": ["render", "replay", "game", "input", "files", "platform"],
     "render": ["game", "input", "files", "platform"],
     "replay": ["game", "input", "files", "platform"],
@@ -34,6 +35,9 @@ MAY_INCLUDE = {
     "files": ["platform"],
     "platform": [],
 }
+# The rooms a backend's main_*.cpp may include besides its room's own.
+MAIN_ALSO = {"ports/sdl": ["shell"], "ports/win32": ["shell"], "ports/web": ["shell"]}
+MAIN = re.compile(r"main_\w+\.cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 # Constructed in one file for their order (see src/shell/README.md), and carried by each
 # backend's library, which the game and the shell call into.
@@ -43,12 +47,12 @@ VARIABLE = re.compile(r"\$\{(\w+)\}")
 
 
 def room_of(path):
-    """The room of a path relative to src/: 'platform/sdl' for a backend, else the folder."""
+    """The room of a path relative to src/: 'ports/sdl' for a backend, else the folder."""
     parts = pathlib.PurePosixPath(path).parts
     if len(parts) < 2:
         return None
-    if parts[0] == "platform" and len(parts) > 2:
-        return "platform/" + parts[1]
+    if parts[0] == "ports" and len(parts) > 2:
+        return "ports/" + parts[1]
     return parts[0]
 
 
@@ -79,7 +83,7 @@ def library_rooms(root):
                 continue
             sources = [v for v in values if v.startswith("src/") and v.endswith((".cpp", ".c"))]
             rooms = {room_of(v[len("src/"):]) for v in sources if v[len("src/"):] not in SHARED_OBJECTS}
-            backends = {room for room in rooms if room.startswith("platform/")}
+            backends = {room for room in rooms if room.startswith("ports/")}
             if len(rooms) > 1 and not (len(backends) == 1 and rooms <= backends | {"platform"}):
                 wrong.append(f"{cmake.relative_to(root).as_posix()}: library {words[0]} holds files of "
                              f"{', '.join(sorted(rooms))}: one room a library")
@@ -90,7 +94,7 @@ ROOM_NAME = re.compile(r"`(?:src/)?([a-z0-9_/]+)/`")
 
 
 def named_rooms(text):
-    """The rooms named in backticks with a trailing slash: `platform/null/` is platform/null."""
+    """The rooms named in backticks with a trailing slash: `ports/null/` is ports/null."""
     return set(ROOM_NAME.findall(text))
 
 
@@ -98,11 +102,17 @@ def said(rooms):
     return ", ".join(f"{room}/" for room in sorted(rooms)) or "nothing"
 
 
+def stated(room):
+    """What a room's README and its row of the map say it may include: its rule, and what its
+    main file may include besides."""
+    return set(MAY_INCLUDE[room]) | set(MAIN_ALSO.get(room, []))
+
+
 def readme_rules(src):
     """One line for each room whose README's "May include:" paragraph names other rooms than
     MAY_INCLUDE does, or has none."""
     wrong = []
-    for room, rule in MAY_INCLUDE.items():
+    for room in MAY_INCLUDE:
         readme = src / room / "README.md"
         name = f"src/{room}/README.md"
         if not readme.exists():
@@ -115,9 +125,9 @@ def readme_rules(src):
             continue
         # The paragraph ends at a blank line or where "Must not include" begins.
         paragraph = re.split(r"\n\s*\n|Must not include", text[start:], maxsplit=1)[0]
-        if named_rooms(paragraph) != set(rule):
+        if named_rooms(paragraph) != stated(room):
             wrong.append(f"{name}: may include {said(named_rooms(paragraph))}; "
-                         f"MAY_INCLUDE in tools/checks/check_includes.py says {said(rule)}")
+                         f"MAY_INCLUDE in tools/checks/check_includes.py says {said(stated(room))}")
     return wrong
 
 
@@ -142,12 +152,12 @@ def map_rules(root):
         for room in rooms:
             seen[room] = named_rooms(cells[2])
     wrong = []
-    for room, rule in MAY_INCLUDE.items():
+    for room in MAY_INCLUDE:
         if room not in seen:
             wrong.append(f"docs/architecture.md: no row for src/{room}/ in the table of rooms")
-        elif seen[room] != set(rule):
+        elif seen[room] != stated(room):
             wrong.append(f"docs/architecture.md: src/{room}/ may include {said(seen[room])}; "
-                         f"MAY_INCLUDE in tools/checks/check_includes.py says {said(rule)}")
+                         f"MAY_INCLUDE in tools/checks/check_includes.py says {said(stated(room))}")
     return wrong
 
 
@@ -162,6 +172,7 @@ def main():
         if room not in MAY_INCLUDE:
             wrong.append(f"{relative}: not in any room ({', '.join(MAY_INCLUDE)})")
             continue
+        allowed = MAY_INCLUDE[room] + (MAIN_ALSO.get(room, []) if MAIN.fullmatch(file.name) else [])
         for number, line in enumerate(file.read_text(encoding="utf-8").splitlines(), 1):
             match = INCLUDE.match(line)
             if not match:
@@ -170,7 +181,7 @@ def main():
             if not (src / target).exists():
                 continue  # a generated header or one beside the file
             other = room_of(target)
-            if other != room and other not in MAY_INCLUDE[room]:
+            if other != room and other not in allowed:
                 wrong.append(f"src/{relative}:{number}: {room} may not include {target} ({other})")
     libraries = library_rooms(src.parent)
     rules = readme_rules(src) + map_rules(src.parent)

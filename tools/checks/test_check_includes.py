@@ -31,12 +31,15 @@ CASES = [
     ("src/game/README.md", "May include: `input/`", "May include: `render/`, `input/`",
      "src/game/README.md: may include files/, input/, render/"),
     ("src/shell/README.md", "`replay/`, ", "", "src/shell/README.md: may include files/, game/"),
-    ("src/platform/web/README.md", "May include:", "Includes:", "src/platform/web/README.md: no \"May include:\""),
+    ("src/ports/web/README.md", "May include:", "Includes:", "src/ports/web/README.md: no \"May include:\""),
     ("docs/architecture.md", "the world, levels, player, formation, collisions, the field's size and "
      "`stepWorld`; pure C++ | `input/`, `files/`",
      "the world, levels, player, formation, collisions, the field's size and `stepWorld`; pure C++ | `input/`",
      "docs/architecture.md: src/game/ may include input/;"),
     ("src/game/world.cpp", "\n", '\n#include "render/frame.h"\n', "game may not include render/frame.h"),
+    # only a backend's main calls up into the shell
+    ("src/ports/sdl/events_sdl.cpp", "\n", '\n#include "shell/options.h"\n',
+     "ports/sdl may not include shell/options.h"),
 ]
 
 

@@ -20,7 +20,7 @@
 #define TROVENZA_WEB_FONT "/usr/share/fonts/truetype/liberation/LiberationMono-Bold.ttf"
 #endif
 
-#include "platform/sdl/font_match.h"  // EM_PIXELS, FIRST_CHAR, CHAR_COUNT
+#include "ports/sdl/font_match.h"  // EM_PIXELS, FIRST_CHAR, CHAR_COUNT
 
 namespace {
 
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     std::ofstream file(argv[1], std::ios::binary);
     file << "// Written by trovenza-glyphs from " << path << " (face " << index << "), " << EM_PIXELS
          << " pixels to the em.\n"
-         << "#include \"platform/web/glyphs.h\"\n\n"
+         << "#include \"ports/web/glyphs.h\"\n\n"
          << "const Glyph glyphs[GLYPH_COUNT] = {\n"
          << out.table.str() << "};\n\n"
          << "const unsigned char glyphBits[] = {\n"
