@@ -78,7 +78,9 @@ add_executable(sdl_platform_tests
 # In the game's order: the shell, then the layer under it.
 target_link_libraries(sdl_platform_tests PRIVATE
   trovenza_shell trovenza_render trovenza_sdl_platform trovenza_game GTest::gtest GTest::gtest_main)
-gtest_discover_tests(sdl_platform_tests DISCOVERY_TIMEOUT 60)
+# A settings folder of the tests' own: no change a test makes reaches the player's.
+gtest_discover_tests(sdl_platform_tests DISCOVERY_TIMEOUT 60
+                     PROPERTIES ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/sdl_platform_tests_config")
 
 # The real game under Xvfb, driven by xdotool; the intro alone takes 22 seconds.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
