@@ -180,8 +180,9 @@ def options_faults(browser, phone, screen, out_dir):
     if "volume = 10" not in game.kept().splitlines():
         fails.append("%s: the volume's > did not give 10 (%r)" % (screen, game.kept()))
     below = game.shot()
-    if share(band(below, len(ROWS)), lit) > 0.001:
-        fails.append("%s: a row below the table's %d" % (screen, len(ROWS)))
+    # The language's row comes last; its choice waits for the next start, so it is left alone.
+    if share(band(below, len(ROWS) + 1), lit) > 0.001:
+        fails.append("%s: a row below the table's %d" % (screen, len(ROWS) + 1))
 
     # The footer: touch's, then the keys' at a key, then touch's again at a tap.
     footer = lambda shot: shot.region(30, 10, 790, 40)  # noqa: E731
