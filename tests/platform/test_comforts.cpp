@@ -693,6 +693,38 @@ TEST_F(Comforts, OptionsScreenByTouch) {
     keepSettings("", "test");
 }
 
+// On the keys' page a finger finds the page's own rows: a tap on fire's value waits for its key,
+// as Enter does, and a tap while it waits gives none.
+TEST_F(Comforts, KeysPageByTouch) {
+    const int settings = static_cast<int>(optionsScreenRows(false).size());
+    const auto onKeysRow = [](int row, float x) { return FrameTap{x, optionsRowY(row, 8) + 5.0f}; };
+    const struct {
+        const char* what;
+        std::vector<std::vector<FrameTap>> taps;
+        int row;
+        bool waiting;
+    } cases[] = {
+        {"fire's value", {{onKeysRow(3, VALUE)}}, settings + 3, true},
+        {"Left's label", {{onKeysRow(0, LABEL)}}, settings, false},
+        {"a tap while it waits", {{onKeysRow(3, VALUE)}, {onKeysRow(0, LABEL)}}, settings + 3, false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        std::vector<Pass> script = {{1000, {}}, {1016, {DIK_F1}}, {1032, {}}};
+        uint32_t timer = 1032;
+        for (int down = 0; down < settings; ++down) {  // down to the keys' first row
+            script.push_back({timer += 16, {DIK_DOWN}});
+            script.push_back({timer += 16, {}});
+        }
+        for (const std::vector<FrameTap>& taps : c.taps) script.push_back({timer += 16, {}, true, false, 0, {}, taps});
+        script.push_back({timer += 16, {}});
+        runPasses(script);
+        EXPECT_EQ(g_optionsScreen.row, c.row) << c.what;
+        EXPECT_EQ(g_optionsScreen.waitingForKey, c.waiting) << c.what;
+        EXPECT_EQ(g_keyMap.keys[ACTION_FIRE], DIK_SPACE) << c.what;
+    }
+}
+
 // The closed screen lets the game go on at once, as F1 does.
 TEST_F(Comforts, OptionsScreenClosedByTouchResumes) {
     runPasses({{1000, {DIK_RIGHT}}, {1016, {DIK_RIGHT, DIK_F1}}, {1032, {DIK_RIGHT}},
