@@ -17,6 +17,7 @@ if(TROVENZA_TESTS)
   # The rules against the world, stepped as the simulator steps it, and the script it reads.
   add_executable(game_tests
     tests/game/test_input.cpp
+    tests/game/test_key_map.cpp
     tests/game/test_level.cpp
     tests/game/test_player.cpp
     tests/game/test_formation.cpp

@@ -42,3 +42,7 @@ public:
 };
 
 extern InputDevices g_input;
+
+// The keyboard as it is now, before the player's key map and without the pads' keys: for the
+// options screen, where the player gives an action its key.
+void readPhysicalKeysNow(uint8_t keys[256]);

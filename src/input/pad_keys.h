@@ -3,7 +3,8 @@
 // stick the arrows, the bottom face button Space, the left one or either shoulder A, Start
 // Pause, Back V; the d-pad's up and down and the top face button move through and open the
 // options screen. Each platform names its pad's controls by these bits and sets the keys
-// through padControlKeys; the other face button and the sticks' buttons stand for nothing.
+// through padControlKeys; by default the other face button (east) and the sticks' buttons
+// stand for nothing.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,7 @@ constexpr uint32_t PAD_CONTROL_LEFT = 1u << 9;
 constexpr uint32_t PAD_CONTROL_RIGHT = 1u << 10;
 constexpr uint32_t PAD_CONTROL_STICK_LEFT = 1u << 11;
 constexpr uint32_t PAD_CONTROL_STICK_RIGHT = 1u << 12;
+constexpr uint32_t PAD_CONTROL_EAST = 1u << 13;
 
 struct PadKey {
     uint32_t controls;  // any of them held holds the key
@@ -53,8 +55,12 @@ inline uint32_t padStickControls(int stickX) {
     return 0;
 }
 
-// Sets (0x80) the keys the held controls stand for; leaves the others as they are.
-inline void padControlKeys(uint32_t held, uint8_t keys[256]) {
-    for (const PadKey& padKey : PAD_KEYS)
-        if ((held & padKey.controls) != 0) keys[padKey.key] = 0x80;
-}
+// The keys the pads set in the read under way, and the controls they held (input/input_devices.cpp
+// empties both before each): the player's key map leaves the pads' keys as the pads give them.
+extern uint8_t g_padKeysHeld[256];
+extern uint32_t g_padControlsHeld;
+
+// Sets (0x80) the keys the held controls stand for under the player's pad map (g_padMap,
+// input/pad_map.h), which is PAD_KEYS unless the player gave the actions other controls;
+// leaves the others as they are.
+void padControlKeys(uint32_t held, uint8_t keys[256]);

@@ -2,6 +2,8 @@
 #include "shell/comforts.h"
 
 #include "input/input_devices.h"
+#include "input/key_map.h"
+#include "input/pad_map.h"
 #include "platform/gl_window.h"
 #include "platform/clock.h"
 #include "platform/keys_now.h"
@@ -78,6 +80,8 @@ void applyStartOptions() {
     }
     setSoundVolume(g_options.volume);
     setSoundMuted(g_options.mute);
+    g_keyMap = g_options.keyMap;
+    g_padMap = g_options.padMap;
 }
 
 void pauseGame() { setPaused(true); }

@@ -55,6 +55,9 @@ constexpr ShellRow SHELL_TEXTS[] = {
     {ShellText::SwitchOn, Place::Screen, {"si", "yes"}},
     {ShellText::SwitchOff, Place::Screen, {"no", "no"}},
     {ShellText::AtRestart, Place::Screen, {" (al reiniciar)", " (on restart)"}},
+    {ShellText::PressAKey, Place::Screen, {"pulsa una tecla", "press a key"}},
+    {ShellText::PressAButton, Place::Screen, {"pulsa un boton", "press a button"}},
+    {ShellText::EnterKey, Place::Screen, {"Intro", "Enter"}},
     {ShellText::SettingsNotWritten, Place::Console,
      {"trovenza: la configuración %s no se ha escrito: %s\n", "trovenza: settings %s not written: %s\n"}},
     {ShellText::SettingsNotRead, Place::Console,
@@ -155,6 +158,12 @@ constexpr Words HELP_TEXTS[] = {
      "over, P pauses, M mutes, F1 opens the options screen, F12 saves a screenshot, Escape\n"
      "quits once the intro is over. A gamepad plays too: D-pad or left stick to move, A\n"
      "fires, X or a shoulder boosts, Start pauses, Back plays on, Y opens the options screen.\n"},
+    {"Las teclas del jugador (KEY: A, Space, LeftCtrl, Up, F2, Num0, ...):",
+     "The player's keys (KEY: A, Space, LeftCtrl, Up, F2, Num0, ...):"},
+    {"Los botones del mando, por su sitio (BUTTON: south, east, west, north, back,\n"
+     "start, left, right, left-shoulder o right-shoulder; + une varios):",
+     "The pad's buttons, by their places (BUTTON: south, east, west, north, back,\n"
+     "start, left, right, left-shoulder or right-shoulder; + joins several):"},
 };
 static_assert(sizeof HELP_TEXTS / sizeof HELP_TEXTS[0] == static_cast<int>(HelpText::Count), "a text for each");
 
@@ -187,6 +196,23 @@ constexpr SpanishHelp SPANISH_HELP[] = {
      "=off: la imagen tal cual, PAUSA en el centro)"},
     {"mute", "empieza sin sonido (M lo cambia mientras se juega)"},
     {"volume", "volumen del sonido de 0 a 100 (100 por defecto)"},
+    {"key-left", "mover a la izquierda (Left por defecto)"},
+    {"key-right", "mover a la derecha (Right por defecto)"},
+    {"key-boost", "impulso, con una flecha (A por defecto)"},
+    {"key-fire", "disparar (Space por defecto)"},
+    {"key-pause", "pausa (P por defecto; la tecla Pausa también)"},
+    {"key-mute", "quitar y poner el sonido (M por defecto)"},
+    {"key-continue", "seguir tras el fin (V por defecto)"},
+    {"key-options", "abrir las opciones (F1 por defecto, que\nsiempre las abre también)"},
+    {"default-keys", "juega con las teclas y los botones por defecto,\nguarde lo que guarde la configuración"},
+    {"pad-left", "ir a la izquierda (left por defecto: cruceta y palanca)"},
+    {"pad-right", "mover a la derecha (right por defecto)"},
+    {"pad-boost", "impulso (west+left-shoulder+right-shoulder por defecto)"},
+    {"pad-fire", "disparar (south por defecto)"},
+    {"pad-pause", "pausa (start por defecto)"},
+    {"pad-mute", "quitar y poner el sonido (ninguno por defecto)"},
+    {"pad-continue", "seguir tras el fin (back por defecto)"},
+    {"pad-options", "abrir las opciones (north por defecto)"},
     {"no-config", "ni lee ni escribe el archivo de configuración"},
     {"record",
      "escribe cada paso del juego (tiempo y teclas) en FILE; sola, en\n"
@@ -207,6 +233,10 @@ constexpr Words VALUE_RULES[] = {
     {"ANCHOxALTO, cada uno de 200 a 16384", "WIDTHxHEIGHT, each from 200 to 16384"},
     {"smooth, sharp o integer", "smooth, sharp or integer"},
     {"es o en", "es or en"},
+    {"el nombre de una tecla, como Space, LeftCtrl, A, Left o F2; no Escape ni F1",
+     "a key's name, such as Space, LeftCtrl, A, Left or F2; not Escape or F1"},
+    {"south, east, west, north, left-shoulder, right-shoulder, back, start, left o right, o varios unidos por +",
+     "south, east, west, north, left-shoulder, right-shoulder, back, start, left or right, or several joined by +"},
 };
 
 Language placeLanguage(Place place) { return place == Place::Screen ? g_languages.around : g_languages.console; }

@@ -37,6 +37,9 @@ enum class ShellText {
     SwitchOn,      // a switch's value on the options screen
     SwitchOff,
     AtRestart,     // after a choice that waits for the next start
+    PressAKey,     // a key row waiting for its key
+    PressAButton,  // a pad row waiting for its button
+    EnterKey,      // the value of the row that puts every key back: the key that does it
     SettingsNotWritten,
     SettingsNotRead,
     SettingsBadLine,
@@ -78,6 +81,20 @@ const char* valueRuleWords(const char* rule);
 
 // --help's own lines: the heading, the sections, the lines after the options, in the console's
 // language; an option's help in Spanish where the table has one, else its row's.
-enum class HelpText { Head, Display, Play, Sound, Settings, Recordings, Other, TailBeforeManual, TailAfterManual, Keys, Count };
+enum class HelpText {
+    Head,
+    Display,
+    Play,
+    Sound,
+    Settings,
+    Recordings,
+    Other,
+    TailBeforeManual,
+    TailAfterManual,
+    Keys,
+    KeyOptions,  // the sections of the player's keys and pad buttons
+    PadOptions,
+    Count
+};
 const char* helpText(HelpText id);
 const char* optionHelp(const char* name, const char* english);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "input/key_map.h"
+#include "input/pad_map.h"
 #include "platform/display_controls.h"
 #include "platform/platform_facts.h"
 #include "platform/sound_controls.h"
@@ -132,6 +134,9 @@ bool askDisplay(const char*, Options& options) {
 constexpr const char* DISPLAY = "Display (the last one given counts):";
 constexpr const char* PLAY = "Play:";
 constexpr const char* SOUND = "Sound:";
+constexpr const char* KEYS = "The player's keys (KEY: A, Space, LeftCtrl, Up, F2, Num0, ...):";
+constexpr const char* PAD = "The pad's buttons, by their places (BUTTON: south, east, west, north, back,\n"
+                            "start, left, right, left-shoulder or right-shoulder; + joins several):";
 constexpr const char* SETTINGS = "Settings:";
 constexpr const char* RECORDINGS = "Recordings:";
 constexpr const char* OTHER = "Other:";
@@ -145,7 +150,7 @@ constexpr OptionOnScreen NOT_SHOWN = {nullptr, 0, false};
 constexpr bool EVERYWHERE = true;
 constexpr bool NOT_IN_BROWSER = false;
 
-// The three kinds of row, over what they all have.
+// The kinds of row, over what they all have.
 constexpr OptionOnScreen screenRow(Words label, int place, bool inBrowser, ScreenKind kind, int (*read)(),
                                    void (*write)(int)) {
     OptionOnScreen row = {label, place, inBrowser};
@@ -179,6 +184,18 @@ constexpr OptionOnScreen choice(Words label, int place, bool inBrowser, int (*re
     row.waits = waits;
     row.offered = offered;
     return row;
+}
+
+constexpr OptionOnScreen key(Words label, int place, int (*read)(), void (*write)(int)) {
+    return screenRow(label, place, EVERYWHERE, ScreenKind::Key, read, write);
+}
+
+constexpr OptionOnScreen padButton(Words label, int place, int (*read)(), void (*write)(int)) {
+    return screenRow(label, place, EVERYWHERE, ScreenKind::Pad, read, write);
+}
+
+constexpr OptionOnScreen command(Words label, int place, void (*write)(int)) {
+    return screenRow(label, place, EVERYWHERE, ScreenKind::Command, [] { return 0; }, write);
 }
 
 // A switch that is a field of g_options and nothing more: the code that reads the field
@@ -242,12 +259,57 @@ bool offerDisplay(int place) { return displayOffered(DISPLAY_MODES[place]); }
 
 constexpr int VOLUME_STEP = 10;
 
+// An action's key, by its name: any key but Escape and F1 (which the options action alone may
+// take back); a key another action holds swaps with it.
+template <int ACTION>
+bool readKeyOption(const char* text, Options& options) {
+    return assignKey(options.keyMap, ACTION, keyNamed(text));
+}
+template <int ACTION>
+int readKey() {
+    return g_keyMap.keys[ACTION];
+}
+// In effect at once: the next read of the keyboard gives the key its new action.
+template <int ACTION>
+void writeKey(int code) {
+    if (code < 0 || code > 255) return;
+    assignKey(g_keyMap, ACTION, static_cast<uint8_t>(code));
+    g_options.keyMap = g_keyMap;
+}
+// An action's pad controls, by their names.
+template <int ACTION>
+bool readPadOption(const char* text, Options& options) {
+    uint32_t controls = 0;
+    return text != nullptr && padControlsNamed(text, controls) && assignPadControls(options.padMap, ACTION, controls);
+}
+template <int ACTION>
+int readPad() {
+    return static_cast<int>(g_padMap.controls[ACTION]);
+}
+template <int ACTION>
+void writePad(int controls) {
+    assignPadControls(g_padMap, ACTION, static_cast<uint32_t>(controls));
+    g_options.padMap = g_padMap;
+}
+void writeDefaultKeys(int) {
+    g_keyMap = defaultKeyMap();
+    g_padMap = defaultPadMap();
+    g_options.keyMap = g_keyMap;
+    g_options.padMap = g_padMap;
+}
+
+// The first row of the keys' page on the options screen.
+constexpr int KEYS_PLACE = 9;
+constexpr const char* PAD_RULE = "south, east, west, north, left-shoulder, right-shoulder, back, start, left or right, "
+                                 "or several joined by +";
+constexpr const char* KEY_RULE = "a key's name, such as Space, LeftCtrl, A, Left or F2; not Escape or F1";
+
 // The --help section a heading stands for, whose words are the console's (shell/language.cpp).
 HelpText sectionOf(const char* heading) {
     const struct {
         const char* heading;
         HelpText section;
-    } sections[] = {{DISPLAY, HelpText::Display}, {PLAY, HelpText::Play},         {SOUND, HelpText::Sound},
+    } sections[] = {{DISPLAY, HelpText::Display}, {PLAY, HelpText::Play},         {SOUND, HelpText::Sound},     {KEYS, HelpText::KeyOptions}, {PAD, HelpText::PadOptions},
                     {SETTINGS, HelpText::Settings}, {RECORDINGS, HelpText::Recordings}, {OTHER, HelpText::Other}};
     for (const auto& section : sections)
         if (heading == section.heading) return section.section;
@@ -305,6 +367,41 @@ const OptionRow OPTION_TABLE[] = {
     {"volume", A::Required, "N", SOUND, "sound volume from 0 to 100 (default 100)",
      "volume", [](const char* v, Options& o) { return readVolume(v, o.volume); }, "a whole number from 0 to 100",
      steps({"Volumen", "Volume"}, 1, EVERYWHERE, readVolume, writeVolume, VOLUME_STEP, 0, 100)},
+    {"key-left", A::Required, "KEY", KEYS, "move left (default Left)", "key-left", readKeyOption<ACTION_LEFT>, KEY_RULE,
+     key({"Tecla izquierda", "Left key"}, KEYS_PLACE + 0, readKey<ACTION_LEFT>, writeKey<ACTION_LEFT>)},
+    {"key-right", A::Required, "KEY", KEYS, "move right (default Right)", "key-right", readKeyOption<ACTION_RIGHT>, KEY_RULE,
+     key({"Tecla derecha", "Right key"}, KEYS_PLACE + 1, readKey<ACTION_RIGHT>, writeKey<ACTION_RIGHT>)},
+    {"key-boost", A::Required, "KEY", KEYS, "boost, held with an arrow (default A)", "key-boost", readKeyOption<ACTION_BOOST>, KEY_RULE,
+     key({"Tecla impulso", "Boost key"}, KEYS_PLACE + 2, readKey<ACTION_BOOST>, writeKey<ACTION_BOOST>)},
+    {"key-fire", A::Required, "KEY", KEYS, "fire (default Space)", "key-fire", readKeyOption<ACTION_FIRE>, KEY_RULE,
+     key({"Tecla disparo", "Fire key"}, KEYS_PLACE + 3, readKey<ACTION_FIRE>, writeKey<ACTION_FIRE>)},
+    {"key-pause", A::Required, "KEY", KEYS, "pause (default P; Pause pauses too)", "key-pause", readKeyOption<ACTION_PAUSE>, KEY_RULE,
+     key({"Tecla pausa", "Pause key"}, KEYS_PLACE + 4, readKey<ACTION_PAUSE>, writeKey<ACTION_PAUSE>)},
+    {"key-mute", A::Required, "KEY", KEYS, "sound off and on (default M)", "key-mute", readKeyOption<ACTION_MUTE>, KEY_RULE,
+     key({"Tecla sonido", "Sound key"}, KEYS_PLACE + 5, readKey<ACTION_MUTE>, writeKey<ACTION_MUTE>)},
+    {"key-continue", A::Required, "KEY", KEYS, "play on after game over (default V)", "key-continue", readKeyOption<ACTION_CONTINUE>, KEY_RULE,
+     key({"Tecla seguir", "Play on key"}, KEYS_PLACE + 6, readKey<ACTION_CONTINUE>, writeKey<ACTION_CONTINUE>)},
+    {"key-options", A::Required, "KEY", KEYS, "open the options screen (default F1, which\nalways opens it too)", "key-options", readKeyOption<ACTION_OPTIONS>, KEY_RULE,
+     key({"Tecla opciones", "Options key"}, KEYS_PLACE + 7, readKey<ACTION_OPTIONS>, writeKey<ACTION_OPTIONS>)},
+    {"default-keys", A::None, nullptr, KEYS, "play with the default keys and buttons, whatever the\nsettings file keeps", nullptr,
+     [](const char*, Options& o) { o.keyMap = defaultKeyMap(); o.padMap = defaultPadMap(); return true; }, nullptr,
+     command({"Todo por defecto", "All to defaults"}, KEYS_PLACE + 2 * KEY_ACTION_COUNT, writeDefaultKeys)},
+    {"pad-left", A::Required, "BUTTON", PAD, "move left (default left: the d-pad's and the stick's)", "pad-left", readPadOption<ACTION_LEFT>, PAD_RULE,
+     padButton({"Boton izquierda", "Left button"}, KEYS_PLACE + KEY_ACTION_COUNT + 0, readPad<ACTION_LEFT>, writePad<ACTION_LEFT>)},
+    {"pad-right", A::Required, "BUTTON", PAD, "move right (default right)", "pad-right", readPadOption<ACTION_RIGHT>, PAD_RULE,
+     padButton({"Boton derecha", "Right button"}, KEYS_PLACE + KEY_ACTION_COUNT + 1, readPad<ACTION_RIGHT>, writePad<ACTION_RIGHT>)},
+    {"pad-boost", A::Required, "BUTTON", PAD, "boost (default west+left-shoulder+right-shoulder)", "pad-boost", readPadOption<ACTION_BOOST>, PAD_RULE,
+     padButton({"Boton impulso", "Boost button"}, KEYS_PLACE + KEY_ACTION_COUNT + 2, readPad<ACTION_BOOST>, writePad<ACTION_BOOST>)},
+    {"pad-fire", A::Required, "BUTTON", PAD, "fire (default south)", "pad-fire", readPadOption<ACTION_FIRE>, PAD_RULE,
+     padButton({"Boton disparo", "Fire button"}, KEYS_PLACE + KEY_ACTION_COUNT + 3, readPad<ACTION_FIRE>, writePad<ACTION_FIRE>)},
+    {"pad-pause", A::Required, "BUTTON", PAD, "pause (default start)", "pad-pause", readPadOption<ACTION_PAUSE>, PAD_RULE,
+     padButton({"Boton pausa", "Pause button"}, KEYS_PLACE + KEY_ACTION_COUNT + 4, readPad<ACTION_PAUSE>, writePad<ACTION_PAUSE>)},
+    {"pad-mute", A::Required, "BUTTON", PAD, "sound off and on (default none)", "pad-mute", readPadOption<ACTION_MUTE>, PAD_RULE,
+     padButton({"Boton sonido", "Sound button"}, KEYS_PLACE + KEY_ACTION_COUNT + 5, readPad<ACTION_MUTE>, writePad<ACTION_MUTE>)},
+    {"pad-continue", A::Required, "BUTTON", PAD, "play on after game over (default back)", "pad-continue", readPadOption<ACTION_CONTINUE>, PAD_RULE,
+     padButton({"Boton seguir", "Play on button"}, KEYS_PLACE + KEY_ACTION_COUNT + 6, readPad<ACTION_CONTINUE>, writePad<ACTION_CONTINUE>)},
+    {"pad-options", A::Required, "BUTTON", PAD, "open the options screen (default north)", "pad-options", readPadOption<ACTION_OPTIONS>, PAD_RULE,
+     padButton({"Boton opciones", "Options button"}, KEYS_PLACE + KEY_ACTION_COUNT + 7, readPad<ACTION_OPTIONS>, writePad<ACTION_OPTIONS>)},
     {"no-config", A::None, nullptr, SETTINGS, "neither read nor write the settings file",
      nullptr, [](const char*, Options& o) { o.noConfig = true; return true; }, nullptr, NOT_SHOWN},
     {"record", A::Optional, "FILE", RECORDINGS,
@@ -359,10 +456,20 @@ std::vector<std::string> settingsKeys() {
     return keys;
 }
 
-std::vector<const OptionRow*> optionsScreenRows(bool browser) {
+namespace {
+
+bool isKeysRow(const OptionRow& row) {
+    const ScreenKind kind = row.screen.kind;
+    return kind == ScreenKind::Key || kind == ScreenKind::Pad || kind == ScreenKind::Command;
+}
+
+}  // namespace
+
+std::vector<const OptionRow*> optionsScreenRows(bool browser, bool keys) {
     std::vector<const OptionRow*> rows;
     for (const OptionRow& row : OPTION_TABLE)
-        if (row.screen.label.es != nullptr && (row.screen.inBrowser || !browser)) rows.push_back(&row);
+        if (row.screen.label.es != nullptr && (row.screen.inBrowser || !browser) && isKeysRow(row) == keys)
+            rows.push_back(&row);
     std::stable_sort(rows.begin(), rows.end(),
                      [](const OptionRow* a, const OptionRow* b) { return a->screen.place < b->screen.place; });
     return rows;

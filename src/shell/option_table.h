@@ -6,7 +6,7 @@
 //
 // Adding an option: a field in Options (shell/options.h), a row in option_table.cpp, and the
 // code that reads the field. One the options screen shows has its label, place and kind in
-// that row (onOff, steps or choice), with the reader and writer of its setting: the screen
+// that row (onOff, steps, choice, key, padButton or command), with the reader and writer of its setting: the screen
 // itself (shell/options_screen.cpp) is made from the rows and names none of them.
 #pragma once
 
@@ -29,6 +29,9 @@ enum class ScreenKind {
     Switch,  // on or off, shown "si" or "no" ("yes" or "no"); left, right and Enter all turn it over
     Step,    // a whole number; left and right a step, stopping at the ends, Enter going round
     Choice,  // one of a few words; left and right go through them, Enter too, all going round
+    Key,     // a key code, shown by its name; Enter, Space or right waits for the key to give it
+    Pad,     // a pad's controls, shown by their names; as a key, waiting for the button
+    Command, // no value: Enter, Space or right does it
 };
 
 // One word of a choice: as the settings file keeps it under the row's key, and as the screen
@@ -47,7 +50,8 @@ struct OptionOnScreen {
     // page keeps its full screen and the wait for the refresh).
     bool inBrowser;
     ScreenKind kind = ScreenKind::Switch;
-    // The setting now: a switch 1 (on) or 0, a step its number, a choice its word's place.
+    // The setting now: a switch 1 (on) or 0, a step its number, a choice its word's place, a
+    // key its code, a pad's controls their bits (a command none).
     int (*read)() = nullptr;
     // Puts value in effect at once; the screen then keeps it in the settings file.
     void (*write)(int value) = nullptr;
@@ -99,7 +103,9 @@ const OptionRow* findOption(const std::string& name);
 std::vector<std::string> settingsKeys();
 
 // The options screen's rows, in its order; with browser, without those the browser leaves out.
-std::vector<const OptionRow*> optionsScreenRows(bool browser);
+// The settings' rows, or with keys the keys' and pad's rows (key, pad and command), which
+// follow them.
+std::vector<const OptionRow*> optionsScreenRows(bool browser, bool keys = false);
 
 // The word a display mode is given by: its option's name, which the settings file keeps under
 // "display" ("display = window" stands for --window).

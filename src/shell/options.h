@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "input/key_map.h"
+#include "input/pad_map.h"
 #include "platform/gl_window.h"  // FRAME_WIDTH, FRAME_HEIGHT
 #include "platform/platform_facts.h"
 #include "render/scaling.h"
@@ -41,6 +43,9 @@ struct Options {
     // Set once the player has opened the options screen: the hint naming F1 is shown early in
     // play until then.
     bool optionsSeen = false;
+    // The player's own keys (--key-fire=LeftCtrl, ...), put in effect at start as g_keyMap.
+    KeyMap keyMap = defaultKeyMap();
+    PadMap padMap = defaultPadMap();  // and the pad's (--pad-fire=east, ...), as g_padMap
     // The player's language (es or en); none: the system's locale, and the game as it was.
     LanguageAsked language = LanguageAsked::None;
     int windowWidth = FRAME_WIDTH;  // the window's size when it is a window (not the frame's)

@@ -18,6 +18,11 @@ struct OptionsScreen {
     bool escapeHeld = false;  // closed with Escape: the game waits until it is up, or it would quit
     int row = 0;
     uint8_t keysBefore[256] = {};  // the last frame's keys: a key counts when it goes down
+    // A key row waits for the key the player gives it; the keyboard's keys as they were when it
+    // began, so that one already down is not taken.
+    bool waitingForKey = false;
+    uint8_t physicalBefore[256] = {};
+    uint32_t padBefore = 0;  // the pad's controls, for a pad's row
 };
 extern OptionsScreen g_optionsScreen;
 
@@ -34,6 +39,11 @@ bool optionsScreenKeysUp();
 // What the row shows as its value, in the game's words.
 std::string optionsRowValue(int row);
 
+
+// The screen shows a page of rows at a time: the settings, the keys, the pad's buttons and the
+// row that puts them back, each on a page of its own (more than eight rows share the room, as
+// the layout's row step has it). The first row of the page row is on.
+int optionsPageStart(int row);
 
 // The screen over the frame, while it is open.
 void drawOptionsScreenIfOpen();

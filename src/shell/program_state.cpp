@@ -7,6 +7,8 @@
 #include "game/sound.h"
 #include "game/world.h"
 #include "input/input_devices.h"
+#include "input/key_map.h"
+#include "input/pad_map.h"
 #include "input/input_used.h"
 #include "platform/gl_window.h"
 #include "render/intro_clock.h"
@@ -37,6 +39,8 @@ void resetProgramState() {
     const uint8_t noKeys[256] = {};
     g_input.setKeyState(noKeys);
     g_input.mouseState = MouseState{};
+    g_keyMap = defaultKeyMap();
+    g_padMap = defaultPadMap();
     g_inputUsed = InputUsed{};
 
     resetIntroClock();

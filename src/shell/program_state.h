@@ -9,6 +9,9 @@
 //   the level files said to be unreadable, each said once a run (game/level.cpp);
 //   g_soundLogOn and soundLog() (game/sound.h).
 // The input (input/): g_input (shell/globals.cpp), its snapshot of keys and mouse; its
+//   devices are the platform's, opened by startUp; g_keyMap and g_padMap, the player's keys
+//   and pad buttons (input/key_map.h, input/pad_map.h), and the keys and controls the pads
+//   held in the last read.
 //   devices are the platform's, opened by startUp; g_inputUsed (input/input_used.h), the
 //   kind of device last used and the taps on the picture not yet taken.
 // The picture (render/): the intro's clock, loopStartTick, introStartTick and introElapsed

@@ -14,6 +14,7 @@
 #include "game/level.h"
 #include "game/world.h"
 #include "input/input_devices.h"
+#include "input/key_map.h"
 #include "input/input_used.h"
 #include "ports/null/fake_clock.h"
 #include "ports/null/null_platform.h"
@@ -315,6 +316,62 @@ TEST_F(Comforts, OptionsScreenMovesARowForEachCountedPress) {
             if (line.rfind("> ", 0) == 0) marked = line.substr(0, line.find(':'));
         EXPECT_EQ(marked, c.marked) << c.key << " counted " << c.counted;
     }
+}
+
+// A key's row, below the settings: Enter waits for a key, the key pressed is the action's (a
+// key another action holds swaps with it), Escape gives none, and the last row puts every key
+// back. The keys' rows are a page of their own.
+TEST_F(Comforts, OptionsScreenGivesAnActionItsKey) {
+    constexpr int CTRL = 0x1D;
+    const std::vector<std::vector<int>> toFire = {{DIK_UP}, {DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN}};
+    const auto with = [&](std::vector<std::vector<int>> more) {
+        std::vector<std::vector<int>> presses = toFire;
+        presses.insert(presses.end(), more.begin(), more.end());
+        return presses;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::vector<int>> presses;
+        std::string written;
+        int fire;
+        int boost;
+        std::string shown;
+    } cases[] = {
+        {"left control fires", with({{DIK_RETURN}, {CTRL}}), "key-fire = LeftCtrl\n", CTRL, DIK_A, "LeftCtrl"},
+        {"A fires, Space boosts", with({{DIK_SPACE}, {DIK_A}}), "key-boost = Space\nkey-fire = A\n", DIK_A, DIK_SPACE,
+         "A"},
+        {"Up given to fire still moves up the screen", with({{DIK_RETURN}, {DIK_UP}, {DIK_UP}, {DIK_RETURN}, {CTRL}}),
+         "key-fire = Up\nkey-boost = LeftCtrl\n", DIK_UP, CTRL, "Up"},
+        {"Escape gives none; the screen stays", with({{DIK_RIGHT}, {DIK_ESCAPE}}), "", DIK_SPACE, DIK_A, "Space"},
+        {"F1 is no action's: the row still waits", with({{DIK_RETURN}, {DIK_F1}}), "", DIK_SPACE, DIK_A,
+         "pulsa una tecla"},
+        {"every key back", with({{DIK_RETURN}, {CTRL}, {DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN},
+                                 {DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN},
+                                 {DIK_DOWN}, {DIK_RETURN}}),
+         "key-fire = Space\n", DIK_SPACE, DIK_A, "Space"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        keepSettings("", "test");
+        std::vector<Pass> script = {{1000, {}}, {1016, {DIK_F1}}, {1032, {}}};
+        uint32_t timer = 1032;
+        for (const std::vector<int>& keys : c.presses) {
+            script.push_back({timer += 16, keys});
+            script.push_back({timer += 16, {}});
+        }
+        runPasses(script);
+        EXPECT_TRUE(g_optionsScreen.open) << c.what;
+        EXPECT_EQ(g_nullPlatform.savedSettings.empty() ? "" : g_nullPlatform.savedSettings.back(), c.written) << c.what;
+        EXPECT_EQ(g_keyMap.keys[ACTION_FIRE], c.fire) << c.what;
+        EXPECT_EQ(g_keyMap.keys[ACTION_BOOST], c.boost) << c.what;
+        EXPECT_EQ(g_options.keyMap.keys[ACTION_FIRE], c.fire) << c.what;
+        EXPECT_EQ(optionsRowValue(12), c.shown) << c.what;
+        if (g_optionsScreen.row == 12) {
+            ASSERT_EQ(scene.optionsScreenLines.size(), 8u) << c.what;
+            EXPECT_EQ(scene.optionsScreenLines.front(), "Tecla izquierda: Left") << c.what;
+        }
+    }
+    keepSettings("", "test");
 }
 
 // Each row, as keys change it: in effect at once, and written to the settings file. The
@@ -634,6 +691,38 @@ TEST_F(Comforts, OptionsScreenByTouch) {
         EXPECT_EQ(scene.optionsScreenInput, InputKind::Touch) << c.what;
     }
     keepSettings("", "test");
+}
+
+// On the keys' page a finger finds the page's own rows: a tap on fire's value waits for its key,
+// as Enter does, and a tap while it waits gives none.
+TEST_F(Comforts, KeysPageByTouch) {
+    const int settings = static_cast<int>(optionsScreenRows(false).size());
+    const auto onKeysRow = [](int row, float x) { return FrameTap{x, optionsRowY(row, 8) + 5.0f}; };
+    const struct {
+        const char* what;
+        std::vector<std::vector<FrameTap>> taps;
+        int row;
+        bool waiting;
+    } cases[] = {
+        {"fire's value", {{onKeysRow(3, VALUE)}}, settings + 3, true},
+        {"Left's label", {{onKeysRow(0, LABEL)}}, settings, false},
+        {"a tap while it waits", {{onKeysRow(3, VALUE)}, {onKeysRow(0, LABEL)}}, settings + 3, false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        std::vector<Pass> script = {{1000, {}}, {1016, {DIK_F1}}, {1032, {}}};
+        uint32_t timer = 1032;
+        for (int down = 0; down < settings; ++down) {  // down to the keys' first row
+            script.push_back({timer += 16, {DIK_DOWN}});
+            script.push_back({timer += 16, {}});
+        }
+        for (const std::vector<FrameTap>& taps : c.taps) script.push_back({timer += 16, {}, true, false, 0, {}, taps});
+        script.push_back({timer += 16, {}});
+        runPasses(script);
+        EXPECT_EQ(g_optionsScreen.row, c.row) << c.what;
+        EXPECT_EQ(g_optionsScreen.waitingForKey, c.waiting) << c.what;
+        EXPECT_EQ(g_keyMap.keys[ACTION_FIRE], DIK_SPACE) << c.what;
+    }
 }
 
 // The closed screen lets the game go on at once, as F1 does.

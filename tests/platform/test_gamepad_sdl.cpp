@@ -11,11 +11,16 @@
 #include "game/player.h"
 #include "game/world.h"
 #include "input/input_devices.h"
+#include "input/key_map.h"
+#include "input/pad_map.h"
+#include "platform/keys_now.h"
 #include "input/input_used.h"
 #include "platform/gl_window.h"
 #include "platform/platform.h"
 #include "ports/sdl/sdl_backend.h"
 #include "platform/sound_controls.h"
+#include "shell/options.h"
+#include "shell/options_screen.h"
 
 namespace {
 
@@ -48,6 +53,8 @@ protected:
         pump();
     }
     void TearDown() override {
+        g_keyMap = defaultKeyMap();
+        g_padMap = defaultPadMap();
         if (pad != nullptr) SDL_JoystickClose(pad);
         if (padIndex >= 0) SDL_JoystickDetachVirtual(padIndex);
         pump();
@@ -126,6 +133,113 @@ TEST_F(GamepadSdl, PadJoinsTheKeyboardAndFollowsTheFocus) {
     SDL_PushEvent(&focus);
     hold({SDL_CONTROLLER_BUTTON_A}, 0);
     EXPECT_EQ(keysDown(), std::vector<int>{});
+}
+
+// The player's keys turn the keyboard's keys into the actions; the pad's buttons stay as the
+// pad gives them, even where a remapped key is the one a button stands for.
+TEST_F(GamepadSdl, ThePlayersKeysLeaveThePadAsItIs) {
+    Uint8* sdlKeys = static_cast<Uint8*>(devices.keyboard);
+    ASSERT_TRUE(assignKey(g_keyMap, ACTION_FIRE, DIK_UP));
+    ASSERT_TRUE(assignKey(g_keyMap, ACTION_LEFT, 0x2C));  // Z
+    const struct {
+        SDL_Scancode key;  // held on the keyboard, or none
+        std::vector<SDL_GameControllerButton> buttons;
+        std::vector<int> keys;
+    } cases[] = {
+        {SDL_SCANCODE_UP, {}, {DIK_SPACE}},
+        {SDL_SCANCODE_SPACE, {}, {}},  // no action's key now
+        {SDL_SCANCODE_Z, {}, {DIK_LEFT}},
+        {SDL_SCANCODE_LEFT, {}, {}},
+        {SDL_SCANCODE_ESCAPE, {}, {DIK_ESCAPE}},
+        {SDL_SCANCODE_UNKNOWN, {SDL_CONTROLLER_BUTTON_A}, {DIK_SPACE}},
+        {SDL_SCANCODE_UNKNOWN, {SDL_CONTROLLER_BUTTON_DPAD_UP}, {DIK_UP}},  // the options screen's up, not fire
+        {SDL_SCANCODE_UNKNOWN, {SDL_CONTROLLER_BUTTON_DPAD_LEFT}, {DIK_LEFT}},
+        {SDL_SCANCODE_Z, {SDL_CONTROLLER_BUTTON_DPAD_UP}, {DIK_UP, DIK_LEFT}},
+    };
+    for (const auto& c : cases) {
+        if (c.key != SDL_SCANCODE_UNKNOWN) sdlKeys[c.key] = 1;
+        hold(c.buttons, 0);
+        EXPECT_EQ(keysDown(), c.keys) << SDL_GetScancodeName(c.key) << ", buttons " << c.buttons.size();
+        uint8_t now[256];
+        readKeysNow(now);  // the pause's read, the same keys
+        EXPECT_EQ(std::vector<uint8_t>(now, now + 256), std::vector<uint8_t>(devices.keyState, devices.keyState + 256));
+        if (c.key != SDL_SCANCODE_UNKNOWN) sdlKeys[c.key] = 0;
+    }
+    // A tap of A between two frames: fire, as the pad has it, though Space is no action's.
+    hold({}, 0);
+    SDL_Event tap;
+    SDL_zero(tap);
+    tap.type = SDL_CONTROLLERBUTTONDOWN;
+    tap.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    SDL_PushEvent(&tap);
+    pump();
+    devices.poll();
+    EXPECT_EQ(keysDown(), std::vector<int>{DIK_SPACE});
+}
+
+// The pad's own map: fire given to B (east) on the options screen, with the pad.
+TEST_F(GamepadSdl, APadButtonGivenOnTheOptionsScreen) {
+    const uint8_t noKeys[256] = {};
+    openOptionsScreen(noKeys);
+    g_optionsScreen.row = 20;  // under the settings and the keys: the pad's fire
+    ASSERT_EQ(optionsRowValue(20), "south");
+    uint8_t enter[256] = {};
+    enter[DIK_RETURN] = 0x80;
+    optionsScreenKeys(enter);
+    EXPECT_EQ(optionsRowValue(20), "pulsa un boton");
+    hold({SDL_CONTROLLER_BUTTON_B}, 0);
+    uint8_t keys[256];
+    readKeysNow(keys);
+    optionsScreenKeys(keys);
+    EXPECT_EQ(optionsRowValue(20), "east");
+    EXPECT_EQ(g_padMap.controls[ACTION_FIRE], PAD_CONTROL_EAST);
+    g_optionsScreen = OptionsScreen{};
+
+    hold({SDL_CONTROLLER_BUTTON_B}, 0);
+    EXPECT_EQ(keysDown(), std::vector<int>{DIK_SPACE});
+    hold({SDL_CONTROLLER_BUTTON_A}, 0);
+    EXPECT_EQ(keysDown(), std::vector<int>{});
+    g_options = Options{};
+}
+
+// A game played with fire on Left Ctrl and left on Z reads, update by update, what one played
+// with the default keys reads: the snapshot a recording keeps is the same, and so is the world.
+TEST_F(GamepadSdl, AGamePlayedWithOtherKeysIsTheSameGame) {
+    GLWindow screen;
+    screen.width = 800;
+    screen.height = 600;
+    GLWindow* const before = g_window;
+    g_window = &screen;
+    Uint8* sdlKeys = static_cast<Uint8*>(devices.keyboard);
+    setSoundMuted(true);
+    const auto play = [&](SDL_Scancode fire, SDL_Scancode left) {
+        resetWorldToProgramStart();
+        player.gameState = Playing;
+        player.playerX = 300.0f;
+        fireReady = true;
+        std::vector<std::vector<uint8_t>> snapshots;
+        for (int update = 0; update < 12; ++update) {
+            sdlKeys[left] = update < 8 ? 1 : 0;
+            sdlKeys[fire] = update % 3 == 0 ? 1 : 0;
+            hold({}, 0);
+            snapshots.emplace_back(devices.keyState, devices.keyState + 256);
+            updatePlayer(16.0f);
+        }
+        sdlKeys[left] = 0;
+        sdlKeys[fire] = 0;
+        return std::make_pair(snapshots, std::make_pair(player.playerX, player.playerShots.size()));
+    };
+    const auto byDefault = play(SDL_SCANCODE_SPACE, SDL_SCANCODE_LEFT);
+    ASSERT_TRUE(assignKey(g_keyMap, ACTION_FIRE, 0x1D));  // LeftCtrl
+    ASSERT_TRUE(assignKey(g_keyMap, ACTION_LEFT, 0x2C));  // Z
+    const auto remapped = play(SDL_SCANCODE_LCTRL, SDL_SCANCODE_Z);
+    g_keyMap = defaultKeyMap();
+    setSoundMuted(false);
+    g_window = before;
+    EXPECT_EQ(remapped.first, byDefault.first);
+    EXPECT_EQ(remapped.second, byDefault.second);
+    EXPECT_LT(byDefault.second.first, 300.0f);  // it moved
+    EXPECT_GT(byDefault.second.second, 0u);     // and fired
 }
 
 // The options screen's footer follows the device last used: a pad's button or its stick past

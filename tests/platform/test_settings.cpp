@@ -194,6 +194,33 @@ TEST(Settings, EveryKeptKeyReachesItsOption) {
     EXPECT_TRUE(read.options.vsync);
 }
 
+// The actions' keys by name, from the file or the command line; a key another action holds
+// swaps with it, and Escape or F1 is no action's.
+TEST(Settings, KeysByTheirNames) {
+    const struct {
+        const char* settings;
+        std::vector<std::string> words;
+        std::vector<int> keys;  // left, right, boost, fire, pause, mute, play on, options
+        bool warned;
+    } cases[] = {
+        {nullptr, {}, {DIK_LEFT, DIK_RIGHT, DIK_A, DIK_SPACE, DIK_P, DIK_M, DIK_V, DIK_F1}, false},
+        {"key-fire = LeftCtrl\nkey-left = z\n", {}, {0x2C, DIK_RIGHT, DIK_A, 0x1D, DIK_P, DIK_M, DIK_V, DIK_F1}, false},
+        {"key-fire = A\n", {}, {DIK_LEFT, DIK_RIGHT, DIK_SPACE, DIK_A, DIK_P, DIK_M, DIK_V, DIK_F1}, false},
+        {"key-options = O\nkey-pause = Pause\n", {}, {DIK_LEFT, DIK_RIGHT, DIK_A, DIK_SPACE, DIK_PAUSE, DIK_M, DIK_V, 0x18}, false},
+        {"key-fire = Escape\n", {}, {DIK_LEFT, DIK_RIGHT, DIK_A, DIK_SPACE, DIK_P, DIK_M, DIK_V, DIK_F1}, true},
+        {"key-fire = F1\n", {}, {DIK_LEFT, DIK_RIGHT, DIK_A, DIK_SPACE, DIK_P, DIK_M, DIK_V, DIK_F1}, true},
+        {"key-fire = Fire\n", {}, {DIK_LEFT, DIK_RIGHT, DIK_A, DIK_SPACE, DIK_P, DIK_M, DIK_V, DIK_F1}, true},
+        {"key-fire = LeftCtrl\n", {"--key-fire=Return"}, {DIK_LEFT, DIK_RIGHT, DIK_A, DIK_RETURN, DIK_P, DIK_M, DIK_V, DIK_F1}, false},
+        {"key-fire = LeftCtrl\n", {"--default-keys"}, {DIK_LEFT, DIK_RIGHT, DIK_A, DIK_SPACE, DIK_P, DIK_M, DIK_V, DIK_F1}, false},
+    };
+    for (const auto& c : cases) {
+        const Read read = readWith(c.settings, nullptr, c.words);
+        const std::string which = c.settings != nullptr ? c.settings : "(none)";
+        EXPECT_EQ(std::vector<int>(read.options.keyMap.keys, read.options.keyMap.keys + KEY_ACTION_COUNT), c.keys) << which;
+        EXPECT_EQ(read.err.find("bad value for --key-fire") != std::string::npos, c.warned) << which << read.err;
+    }
+}
+
 // Each bad line is one warning naming the file and the line; the good lines still count.
 TEST(Settings, BadLinesAreReportedAndSkipped) {
     const Read read = readWith(

@@ -43,6 +43,10 @@ protected:
         savedXdg = hadXdg ? xdg : "";
     }
     void TearDown() override {
+        // The settings this test kept go with it: left kept, a later test's change (the
+        // options screen's, in this same program) would be written under the real HOME.
+        forgetSettings();
+        settingsWritesDone(5000);
         setenv("HOME", savedHome.c_str(), 1);
         if (hadXdg) {
             setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "input/key_codes.h"
+#include "input/pad_map.h"
 #include "ports/win32/xinput_keys.h"
 
 namespace {
@@ -63,3 +64,11 @@ TEST(XInputKeys, KeysAlreadyHeldStay) {
 }
 
 }  // namespace
+
+// B, by its place east, is what the player's pad map gives it.
+TEST(XInputKeys, ThePlayersButtons) {
+    ASSERT_TRUE(assignPadControls(g_padMap, ACTION_FIRE, PAD_CONTROL_EAST));
+    EXPECT_EQ(keysHeld(PAD_B, 0), std::set<int>{DIK_SPACE});
+    EXPECT_EQ(keysHeld(PAD_A, 0), std::set<int>{});
+    g_padMap = defaultPadMap();
+}

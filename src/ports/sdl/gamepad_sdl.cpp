@@ -14,13 +14,15 @@ namespace {
 
 bool started = false;
 std::vector<SDL_GameController*> pads;
+uint32_t padTaps = 0;  // the controls that went down since the last frame
 
-// SDL's buttons by their places: A is the bottom face button, X the left, Y the top.
+// SDL's buttons by their places: A is the bottom face button, B the right, X the left, Y the top.
 constexpr struct {
     SDL_GameControllerButton button;
     uint32_t control;
 } SDL_PAD_CONTROLS[] = {
     {SDL_CONTROLLER_BUTTON_A, PAD_CONTROL_SOUTH},
+    {SDL_CONTROLLER_BUTTON_B, PAD_CONTROL_EAST},
     {SDL_CONTROLLER_BUTTON_X, PAD_CONTROL_WEST},
     {SDL_CONTROLLER_BUTTON_Y, PAD_CONTROL_NORTH},
     {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PAD_CONTROL_LEFT_SHOULDER},
@@ -59,24 +61,22 @@ void followPlugs() {
 
 }  // namespace
 
-// A button tapped between two frames counts as the key it stands for would: as a tap of
-// each key the keyboard has for it.
+// A button tapped between two frames counts as held in the next read, as a key tapped does:
+// as the pad's, never as the keyboard's, whose keys the player may have given other actions.
 void padButtonWentDown(Uint8 button) {
     inputUsed(InputKind::Pad);
-    uint8_t keys[256] = {};
     for (const auto& c : SDL_PAD_CONTROLS)
-        if (c.button == button) padControlKeys(c.control, keys);
-    for (int scancode = SDL_SCANCODE_UNKNOWN + 1; scancode < SDL_NUM_SCANCODES; ++scancode) {
-        const uint8_t code = directInputCode(static_cast<SDL_Scancode>(scancode));
-        if (code != 0 && keys[code] != 0) keyWentDown(static_cast<SDL_Scancode>(scancode));
-    }
+        if (c.button == button) padTaps |= c.control;
 }
+
+void forgetPadTaps() { padTaps = 0; }
 
 void gamepadKeys(uint8_t keyState[256]) {
     if (!started) {
         started = true;
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;  // no pads: the keyboard alone
     }
+    if (padTaps != 0) padControlKeys(padTaps, keyState);
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return;
     followPlugs();
     for (SDL_GameController* pad : pads) {

@@ -77,7 +77,10 @@ void keyWentDown(SDL_Scancode scancode) {
     if (scancode > SDL_SCANCODE_UNKNOWN && scancode < SDL_NUM_SCANCODES) keyTaps[scancode] = 1;
 }
 
-void forgetKeyTaps() { SDL_memset(keyTaps, 0, sizeof keyTaps); }
+void forgetKeyTaps() {
+    SDL_memset(keyTaps, 0, sizeof keyTaps);
+    forgetPadTaps();
+}
 
 // The mouse keeps its last state when a read fails. Nothing in the game consults it.
 InputResult InputDevices::readMouse() {

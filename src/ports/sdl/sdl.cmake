@@ -77,8 +77,10 @@ add_executable(sdl_platform_tests
 )
 # In the game's order: the shell, then the layer under it.
 target_link_libraries(sdl_platform_tests PRIVATE
-  trovenza_shell trovenza_sdl_platform trovenza_game GTest::gtest GTest::gtest_main)
-gtest_discover_tests(sdl_platform_tests DISCOVERY_TIMEOUT 60)
+  trovenza_shell trovenza_render trovenza_sdl_platform trovenza_game GTest::gtest GTest::gtest_main)
+# A settings folder of the tests' own: no change a test makes reaches the player's.
+gtest_discover_tests(sdl_platform_tests DISCOVERY_TIMEOUT 60
+                     PROPERTIES ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/sdl_platform_tests_config")
 
 # The real game under Xvfb, driven by xdotool; the intro alone takes 22 seconds.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -121,6 +123,13 @@ add_test(NAME e2e_language
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_language.py
           --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e_language)
 set_tests_properties(e2e_language PROPERTIES TIMEOUT 300)
+
+# The player's keys given on the options screen with real keys, in effect at the next start,
+# the old keys doing nothing, and a recording made with them replayed with the default keys.
+add_test(NAME e2e_remap
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_remap.py
+          --game $<TARGET_FILE:trovenza> --sim $<TARGET_FILE:trovenza-sim> --out ${CMAKE_BINARY_DIR}/e2e_remap)
+set_tests_properties(e2e_remap PROPERTIES TIMEOUT 320)
 
 # The settings file written in play and read at the next start, the paused game's CPU,
 # taps shorter than a frame and the window's class.
@@ -190,7 +199,7 @@ if(TROVENZA_SANITIZED)
   add_library(trovenza_no_dlclose SHARED tests/e2e/no_dlclose.c)
   target_compile_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
   target_link_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
-  set_tests_properties(e2e_sdl e2e_display e2e_mode_fallback e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data e2e_endurance e2e_settings e2e_options e2e_language e2e_keepsakes e2e_locked_settings PROPERTIES
+  set_tests_properties(e2e_sdl e2e_display e2e_mode_fallback e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data e2e_endurance e2e_settings e2e_options e2e_remap e2e_language e2e_keepsakes e2e_locked_settings PROPERTIES
     ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
   set_tests_properties(e2e_look PROPERTIES ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
   add_dependencies(trovenza trovenza_no_dlclose)

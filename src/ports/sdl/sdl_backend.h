@@ -46,8 +46,9 @@ void fitFullscreenToX11Screen(SDL_Window* made);
 // the A key, Start Pause, Back V, Y F1 (the options screen).
 void gamepadKeys(uint8_t keyState[256]);
 // A pad's button went down (its event has just been taken off the queue): as keyWentDown,
-// for the key the button stands for.
+// for the control it is; forgetKeyTaps forgets these too.
 void padButtonWentDown(Uint8 button);
+void forgetPadTaps();
 
 // From video start-up on, an X error (such as the window destroyed by another client) no
 // longer ends or hangs the game inside Xlib; endIfWindowLost, run by the message pump, then

@@ -12,7 +12,7 @@ set(TROVENZA_WIN32_DIR ${CMAKE_CURRENT_LIST_DIR})
 if(TROVENZA_TESTS)
   add_executable(xinput_keys_tests tests/platform/test_xinput_keys.cpp ${TROVENZA_WIN32_DIR}/xinput_keys.cpp)
   target_include_directories(xinput_keys_tests PRIVATE src)
-  target_link_libraries(xinput_keys_tests PRIVATE GTest::gtest GTest::gtest_main)
+  target_link_libraries(xinput_keys_tests PRIVATE trovenza_input GTest::gtest GTest::gtest_main)
   gtest_discover_tests(xinput_keys_tests DISCOVERY_TIMEOUT 60)
 endif()
 

@@ -3,12 +3,13 @@
 
 namespace {
 
-// XInput's buttons by their places: A is the bottom face button, X the left, Y the top.
+// XInput's buttons by their places: A is the bottom face button, B the right, X the left, Y the top.
 constexpr struct {
     uint16_t button;
     uint32_t control;
 } XINPUT_CONTROLS[] = {
     {PAD_A, PAD_CONTROL_SOUTH},
+    {PAD_B, PAD_CONTROL_EAST},
     {PAD_X, PAD_CONTROL_WEST},
     {PAD_Y, PAD_CONTROL_NORTH},
     {PAD_LEFT_SHOULDER, PAD_CONTROL_LEFT_SHOULDER},

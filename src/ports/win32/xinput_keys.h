@@ -17,6 +17,7 @@ constexpr uint16_t PAD_BACK = 0x0020;
 constexpr uint16_t PAD_LEFT_SHOULDER = 0x0100;
 constexpr uint16_t PAD_RIGHT_SHOULDER = 0x0200;
 constexpr uint16_t PAD_A = 0x1000;
+constexpr uint16_t PAD_B = 0x2000;
 constexpr uint16_t PAD_X = 0x4000;
 constexpr uint16_t PAD_Y = 0x8000;
 
