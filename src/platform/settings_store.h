@@ -37,8 +37,9 @@ public:
     bool heldElsewhere() const { return heldElsewhere_; }
 
 private:
-    std::intptr_t handle_ = -1;  // the platform's own: a file descriptor, a mutex
-    bool held_ = false;
+    // The platform's own: a file descriptor, a mutex; the ports that lock nothing leave both.
+    [[maybe_unused]] std::intptr_t handle_ = -1;
+    [[maybe_unused]] bool held_ = false;
     bool heldElsewhere_ = false;
     std::string problem_;
 };

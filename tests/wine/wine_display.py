@@ -111,13 +111,18 @@ def frame_shown(path, client, what):
         raise failures[0] if failures else AssertionError(f"{what}: no screenshot")
 
 
+ROWS_SHOWN = 9
+STEP = 224 / ROWS_SHOWN
+
+
 def selected_row(shot):
     """The options screen's row whose yellow marker shows on the full-screen frame, or None:
-    row i has its marker at x 36, baseline y 510 - 28 i of the 800 x 600 picture."""
+    row i has its marker at x 36, baseline y 510 - STEP i of the 800 x 600 picture, where the
+    nine rows Windows shows share the room eight would have at 28."""
     fx, fy, fw, _ = fit(SCREEN_W, SCREEN_H)
     scale = fw / 800
     for row in range(6):
-        top = 600 - (510 - 28 * row) - 14
+        top = 600 - (510 - STEP * row) - 14
         x0, y0 = int(fx + 36 * scale), int(fy + top * scale)
         x1, y1 = int(fx + 48 * scale), int(fy + (top + 16) * scale)
         yellow = 0
