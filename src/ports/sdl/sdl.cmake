@@ -161,7 +161,9 @@ set_tests_properties(e2e_no_data PROPERTIES TIMEOUT 300)
 add_test(NAME e2e_replay
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_replay.py
           --game $<TARGET_FILE:trovenza> --sim $<TARGET_FILE:trovenza-sim> --out ${CMAKE_BINARY_DIR}/e2e_replay)
-set_tests_properties(e2e_replay PROPERTIES TIMEOUT 450)
+# Three replays side by side: beside the sanitized suite's other games, the last one was
+# starved past its time; alone it takes a minute and a half under the sanitizers.
+set_tests_properties(e2e_replay PROPERTIES TIMEOUT 450 RUN_SERIAL TRUE)
 
 # A tick-count wrap (the clock moved on by a preloaded shim), a paused replay, a storm of
 # display toggles and a change of the screen's size, in the real game.
