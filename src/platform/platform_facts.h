@@ -22,6 +22,10 @@ struct PlatformFacts {
     // The platform lists the keys before play (the browser's start screen), so the game draws
     // no hint of them over its first seconds of play.
     bool keysListedBeforePlay;
+    // The language the system speaks to its user, as an ISO 639 code ("es", "en", ...), for
+    // the shell to follow where no locale variable is set (as on Windows); null where the
+    // platform has none to tell, or for a platform that tells it by the locale alone.
+    const char* (*userInterfaceLanguage)();
 };
 
 // --help's words on Linux, which the browser and the headless platform give too.

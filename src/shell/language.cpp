@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/message_box.h"
+#include "platform/platform_facts.h"
 
 Languages g_languages;
 
@@ -18,8 +19,16 @@ LanguageAsked localeLanguage(const char* lcAll, const char* lcMessages, const ch
     return LanguageAsked::None;
 }
 
+LanguageAsked systemLanguage(const char* lcAll, const char* lcMessages, const char* lang, const char* userInterface) {
+    for (const char* value : {lcAll, lcMessages, lang})
+        if (value != nullptr && *value != '\0') return localeLanguage(lcAll, lcMessages, lang);
+    return localeLanguage(nullptr, nullptr, userInterface);
+}
+
 LanguageAsked systemLocaleLanguage() {
-    return localeLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    const char* userInterface =
+        PLATFORM_FACTS.userInterfaceLanguage != nullptr ? PLATFORM_FACTS.userInterfaceLanguage() : nullptr;
+    return systemLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"), userInterface);
 }
 
 Languages languagesFor(LanguageAsked setting, LanguageAsked locale) {

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The player's language, chosen once at start-up: the `language` setting (es or en) if kept or
 // given, else the system's locale (LC_ALL, then LC_MESSAGES, then LANG; the browser's page
-// hands its navigator.language to the program as LANG). Without either the game is as it
-// always was: Spanish on the screen, English on the standard streams. The game's own texts
-// (the intro, the pause, the error boxes of its window) stay Spanish unless English is asked
-// for by the setting; what the project adds around the game follows the locale too.
+// hands its navigator.language to the program as LANG; on Windows, where none of them is
+// usually set, the user's interface language). Without either the game is as it always was:
+// Spanish on the screen, English on the standard streams. The game's own texts (the intro,
+// the pause, the error boxes of its window) stay Spanish unless English is asked for by the
+// setting; what the project adds around the game follows the locale too.
 #pragma once
 
 #include <initializer_list>
@@ -18,7 +19,10 @@ enum class LanguageAsked { None, Spanish, English };
 // es* Spanish, en* English, anything else (C, POSIX, unset) None; the first of the three
 // that is set and not empty decides, as the C library reads them.
 LanguageAsked localeLanguage(const char* lcAll, const char* lcMessages, const char* lang);
-// The process's own environment.
+// Where no locale variable is set at all (unset or empty), as on Windows, the language the
+// system speaks to its user decides instead, by its ISO 639 name (es, en; null for none).
+LanguageAsked systemLanguage(const char* lcAll, const char* lcMessages, const char* lang, const char* userInterface);
+// The process's own environment, and the platform's user's language.
 LanguageAsked systemLocaleLanguage();
 
 struct Languages {

@@ -72,6 +72,32 @@ TEST_F(PlayerLanguage, TheLocaleThatCountsNamesIt) {
     }
 }
 
+// The user's interface language (Windows tells it; the other platforms tell none) counts only
+// where no locale variable is set: one that is set, C included, keeps its say.
+TEST_F(PlayerLanguage, TheUsersLanguageWhereNoLocaleIsSet) {
+    const struct {
+        const char* lcAll;
+        const char* lang;
+        const char* userInterface;
+        LanguageAsked asked;
+    } cases[] = {
+        {nullptr, nullptr, "es", es},
+        {nullptr, nullptr, "en", en},
+        {"", "", "es", es},  // set but empty is as unset
+        {nullptr, nullptr, "fr", none},
+        {nullptr, nullptr, "", none},
+        {nullptr, nullptr, nullptr, none},  // a platform with none to tell: as the game always was
+        {nullptr, "C", "es", none},
+        {nullptr, "en_US.UTF-8", "es", en},
+        {"es_ES.UTF-8", nullptr, "en", es},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(systemLanguage(c.lcAll, nullptr, c.lang, c.userInterface), c.asked)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lang ? c.lang : "-") << " "
+            << (c.userInterface ? c.userInterface : "-");
+    }
+}
+
 // The screen follows the setting, else the locale; the streams too, English where neither
 // asks; the game's own texts only the setting's English.
 TEST_F(PlayerLanguage, EachPlaceItsLanguage) {

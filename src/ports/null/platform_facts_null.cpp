@@ -4,5 +4,5 @@
 // The headless platform stands for the Linux desktop: its tests read the same --help and
 // options screen.
 const PlatformFacts PLATFORM_FACTS = {
-    LINUX_RECORDINGS_FOLDER, LINUX_MANUAL_NAME, LINUX_MANUAL_BEFORE_INSTALL, true, "", false,
+    LINUX_RECORDINGS_FOLDER, LINUX_MANUAL_NAME, LINUX_MANUAL_BEFORE_INSTALL, true, "", false, nullptr,
 };

@@ -4,5 +4,5 @@
 // --help reads as on Linux, whose manual the source comes with. The page keeps its own full
 // screen, and plays only the recordings packaged at demos/.
 const PlatformFacts PLATFORM_FACTS = {
-    LINUX_RECORDINGS_FOLDER, LINUX_MANUAL_NAME, LINUX_MANUAL_BEFORE_INSTALL, false, "demos", true,
+    LINUX_RECORDINGS_FOLDER, LINUX_MANUAL_NAME, LINUX_MANUAL_BEFORE_INSTALL, false, "demos", true, nullptr,
 };
