@@ -151,6 +151,21 @@ elseif(TROVENZA_TESTS AND NOT TROVENZA_SANITIZED)
                 ${CMAKE_BINARY_DIR}/windows/trovenza.exe ${TROVENZA_DATA_DIR} ${CMAKE_BINARY_DIR}/wine-paths)
       set_tests_properties(wine_paths PROPERTIES TIMEOUT 240 RESOURCE_LOCK xvfb)
     endif()
+    # Fire given to Left Ctrl on the options screen with real keys, kept, played after a
+    # restart and replayed by the simulator with the default keys.
+    if(TARGET trovenza-sim)
+      add_test(NAME wine_remap
+        COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/wine/wine_remap.py --wine64 ${TROVENZA_WINE64}
+                --sim $<TARGET_FILE:trovenza-sim>
+                ${CMAKE_BINARY_DIR}/windows/trovenza.exe ${TROVENZA_DATA_DIR} ${CMAKE_BINARY_DIR}/wine-remap)
+      # About 40 s alone; three starts of Wine and their waits on two loaded cores.
+      set_tests_properties(wine_remap PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb)
+    endif()
+    # The language where no locale variable is set: Wine's interface language's.
+    add_test(NAME wine_language
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/wine/wine_language.py --wine64 ${TROVENZA_WINE64}
+              ${CMAKE_BINARY_DIR}/windows/trovenza.exe ${CMAKE_BINARY_DIR}/wine-language)
+    set_tests_properties(wine_language PROPERTIES TIMEOUT 180)
     # The installer: silent install, its shortcut and entry, silent uninstall.
     find_program(TROVENZA_MAKENSIS makensis)
     if(TROVENZA_MAKENSIS)
@@ -177,7 +192,7 @@ elseif(TROVENZA_TESTS AND NOT TROVENZA_SANITIZED)
     endif()
     string(JOIN ", " missing ${missing})
     message(STATUS "The Windows build's test under Wine is skipped: missing ${missing}")
-    foreach(name wine_e2e wine_display wine_paths wine_install)
+    foreach(name wine_e2e wine_display wine_paths wine_remap wine_language wine_install)
       add_test(NAME ${name}
         COMMAND ${CMAKE_COMMAND} -E echo "Skipped: the Windows build's test under Wine needs ${missing}")
       set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "Skipped:")
