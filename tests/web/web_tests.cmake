@@ -52,6 +52,12 @@ if(TROVENZA_WEB_TESTS AND NOT TROVENZA_SANITIZED)
     COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/web_keepsakes.py ${TROVENZA_WEB_DIR} ${web_tests_out}
             $<TARGET_FILE:trovenza-sim> ${TROVENZA_DATA_DIR})
   set_tests_properties(web_keepsakes PROPERTIES RUN_SERIAL TRUE FIXTURES_REQUIRED web TIMEOUT 400)
+  # web_remap: fire given to Z on the options screen with keys, kept over a reload, Space
+  # no more; Z's game saved by the page and ended by the simulator in the page's world.
+  add_test(NAME web_remap
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/web_remap.py ${TROVENZA_WEB_DIR} ${web_tests_out}
+            $<TARGET_FILE:trovenza-sim> ${TROVENZA_DATA_DIR})
+  set_tests_properties(web_remap PROPERTIES RUN_SERIAL TRUE FIXTURES_REQUIRED web TIMEOUT 300)
   # The frame rate, processor time and stalls of play and the intro against a plain WebGL
   # page drawing the same pictures, uncapped (`ctest -L bench --verbose` prints them): three
   # alternating runs of each and a full intro, a few minutes on a busy machine.
