@@ -78,7 +78,7 @@ def page_shown(out_dir, name, shown=True):
     e2e_sdl.screenshot(os.path.join(out_dir, name))
 
 
-def give_fire_left_ctrl(start, out_dir, prefix):
+def give_fire_left_ctrl(start, out_dir, env):
     print("run 1: Left Ctrl for fire, given on the options screen", flush=True)
     game = start("run1", [])
     time.sleep(READY_TO_PLAY_S)
@@ -86,16 +86,18 @@ def give_fire_left_ctrl(start, out_dir, prefix):
     page_shown(out_dir, "remap-open")
     for key in ("Up", "Down", "Down", "Down", "Down", "Return"):
         tap(key)
-    hold(["Control_L"], 0.3)
 
     def kept():
-        found = glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Roaming", "Trovenza",
+        found = glob.glob(os.path.join(env["WINEPREFIX"], "drive_c", "users", "*", "AppData", "Roaming", "Trovenza",
                                        "trovenza.conf"))
         return found and "key-fire = LeftCtrl" in settings_lines(found[0]) and found[0]
 
+    # The row waiting for its key reads the keyboard as it is now: held until it is taken.
+    run(["xdotool", "keydown", "Control_L"], env)
     try:
         conf = wait_for("'key-fire = LeftCtrl' in the settings file", kept, STEP_S, interval=0.2)
     finally:
+        run(["xdotool", "keyup", "Control_L"], env)
         e2e_sdl.screenshot(os.path.join(out_dir, "remap-fire-given"))
     hold(["Escape"], 0.5)
     page_shown(out_dir, "remap-closed", shown=False)
@@ -152,7 +154,7 @@ def main():
                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         assert result.returncode == 0, f"regedit failed with {result.returncode}"
 
-        give_fire_left_ctrl(start, out_dir, env["WINEPREFIX"])
+        give_fire_left_ctrl(start, out_dir, env)
 
         print("run 2: Space is no action's now", flush=True)
         _, steps = held_recorded(start, out_dir, "old_key", "space")
