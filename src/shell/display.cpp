@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "platform/window_port.h"
 #include "render/frame_scaler.h"
+#include "shell/language.h"
 #include "shell/options.h"
 #include "shell/settings.h"
 #include "shell/startup_times.h"
@@ -31,10 +32,6 @@ bool displayKeyWasDown = false;
 // alone, then Enter tapped with Alt already let go within one batch of events.
 bool altWasDown = false;
 
-const char SWITCHED_MODE_MISSING[] =
-    "Esta pantalla no tiene el modo de 800 x 600: el juego se abre a pantalla completa, "
-    "escalado. Con F1 se puede elegir otra pantalla.";
-
 bool modeSwitchChosen() { return g_options.display == DisplayMode::ModeSwitch; }
 
 WindowKind fullscreenKind() { return switched ? WindowKind::SwitchedMode : WindowKind::ScaledFullscreen; }
@@ -53,7 +50,7 @@ void keepPlayerWindowSize() {
 // and the run is a scaled full screen's. The file keeps its line: the same display may have
 // the mode another day. Given on the command line, the switch is refused as it always was.
 void startScaledInstead() {
-    showMessageBox(nullptr, SWITCHED_MODE_MISSING, "Trovenza", BOX_OK | BOX_ICON_INFORMATION);
+    showMessageBox(nullptr, shellText(ShellText::ModeSwitchMissing), "Trovenza", BOX_OK | BOX_ICON_INFORMATION);
     g_options.display = DisplayMode::Desktop;
     switched = false;
 }

@@ -12,6 +12,7 @@
 #include "ports/null/null_platform.h"
 #include "shell/comforts.h"
 #include "shell/display.h"
+#include "shell/language.h"
 #include "shell/options.h"
 #include "shell/settings.h"
 
@@ -183,6 +184,23 @@ TEST_F(WindowDisplay, AKeptSwitchWithoutTheModeStartsScaled) {
         saveSettledSettings(true);
         EXPECT_TRUE(g_nullPlatform.savedSettings.empty()) << what << ": the kept line is left as it is";
     }
+}
+
+// The message is the player's: English where the locale asks for it.
+TEST_F(WindowDisplay, TheMissingModeIsSaidInThePlayersLanguage) {
+    chooseLanguages(LanguageAsked::None, LanguageAsked::English);
+    g_nullPlatform.switchedModeOffered = false;
+    g_options = Options{};
+    g_options.display = DisplayMode::ModeSwitch;
+    g_options.displayKept = true;
+    testing::internal::CaptureStderr();
+    const bool created = g_window->create("Trovenza", 800, 600, 16, true);
+    const std::string said = testing::internal::GetCapturedStderr();
+    chooseLanguages(LanguageAsked::None, LanguageAsked::None);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(said, "Trovenza: This display has no 800 x 600 mode: the game opens in full screen, scaled. F1 "
+                    "lets you choose another display.\n");
+    g_window->kill();
 }
 
 }  // namespace
