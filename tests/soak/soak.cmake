@@ -4,6 +4,8 @@
 if(TARGET trovenza AND NOT TROVENZA_SANITIZED)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_library(trovenza_heap_meter SHARED ${CMAKE_CURRENT_LIST_DIR}/heap_meter.c)
+  target_compile_options(trovenza_heap_meter PRIVATE -fno-sanitize=all)
+  target_link_options(trovenza_heap_meter PRIVATE -fno-sanitize=all)
   add_dependencies(trovenza trovenza_heap_meter)
   add_test(NAME soak_memory
     COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/soak.py --game $<TARGET_FILE:trovenza>
