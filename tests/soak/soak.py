@@ -81,14 +81,19 @@ def heap_samples(path, started):
     return samples
 
 
-def window_level(samples, start):
-    """The median of each second's lowest value over the WINDOW_S seconds from start: a block
-    freed for a moment, or the exit's first frees, moves one second's low, not the level."""
+def each_second_lowest(samples):
+    """{whole second: the lowest value sampled in it}."""
     lows = {}
     for t, value in samples:
-        if start <= t < start + WINDOW_S:
-            lows[int(t)] = min(value, lows.get(int(t), value))
-    return statistics.median(lows.values()) if lows else None
+        lows[int(t)] = min(value, lows.get(int(t), value))
+    return lows
+
+
+def window_level(samples, start):
+    """The median of each second's lowest value over the WINDOW_S seconds from start: a block
+    freed or held for a moment moves one second's low, not the level."""
+    lows = [low for second, low in each_second_lowest(samples).items() if start <= second < start + WINDOW_S]
+    return statistics.median(lows) if lows else None
 
 
 def growth_after_settling(samples, seconds):
@@ -144,8 +149,7 @@ def inside(args):
             os.path.join(work, "heap.txt")) else []
     e2e_sdl.log("resident MB: " + " ".join(f"{t:.0f}s:{kb / 1024:.1f}" for t, kb in resident))
     e2e_sdl.log("heap in use MB, each second's lowest: " + " ".join(
-        f"{second}s:{min(b for t, b in heap if int(t) == second) / 2**20:.2f}"
-        for second in sorted({int(t) for t, _ in heap})))
+        f"{second}s:{low / 2**20:.2f}" for second, low in sorted(each_second_lowest(heap).items())))
     if status != 0:
         raise e2e_sdl.Failure(f"the game ended with status {status}: {stderr.strip()[-500:]}")
     if not heap:
