@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A minute of recorded play with the game's heap metered: what it holds must not grow after
-# the first 30 seconds. Not under the sanitizers, whose quarantine grows by design.
+# its first 15 seconds. Not under the sanitizers, whose quarantine grows by design.
 if(TARGET trovenza AND NOT TROVENZA_SANITIZED)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_library(trovenza_heap_meter SHARED ${CMAKE_CURRENT_LIST_DIR}/heap_meter.c)
