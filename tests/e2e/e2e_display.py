@@ -19,7 +19,6 @@ Screenshots are left in the --out folder. Standard library only.
 """
 
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -326,12 +325,7 @@ def window_fits(binary, out):
 
 
 def inside_xvfb(args):
-    binary = os.path.abspath(args.game)
-    out = os.path.abspath(args.out)
-    os.makedirs(out, exist_ok=True)
-    for tool in ("xdotool", "import", "convert"):
-        if shutil.which(tool) is None:
-            raise Failure(f"{tool} is missing (scripts/install-deps.sh test installs it)")
+    binary, out = e2e_sdl.game_and_out(args, ("xdotool", "import", "convert"))
     no_display(binary)
     desktop_default(binary, out)
     mode_switch_refused(binary)

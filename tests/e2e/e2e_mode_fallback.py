@@ -72,9 +72,7 @@ def kept_switch_starts_scaled(binary, out):
 
 
 def inside_xvfb(args):
-    binary = os.path.abspath(args.game)
-    out = os.path.abspath(args.out)
-    os.makedirs(out, exist_ok=True)
+    binary, out = e2e_sdl.game_and_out(args)
     no_switched_mode()
     kept_switch_starts_scaled(binary, out)
     e2e_display.mode_switch_refused(binary)

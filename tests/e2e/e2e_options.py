@@ -22,7 +22,6 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -377,12 +376,7 @@ def run_three_next_start(binary, out, work, config):
 
 
 def inside_xvfb(args):
-    binary = os.path.abspath(args.game)
-    out = os.path.abspath(args.out)
-    os.makedirs(out, exist_ok=True)
-    if e2e.shutil.which("xdotool") is None:
-        raise Failure("xdotool is missing (scripts/install-deps.sh test installs it)")
-    with tempfile.TemporaryDirectory(prefix="trovenza_options_") as work:
+    with e2e.run_folders(args, "options", ("xdotool",)) as (binary, out, work):
         config = os.path.join(work, "config")
         os.mkdir(config)
         recording, dumped = run_one_changes_kept_and_replayed(binary, os.path.abspath(args.sim), out, work, config)

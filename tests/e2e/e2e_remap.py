@@ -17,7 +17,6 @@ Standard library only; the helpers are those of e2e_sdl.py and e2e_options.py.
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -119,12 +118,7 @@ def new_keys_play(binary, sim, out, work, config):
 
 
 def inside_xvfb(args):
-    binary = os.path.abspath(args.game)
-    out = os.path.abspath(args.out)
-    os.makedirs(out, exist_ok=True)
-    if e2e.shutil.which("xdotool") is None:
-        raise Failure("xdotool is missing (scripts/install-deps.sh test installs it)")
-    with tempfile.TemporaryDirectory(prefix="trovenza_remap_") as work:
+    with e2e.run_folders(args, "remap", ("xdotool",)) as (binary, out, work):
         config = os.path.join(work, "config")
         os.mkdir(config)
         give_keys(binary, out, work, config)

@@ -14,6 +14,7 @@ inside it. Screenshots are left in the --out folder. Standard library only.
 """
 
 import argparse
+import contextlib
 import ctypes
 import os
 import random
@@ -424,14 +425,29 @@ def steps_of(path):
         return [line.rstrip("\n") for line in f if line.strip() and not line.startswith("#")]
 
 
-def inside_xvfb(args):
+def game_and_out(args, tools=()):
+    """The start of a script's run inside its X server: the game's path and the --out folder's,
+    both absolute, the folder made; a Failure where one of tools is missing."""
     binary = os.path.abspath(args.game)
     out = os.path.abspath(args.out)
     os.makedirs(out, exist_ok=True)
-    for tool in ("xdotool",):
+    for tool in tools:
         if shutil.which(tool) is None:
             raise Failure(f"{tool} is missing (scripts/install-deps.sh test installs it)")
-    with tempfile.TemporaryDirectory(prefix="trovenza_e2e_") as work:
+    return binary, out
+
+
+@contextlib.contextmanager
+def run_folders(args, name, tools=()):
+    """game_and_out, and a work folder of the run's own (trovenza_NAME_...), removed after it:
+    with run_folders(args, "remap", ("xdotool",)) as (binary, out, work)."""
+    binary, out = game_and_out(args, tools)
+    with tempfile.TemporaryDirectory(prefix=f"trovenza_{name}_") as work:
+        yield binary, out, work
+
+
+def inside_xvfb(args):
+    with run_folders(args, "e2e", ("xdotool",)) as (binary, out, work):
         os.mkdir(os.path.join(work, "empty"))
         os.mkdir(os.path.join(work, "data"))
         close_during_intro(binary, out, os.path.join(work, "empty"))
