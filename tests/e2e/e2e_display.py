@@ -305,6 +305,14 @@ def keep_settings(env, text):
     return conf
 
 
+def still_kept(conf, text):
+    """A Failure unless the settings file conf still holds text alone."""
+    with open(conf) as f:
+        now = f.read()
+    if now != text:
+        raise Failure(f"the settings file changed to {now!r}")
+
+
 def window_fits(binary, out):
     log("a kept window size larger than the screen")
     env = game_env()
@@ -317,10 +325,7 @@ def window_fits(binary, out):
         log(f"  opened {w} x {h} at ({x}, {y})")
     finally:
         game.stop()
-    with open(conf) as f:
-        text = f.read()
-    if text != kept:
-        raise Failure(f"the settings file changed to {text!r}")
+    still_kept(conf, kept)
     log("  the settings file keeps 2400 x 1500")
 
 

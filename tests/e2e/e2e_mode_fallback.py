@@ -64,10 +64,7 @@ def kept_switch_starts_scaled(binary, out):
     if said.count(MISSING) != 1 or REFUSED in said:
         raise Failure(f"not one message about the missing mode: {said!r}")
     log(f"  said once: {said.strip()}")
-    with open(conf) as f:
-        text = f.read()
-    if text != kept:
-        raise Failure(f"the settings file changed to {text!r}")
+    e2e_display.still_kept(conf, kept)
     log("  status 0 at Escape; the settings file keeps display = mode-switch")
 
 

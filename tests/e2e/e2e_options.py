@@ -273,15 +273,8 @@ def run_one_changes_kept_and_replayed(binary, sim, out, work, config):
         raise Failure(f"the simulator ends elsewhere:\n  sim:  {result.stdout.splitlines()[-1]!r}\n  game: {dumped!r}")
     log(f"  trovenza-sim ends in the world the game dumped ({len(e2e.steps_of(recording))} updates)")
 
-    fast_dump = os.path.join(folder, "fast.world.json")
-    game = e2e.Game(binary, folder, e2e.game_env({"SDL_AUDIODRIVER": "dummy"}), "replay --fast",
-                    ["--skip-intro", f"--play={recording}", "--fast", f"--dump-world={fast_dump}"])
-    try:
-        status = game.wait_exit(STEP_TIMEOUT_S + 60)
-        e2e.check_sanitizer_report(game.name, game.stop())
-    finally:
-        game.stop()
-    if status != 0 or open(fast_dump, "rb").read() != dumped:
+    status, world = e2e.fast_replay(binary, folder, recording)
+    if status != 0 or world != dumped:
         raise Failure(f"--play --fast: status {status}, or another world")
     log("  --play --fast ends in the same world")
     return recording, dumped

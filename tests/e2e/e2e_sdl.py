@@ -316,6 +316,23 @@ def check_sanitizer_report(name, text):
         raise Failure(f"{name}: sanitizer error (stderr above)")
 
 
+def fast_replay(binary, folder, recording, options=()):
+    """recording played with --play --fast in the game, started in folder with options: its
+    exit status, and the world it dumped at the end (None where it failed)."""
+    dump = os.path.join(folder, "fast.world.json")
+    game = Game(binary, folder, game_env({"SDL_AUDIODRIVER": "dummy"}), "replay --fast",
+                ["--skip-intro", *options, f"--play={recording}", "--fast", f"--dump-world={dump}"])
+    try:
+        status = game.wait_exit(STEP_TIMEOUT_S + 60)
+        check_sanitizer_report(game.name, game.stop())
+    finally:
+        game.stop()
+    if status != 0:
+        return status, None
+    with open(dump, "rb") as f:
+        return status, f.read()
+
+
 def close_during_intro(binary, out, work):
     log("run 1: close the window during the intro")
     game = Game(binary, work, game_env({}), "run 1")
