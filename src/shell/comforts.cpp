@@ -142,15 +142,8 @@ void drawPauseText() {
 
 void drawSoundOffMarkEarlyInPlay() {
     if (!introOverOnScreen()) return;
-    const uint32_t now = tickCount();
-    if (!g_comforts.soundOffStarted) {
-        g_comforts.soundOffStarted = true;
-    } else if (g_comforts.soundOffShownMs < SOUND_OFF_MARK_MS && !g_comforts.paused && !optionsScreenHolds()) {
-        const uint32_t frame = now - g_comforts.soundOffLastTick;
-        g_comforts.soundOffShownMs += frame < SOUND_OFF_MARK_MS ? frame : SOUND_OFF_MARK_MS;
-    }
-    g_comforts.soundOffLastTick = now;
-    if (soundMuted() && g_comforts.soundOffShownMs < SOUND_OFF_MARK_MS) drawSoundOffMark();
+    g_comforts.soundOff.look(tickCount(), SOUND_OFF_MARK_MS, g_comforts.paused || optionsScreenHolds());
+    if (soundMuted() && g_comforts.soundOff.due(SOUND_OFF_MARK_MS)) drawSoundOffMark();
 }
 
 void drawComforts() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "render/intro_times.h"  // SKIP_TO_READY_MS, where --skip-intro starts the intro
+#include "shell/shown_in_play.h"
 
 // What the comforts keep between frames: the pause and its resume, the last frame's P, M and F1
 // (a press counts once), the window's focus, and how long the sound-off mark has been shown.
@@ -18,11 +19,7 @@ struct ComfortsState {
     bool muteKeyWasDown = false;   // M likewise
     bool optionsKeyWasDown = false;  // F1 likewise
     bool hadFocus = true;          // the window's focus at the last frame past the intro
-    // The sound-off mark: the play it has been shown over (the time held still does not count)
-    // and the tick count at the last frame that looked.
-    uint32_t soundOffShownMs = 0;
-    uint32_t soundOffLastTick = 0;
-    bool soundOffStarted = false;
+    ShownInPlay soundOff;  // the sound-off mark's play shown over
 };
 extern ComfortsState g_comforts;
 

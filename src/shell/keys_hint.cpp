@@ -9,15 +9,11 @@
 #include "shell/options.h"
 #include "shell/options_screen.h"
 #include "shell/settings.h"
+#include "shell/shown_in_play.h"
 
 namespace {
 
-struct HintClock {
-    bool started = false;
-    uint32_t shownMs = 0;   // the play the hint has been shown over
-    uint32_t lastTick = 0;  // the tick count at the last frame that looked
-};
-HintClock hint;
+ShownInPlay hint;
 
 }  // namespace
 
@@ -25,16 +21,9 @@ void drawKeysHintEarlyInPlay() {
     if (PLATFORM_FACTS.keysListedBeforePlay || g_options.optionsSeen || g_options.noConfig ||
         !introOverOnScreen())
         return;
-    const uint32_t now = tickCount();
-    if (!hint.started) {
-        hint.started = true;
-    } else if (hint.shownMs < KEYS_HINT_MS && !g_comforts.paused && !optionsScreenHolds()) {
-        const uint32_t frame = now - hint.lastTick;
-        hint.shownMs += frame < KEYS_HINT_MS ? frame : KEYS_HINT_MS;
-    }
-    hint.lastTick = now;
+    hint.look(tickCount(), KEYS_HINT_MS, g_comforts.paused || optionsScreenHolds());
     // Not over the paused frame, which stays as it always was, nor under the options screen.
-    if (hint.shownMs < KEYS_HINT_MS && !g_comforts.paused && !g_optionsScreen.open) drawKeysHint();
+    if (hint.due(KEYS_HINT_MS) && !g_comforts.paused && !g_optionsScreen.open) drawKeysHint();
 }
 
 // The browser keeps no line it would never read.
@@ -44,4 +33,4 @@ void optionsScreenSeen() {
     settingChanged("options-seen", "on");
 }
 
-void resetKeysHint() { hint = HintClock{}; }
+void resetKeysHint() { hint = ShownInPlay{}; }

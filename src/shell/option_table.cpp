@@ -304,6 +304,19 @@ constexpr const char* PAD_RULE = "south, east, west, north, left-shoulder, right
                                  "or several joined by +";
 constexpr const char* KEY_RULE = "a key's name, such as Space, LeftCtrl, A, Left or F2; not Escape or F1";
 
+// An action's rows: its key, kept under the option's name, on the keys' page in the action's
+// order; its pad's controls the same, on the rows after the keys.
+template <int ACTION>
+constexpr OptionRow keyRow(const char* name, const char* help, Words label) {
+    return {name, A::Required, "KEY", KEYS, help, name, readKeyOption<ACTION>, KEY_RULE,
+            key(label, KEYS_PLACE + ACTION, readKey<ACTION>, writeKey<ACTION>)};
+}
+template <int ACTION>
+constexpr OptionRow padRow(const char* name, const char* help, Words label) {
+    return {name, A::Required, "BUTTON", PAD, help, name, readPadOption<ACTION>, PAD_RULE,
+            padButton(label, KEYS_PLACE + KEY_ACTION_COUNT + ACTION, readPad<ACTION>, writePad<ACTION>)};
+}
+
 // The --help section a heading stands for, whose words are the console's (shell/language.cpp).
 HelpText sectionOf(const char* heading) {
     const struct {
@@ -367,41 +380,25 @@ const OptionRow OPTION_TABLE[] = {
     {"volume", A::Required, "N", SOUND, "sound volume from 0 to 100 (default 100)",
      "volume", [](const char* v, Options& o) { return readVolume(v, o.volume); }, "a whole number from 0 to 100",
      steps({"Volumen", "Volume"}, 1, EVERYWHERE, readVolume, writeVolume, VOLUME_STEP, 0, 100)},
-    {"key-left", A::Required, "KEY", KEYS, "move left (default Left)", "key-left", readKeyOption<ACTION_LEFT>, KEY_RULE,
-     key({"Tecla izquierda", "Left key"}, KEYS_PLACE + 0, readKey<ACTION_LEFT>, writeKey<ACTION_LEFT>)},
-    {"key-right", A::Required, "KEY", KEYS, "move right (default Right)", "key-right", readKeyOption<ACTION_RIGHT>, KEY_RULE,
-     key({"Tecla derecha", "Right key"}, KEYS_PLACE + 1, readKey<ACTION_RIGHT>, writeKey<ACTION_RIGHT>)},
-    {"key-boost", A::Required, "KEY", KEYS, "boost, held with an arrow (default A)", "key-boost", readKeyOption<ACTION_BOOST>, KEY_RULE,
-     key({"Tecla impulso", "Boost key"}, KEYS_PLACE + 2, readKey<ACTION_BOOST>, writeKey<ACTION_BOOST>)},
-    {"key-fire", A::Required, "KEY", KEYS, "fire (default Space)", "key-fire", readKeyOption<ACTION_FIRE>, KEY_RULE,
-     key({"Tecla disparo", "Fire key"}, KEYS_PLACE + 3, readKey<ACTION_FIRE>, writeKey<ACTION_FIRE>)},
-    {"key-pause", A::Required, "KEY", KEYS, "pause (default P; Pause pauses too)", "key-pause", readKeyOption<ACTION_PAUSE>, KEY_RULE,
-     key({"Tecla pausa", "Pause key"}, KEYS_PLACE + 4, readKey<ACTION_PAUSE>, writeKey<ACTION_PAUSE>)},
-    {"key-mute", A::Required, "KEY", KEYS, "sound off and on (default M)", "key-mute", readKeyOption<ACTION_MUTE>, KEY_RULE,
-     key({"Tecla sonido", "Sound key"}, KEYS_PLACE + 5, readKey<ACTION_MUTE>, writeKey<ACTION_MUTE>)},
-    {"key-continue", A::Required, "KEY", KEYS, "play on after game over (default V)", "key-continue", readKeyOption<ACTION_CONTINUE>, KEY_RULE,
-     key({"Tecla seguir", "Play on key"}, KEYS_PLACE + 6, readKey<ACTION_CONTINUE>, writeKey<ACTION_CONTINUE>)},
-    {"key-options", A::Required, "KEY", KEYS, "open the options screen (default F1, which\nalways opens it too)", "key-options", readKeyOption<ACTION_OPTIONS>, KEY_RULE,
-     key({"Tecla opciones", "Options key"}, KEYS_PLACE + 7, readKey<ACTION_OPTIONS>, writeKey<ACTION_OPTIONS>)},
+    keyRow<ACTION_LEFT>("key-left", "move left (default Left)", {"Tecla izquierda", "Left key"}),
+    keyRow<ACTION_RIGHT>("key-right", "move right (default Right)", {"Tecla derecha", "Right key"}),
+    keyRow<ACTION_BOOST>("key-boost", "boost, held with an arrow (default A)", {"Tecla impulso", "Boost key"}),
+    keyRow<ACTION_FIRE>("key-fire", "fire (default Space)", {"Tecla disparo", "Fire key"}),
+    keyRow<ACTION_PAUSE>("key-pause", "pause (default P; Pause pauses too)", {"Tecla pausa", "Pause key"}),
+    keyRow<ACTION_MUTE>("key-mute", "sound off and on (default M)", {"Tecla sonido", "Sound key"}),
+    keyRow<ACTION_CONTINUE>("key-continue", "play on after game over (default V)", {"Tecla seguir", "Play on key"}),
+    keyRow<ACTION_OPTIONS>("key-options", "open the options screen (default F1, which\nalways opens it too)", {"Tecla opciones", "Options key"}),
     {"default-keys", A::None, nullptr, KEYS, "play with the default keys and buttons, whatever the\nsettings file keeps", nullptr,
      [](const char*, Options& o) { o.keyMap = defaultKeyMap(); o.padMap = defaultPadMap(); return true; }, nullptr,
      command({"Todo por defecto", "All to defaults"}, KEYS_PLACE + 2 * KEY_ACTION_COUNT, writeDefaultKeys)},
-    {"pad-left", A::Required, "BUTTON", PAD, "move left (default left: the d-pad's and the stick's)", "pad-left", readPadOption<ACTION_LEFT>, PAD_RULE,
-     padButton({"Boton izquierda", "Left button"}, KEYS_PLACE + KEY_ACTION_COUNT + 0, readPad<ACTION_LEFT>, writePad<ACTION_LEFT>)},
-    {"pad-right", A::Required, "BUTTON", PAD, "move right (default right)", "pad-right", readPadOption<ACTION_RIGHT>, PAD_RULE,
-     padButton({"Boton derecha", "Right button"}, KEYS_PLACE + KEY_ACTION_COUNT + 1, readPad<ACTION_RIGHT>, writePad<ACTION_RIGHT>)},
-    {"pad-boost", A::Required, "BUTTON", PAD, "boost (default west+left-shoulder+right-shoulder)", "pad-boost", readPadOption<ACTION_BOOST>, PAD_RULE,
-     padButton({"Boton impulso", "Boost button"}, KEYS_PLACE + KEY_ACTION_COUNT + 2, readPad<ACTION_BOOST>, writePad<ACTION_BOOST>)},
-    {"pad-fire", A::Required, "BUTTON", PAD, "fire (default south)", "pad-fire", readPadOption<ACTION_FIRE>, PAD_RULE,
-     padButton({"Boton disparo", "Fire button"}, KEYS_PLACE + KEY_ACTION_COUNT + 3, readPad<ACTION_FIRE>, writePad<ACTION_FIRE>)},
-    {"pad-pause", A::Required, "BUTTON", PAD, "pause (default start)", "pad-pause", readPadOption<ACTION_PAUSE>, PAD_RULE,
-     padButton({"Boton pausa", "Pause button"}, KEYS_PLACE + KEY_ACTION_COUNT + 4, readPad<ACTION_PAUSE>, writePad<ACTION_PAUSE>)},
-    {"pad-mute", A::Required, "BUTTON", PAD, "sound off and on (default none)", "pad-mute", readPadOption<ACTION_MUTE>, PAD_RULE,
-     padButton({"Boton sonido", "Sound button"}, KEYS_PLACE + KEY_ACTION_COUNT + 5, readPad<ACTION_MUTE>, writePad<ACTION_MUTE>)},
-    {"pad-continue", A::Required, "BUTTON", PAD, "play on after game over (default back)", "pad-continue", readPadOption<ACTION_CONTINUE>, PAD_RULE,
-     padButton({"Boton seguir", "Play on button"}, KEYS_PLACE + KEY_ACTION_COUNT + 6, readPad<ACTION_CONTINUE>, writePad<ACTION_CONTINUE>)},
-    {"pad-options", A::Required, "BUTTON", PAD, "open the options screen (default north)", "pad-options", readPadOption<ACTION_OPTIONS>, PAD_RULE,
-     padButton({"Boton opciones", "Options button"}, KEYS_PLACE + KEY_ACTION_COUNT + 7, readPad<ACTION_OPTIONS>, writePad<ACTION_OPTIONS>)},
+    padRow<ACTION_LEFT>("pad-left", "move left (default left: the d-pad's and the stick's)", {"Boton izquierda", "Left button"}),
+    padRow<ACTION_RIGHT>("pad-right", "move right (default right)", {"Boton derecha", "Right button"}),
+    padRow<ACTION_BOOST>("pad-boost", "boost (default west+left-shoulder+right-shoulder)", {"Boton impulso", "Boost button"}),
+    padRow<ACTION_FIRE>("pad-fire", "fire (default south)", {"Boton disparo", "Fire button"}),
+    padRow<ACTION_PAUSE>("pad-pause", "pause (default start)", {"Boton pausa", "Pause button"}),
+    padRow<ACTION_MUTE>("pad-mute", "sound off and on (default none)", {"Boton sonido", "Sound button"}),
+    padRow<ACTION_CONTINUE>("pad-continue", "play on after game over (default back)", {"Boton seguir", "Play on button"}),
+    padRow<ACTION_OPTIONS>("pad-options", "open the options screen (default north)", {"Boton opciones", "Options button"}),
     {"no-config", A::None, nullptr, SETTINGS, "neither read nor write the settings file",
      nullptr, [](const char*, Options& o) { o.noConfig = true; return true; }, nullptr, NOT_SHOWN},
     {"record", A::Optional, "FILE", RECORDINGS,

@@ -19,7 +19,6 @@ import ctypes
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -319,13 +318,7 @@ screen = None
 def inside_xvfb(args):
     global screen
     screen = Screen()
-    binary = os.path.abspath(args.game)
-    out = os.path.abspath(args.out)
-    os.makedirs(out, exist_ok=True)
-    for tool in ("xdotool", "import", "xmessage"):
-        if e2e.shutil.which(tool) is None:
-            raise Failure(f"{tool} is missing (scripts/install-deps.sh test installs it)")
-    with tempfile.TemporaryDirectory(prefix="trovenza_comforts_") as work:
+    with e2e.run_folders(args, "comforts", ("xdotool", "import", "xmessage")) as (binary, out, work):
         for name in ("one", "two", "three"):
             os.mkdir(os.path.join(work, name))
         run_one_answers_without_window(binary, os.path.join(work, "one"))

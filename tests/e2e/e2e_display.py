@@ -19,7 +19,6 @@ Screenshots are left in the --out folder. Standard library only.
 """
 
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -306,6 +305,14 @@ def keep_settings(env, text):
     return conf
 
 
+def still_kept(conf, text):
+    """A Failure unless the settings file conf still holds text alone."""
+    with open(conf) as f:
+        now = f.read()
+    if now != text:
+        raise Failure(f"the settings file changed to {now!r}")
+
+
 def window_fits(binary, out):
     log("a kept window size larger than the screen")
     env = game_env()
@@ -318,20 +325,12 @@ def window_fits(binary, out):
         log(f"  opened {w} x {h} at ({x}, {y})")
     finally:
         game.stop()
-    with open(conf) as f:
-        text = f.read()
-    if text != kept:
-        raise Failure(f"the settings file changed to {text!r}")
+    still_kept(conf, kept)
     log("  the settings file keeps 2400 x 1500")
 
 
 def inside_xvfb(args):
-    binary = os.path.abspath(args.game)
-    out = os.path.abspath(args.out)
-    os.makedirs(out, exist_ok=True)
-    for tool in ("xdotool", "import", "convert"):
-        if shutil.which(tool) is None:
-            raise Failure(f"{tool} is missing (scripts/install-deps.sh test installs it)")
+    binary, out = e2e_sdl.game_and_out(args, ("xdotool", "import", "convert"))
     no_display(binary)
     desktop_default(binary, out)
     mode_switch_refused(binary)

@@ -16,10 +16,8 @@ Screenshots are left in the --out folder. Standard library only.
 """
 
 import os
-import shutil
 import signal
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -179,13 +177,7 @@ def screen_and_storm(binary, out, work):
 
 
 def inside_xvfb(args):
-    binary = os.path.abspath(args.game)
-    out = os.path.abspath(args.out)
-    os.makedirs(out, exist_ok=True)
-    for tool in ("xdotool", "xrandr"):
-        if shutil.which(tool) is None:
-            raise Failure(f"{tool} is missing (scripts/install-deps.sh test installs it)")
-    with tempfile.TemporaryDirectory(prefix="trovenza_endurance_") as work:
+    with e2e.run_folders(args, "endurance", ("xdotool", "xrandr")) as (binary, out, work):
         tick_wrap(binary, os.path.abspath(args.clock_shim), work)
         paused_replay(binary, work)
         screen_and_storm(binary, out, work)

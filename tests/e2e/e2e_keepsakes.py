@@ -16,7 +16,6 @@ import glob
 import os
 import struct
 import sys
-import tempfile
 import time
 import zlib
 
@@ -76,10 +75,7 @@ def until(what, check, timeout=e2e.STEP_TIMEOUT_S):
 
 
 def inside(args):
-    binary = os.path.abspath(args.game)
-    out = os.path.abspath(args.out)
-    os.makedirs(out, exist_ok=True)
-    with tempfile.TemporaryDirectory(prefix="trovenza_keepsakes_") as work:
+    with e2e.run_folders(args, "keepsakes") as (binary, out, work):
         folder = os.path.join(work, "game")
         os.mkdir(folder)
         e2e.lay_out_data(os.path.dirname(binary), folder)

@@ -11,7 +11,6 @@ more than "OPTIONS", "Pantalla" one more than "Display". Screenshots are left in
 
 import os
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -56,10 +55,7 @@ def screen_in(binary, out, work, name, lang):
 
 
 def inside_xvfb(args):
-    binary = os.path.abspath(args.game)
-    out = os.path.abspath(args.out)
-    os.makedirs(out, exist_ok=True)
-    with tempfile.TemporaryDirectory(prefix="trovenza_language_") as work:
+    with e2e.run_folders(args, "language") as (binary, out, work):
         for name, lang, english in (("english", "en_US.UTF-8", True), ("c-locale", "C", False),
                                     ("spanish", "es_ES.UTF-8", False)):
             title, label = screen_in(binary, out, work, name, lang)

@@ -23,7 +23,6 @@ the --out folder. Standard library only.
 """
 
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -231,13 +230,8 @@ def keys_hint(binary, out, w, h):
 
 
 def inside_xvfb(args):
-    binary = os.path.abspath(args.game)
     w, h = (int(v) for v in args.size.split("x"))
-    out = os.path.abspath(args.out)
-    os.makedirs(out, exist_ok=True)
-    for tool in ("xdotool", "import", "convert"):
-        if shutil.which(tool) is None:
-            raise Failure(f"{tool} is missing (scripts/install-deps.sh test installs it)")
+    binary, out = e2e_sdl.game_and_out(args, ("xdotool", "import", "convert"))
     scaling_modes(binary, out, w, h)
     if (w, h) == (1920, 1080):
         keys_hint(binary, out, w, h)

@@ -64,17 +64,12 @@ def kept_switch_starts_scaled(binary, out):
     if said.count(MISSING) != 1 or REFUSED in said:
         raise Failure(f"not one message about the missing mode: {said!r}")
     log(f"  said once: {said.strip()}")
-    with open(conf) as f:
-        text = f.read()
-    if text != kept:
-        raise Failure(f"the settings file changed to {text!r}")
+    e2e_display.still_kept(conf, kept)
     log("  status 0 at Escape; the settings file keeps display = mode-switch")
 
 
 def inside_xvfb(args):
-    binary = os.path.abspath(args.game)
-    out = os.path.abspath(args.out)
-    os.makedirs(out, exist_ok=True)
+    binary, out = e2e_sdl.game_and_out(args)
     no_switched_mode()
     kept_switch_starts_scaled(binary, out)
     e2e_display.mode_switch_refused(binary)

@@ -22,7 +22,6 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -274,15 +273,8 @@ def run_one_changes_kept_and_replayed(binary, sim, out, work, config):
         raise Failure(f"the simulator ends elsewhere:\n  sim:  {result.stdout.splitlines()[-1]!r}\n  game: {dumped!r}")
     log(f"  trovenza-sim ends in the world the game dumped ({len(e2e.steps_of(recording))} updates)")
 
-    fast_dump = os.path.join(folder, "fast.world.json")
-    game = e2e.Game(binary, folder, e2e.game_env({"SDL_AUDIODRIVER": "dummy"}), "replay --fast",
-                    ["--skip-intro", f"--play={recording}", "--fast", f"--dump-world={fast_dump}"])
-    try:
-        status = game.wait_exit(STEP_TIMEOUT_S + 60)
-        e2e.check_sanitizer_report(game.name, game.stop())
-    finally:
-        game.stop()
-    if status != 0 or open(fast_dump, "rb").read() != dumped:
+    status, world = e2e.fast_replay(binary, folder, recording)
+    if status != 0 or world != dumped:
         raise Failure(f"--play --fast: status {status}, or another world")
     log("  --play --fast ends in the same world")
     return recording, dumped
@@ -377,12 +369,7 @@ def run_three_next_start(binary, out, work, config):
 
 
 def inside_xvfb(args):
-    binary = os.path.abspath(args.game)
-    out = os.path.abspath(args.out)
-    os.makedirs(out, exist_ok=True)
-    if e2e.shutil.which("xdotool") is None:
-        raise Failure("xdotool is missing (scripts/install-deps.sh test installs it)")
-    with tempfile.TemporaryDirectory(prefix="trovenza_options_") as work:
+    with e2e.run_folders(args, "options", ("xdotool",)) as (binary, out, work):
         config = os.path.join(work, "config")
         os.mkdir(config)
         recording, dumped = run_one_changes_kept_and_replayed(binary, os.path.abspath(args.sim), out, work, config)

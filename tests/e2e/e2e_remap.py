@@ -17,7 +17,6 @@ Standard library only; the helpers are those of e2e_sdl.py and e2e_options.py.
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -105,26 +104,14 @@ def new_keys_play(binary, sim, out, work, config):
     result = subprocess.run([sim, recording], cwd=os.path.dirname(binary), capture_output=True, timeout=60)
     if result.returncode != 0 or result.stdout.splitlines(keepends=True)[-1] != dumped:
         raise Failure(f"trovenza-sim: status {result.returncode}, or another world than {dumped!r}")
-    fast_dump = os.path.join(folder, "fast.world.json")
-    game = e2e.Game(binary, folder, e2e.game_env({"SDL_AUDIODRIVER": "dummy"}), "replay --fast",
-                    ["--skip-intro", "--no-config", f"--play={recording}", "--fast", f"--dump-world={fast_dump}"])
-    try:
-        status = game.wait_exit(STEP_TIMEOUT_S + 60)
-        e2e.check_sanitizer_report(game.name, game.stop())
-    finally:
-        game.stop()
-    if status != 0 or open(fast_dump, "rb").read() != dumped:
+    status, world = e2e.fast_replay(binary, folder, recording, ["--no-config"])
+    if status != 0 or world != dumped:
         raise Failure(f"--play --fast with the default keys: status {status}, or another world")
     log("  LEFT and SPACE recorded; trovenza-sim and --play --fast end in the dumped world")
 
 
 def inside_xvfb(args):
-    binary = os.path.abspath(args.game)
-    out = os.path.abspath(args.out)
-    os.makedirs(out, exist_ok=True)
-    if e2e.shutil.which("xdotool") is None:
-        raise Failure("xdotool is missing (scripts/install-deps.sh test installs it)")
-    with tempfile.TemporaryDirectory(prefix="trovenza_remap_") as work:
+    with e2e.run_folders(args, "remap", ("xdotool",)) as (binary, out, work):
         config = os.path.join(work, "config")
         os.mkdir(config)
         give_keys(binary, out, work, config)

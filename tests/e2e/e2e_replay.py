@@ -14,12 +14,11 @@ Standard library only; the helpers are those of e2e_sdl.py.
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_sdl import (INTRO_S, STEP_TIMEOUT_S, Failure, Game, check_sanitizer_report,  # noqa: E402
-                     escape_until_exit, find_window, game_env, log, press, run, script_main)
+                     escape_until_exit, find_window, game_env, log, press, run, run_folders, script_main)
 
 DEMOS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demos")
 REPLAY_TIMEOUT_S = INTRO_S + 240  # the intro, then a fast replay, slow under sanitizers
@@ -135,10 +134,7 @@ def replay_all(binary, out, work, by_hand, by_hand_world):
 
 
 def inside_xvfb(args):
-    binary = os.path.abspath(args.game)
-    out = os.path.abspath(args.out)
-    os.makedirs(out, exist_ok=True)
-    with tempfile.TemporaryDirectory(prefix="trovenza_replay_") as work:
+    with run_folders(args, "replay") as (binary, out, work):
         by_hand, world = record_and_compare(binary, os.path.abspath(args.sim), out, work)
         replay_all(binary, out, work, by_hand, world)
 

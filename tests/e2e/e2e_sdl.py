@@ -14,6 +14,7 @@ inside it. Screenshots are left in the --out folder. Standard library only.
 """
 
 import argparse
+import contextlib
 import ctypes
 import os
 import random
@@ -315,6 +316,23 @@ def check_sanitizer_report(name, text):
         raise Failure(f"{name}: sanitizer error (stderr above)")
 
 
+def fast_replay(binary, folder, recording, options=()):
+    """recording played with --play --fast in the game, started in folder with options: its
+    exit status, and the world it dumped at the end (None where it failed)."""
+    dump = os.path.join(folder, "fast.world.json")
+    game = Game(binary, folder, game_env({"SDL_AUDIODRIVER": "dummy"}), "replay --fast",
+                ["--skip-intro", *options, f"--play={recording}", "--fast", f"--dump-world={dump}"])
+    try:
+        status = game.wait_exit(STEP_TIMEOUT_S + 60)
+        check_sanitizer_report(game.name, game.stop())
+    finally:
+        game.stop()
+    if status != 0:
+        return status, None
+    with open(dump, "rb") as f:
+        return status, f.read()
+
+
 def close_during_intro(binary, out, work):
     log("run 1: close the window during the intro")
     game = Game(binary, work, game_env({}), "run 1")
@@ -424,14 +442,29 @@ def steps_of(path):
         return [line.rstrip("\n") for line in f if line.strip() and not line.startswith("#")]
 
 
-def inside_xvfb(args):
+def game_and_out(args, tools=()):
+    """The start of a script's run inside its X server: the game's path and the --out folder's,
+    both absolute, the folder made; a Failure where one of tools is missing."""
     binary = os.path.abspath(args.game)
     out = os.path.abspath(args.out)
     os.makedirs(out, exist_ok=True)
-    for tool in ("xdotool",):
+    for tool in tools:
         if shutil.which(tool) is None:
             raise Failure(f"{tool} is missing (scripts/install-deps.sh test installs it)")
-    with tempfile.TemporaryDirectory(prefix="trovenza_e2e_") as work:
+    return binary, out
+
+
+@contextlib.contextmanager
+def run_folders(args, name, tools=()):
+    """game_and_out, and a work folder of the run's own (trovenza_NAME_...), removed after it:
+    with run_folders(args, "remap", ("xdotool",)) as (binary, out, work)."""
+    binary, out = game_and_out(args, tools)
+    with tempfile.TemporaryDirectory(prefix=f"trovenza_{name}_") as work:
+        yield binary, out, work
+
+
+def inside_xvfb(args):
+    with run_folders(args, "e2e", ("xdotool",)) as (binary, out, work):
         os.mkdir(os.path.join(work, "empty"))
         os.mkdir(os.path.join(work, "data"))
         close_during_intro(binary, out, os.path.join(work, "empty"))

@@ -20,7 +20,6 @@ checks from e2e_options.py beside this file.
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -200,10 +199,7 @@ def run_two_slow_disk(binary, out, work, shim):
 
 
 def inside_xvfb(args):
-    binary = os.path.abspath(args.game)
-    out = os.path.abspath(args.out)
-    os.makedirs(out, exist_ok=True)
-    with tempfile.TemporaryDirectory(prefix="trovenza_locked_settings_") as work:
+    with e2e.run_folders(args, "locked_settings") as (binary, out, work):
         run_one_lock_held(binary, out, work)
         run_two_slow_disk(binary, out, work, os.path.abspath(args.slow_fsync))
     log(f"screenshots in {out}")

@@ -24,6 +24,22 @@
 
 namespace {
 
+// An 800 x 600 window for the rules to read while a test plays, the one before put back
+// however the test ends.
+struct PlayWindow {
+    PlayWindow() {
+        screen.width = 800;
+        screen.height = 600;
+        g_window = &screen;
+    }
+    ~PlayWindow() { g_window = before; }
+    PlayWindow(const PlayWindow&) = delete;
+    PlayWindow& operator=(const PlayWindow&) = delete;
+
+    GLWindow screen;
+    GLWindow* const before = g_window;
+};
+
 class GamepadSdl : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -205,11 +221,7 @@ TEST_F(GamepadSdl, APadButtonGivenOnTheOptionsScreen) {
 // A game played with fire on Left Ctrl and left on Z reads, update by update, what one played
 // with the default keys reads: the snapshot a recording keeps is the same, and so is the world.
 TEST_F(GamepadSdl, AGamePlayedWithOtherKeysIsTheSameGame) {
-    GLWindow screen;
-    screen.width = 800;
-    screen.height = 600;
-    GLWindow* const before = g_window;
-    g_window = &screen;
+    const PlayWindow screen;
     Uint8* sdlKeys = static_cast<Uint8*>(devices.keyboard);
     setSoundMuted(true);
     const auto play = [&](SDL_Scancode fire, SDL_Scancode left) {
@@ -235,7 +247,6 @@ TEST_F(GamepadSdl, AGamePlayedWithOtherKeysIsTheSameGame) {
     const auto remapped = play(SDL_SCANCODE_LCTRL, SDL_SCANCODE_Z);
     g_keyMap = defaultKeyMap();
     setSoundMuted(false);
-    g_window = before;
     EXPECT_EQ(remapped.first, byDefault.first);
     EXPECT_EQ(remapped.second, byDefault.second);
     EXPECT_LT(byDefault.second.first, 300.0f);  // it moved
@@ -272,11 +283,7 @@ TEST_F(GamepadSdl, TheDeviceLastUsed) {
 
 // Stick right with A held: the penguin runs right and fires one shot, as with the keys.
 TEST_F(GamepadSdl, PadMovesThePenguinAndFires) {
-    GLWindow screen;
-    screen.width = 800;
-    screen.height = 600;
-    GLWindow* const before = g_window;
-    g_window = &screen;
+    const PlayWindow screen;
     resetWorldToProgramStart();
     player.gameState = Playing;
     player.playerX = 100.0f;
@@ -292,7 +299,6 @@ TEST_F(GamepadSdl, PadMovesThePenguinAndFires) {
     EXPECT_EQ(player.playerX, 110.0f);
     EXPECT_EQ(player.playerShots.size(), 1u);
     EXPECT_GT(player.playerTilt, 0.0f);
-    g_window = before;
 }
 
 }  // namespace

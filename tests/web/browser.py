@@ -47,6 +47,7 @@ KEYS = {
 
 
 FIRST_FRAME = "trovenza: first frame"
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 class Failure(Exception):
@@ -55,6 +56,14 @@ class Failure(Exception):
 
 def log(text):
     print(text, flush=True)
+
+
+def build_and_out():
+    """A browser test's first two arguments: the web build's folder, and the folder its
+    screenshots go to, made here."""
+    build_dir, out_dir = sys.argv[1:3]
+    os.makedirs(out_dir, exist_ok=True)
+    return build_dir, out_dir
 
 
 def find_chromium():
@@ -120,6 +129,12 @@ class Server:
     def close(self):
         self.httpd.shutdown()
         self.httpd.server_close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *raised):
+        self.close()
 
 
 class Browser:
@@ -388,6 +403,27 @@ class Browser:
         os.close(self._to_browser)
         self.stderr.close()
         shutil.rmtree(self.profile, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *raised):
+        self.close()
+
+    def before_each_page(self, script, more=""):
+        """tests/web/SCRIPT, then more, run in every page this browser opens, before the
+        page's own scripts."""
+        with open(os.path.join(HERE, script)) as f:
+            self.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read() + more})
+
+
+def browser_speaking(language, width, height):
+    """A browser whose pages are told language is the player's: in navigator.languages and in
+    the Accept-Language of its requests."""
+    browser = Browser(width, height, flags=["--lang=" + language])
+    browser.call("Emulation.setUserAgentOverride", {"userAgent": browser.eval("navigator.userAgent"),
+                                                   "acceptLanguage": language})
+    return browser
 
 
 def session_processes(session):

@@ -18,7 +18,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, Server, log, report, session_processes, test_main  # noqa: E402
+from browser import Browser, Failure, Server, build_and_out, log, report, session_processes, test_main  # noqa: E402
 
 GAMES = 60
 MEASURED_FROM = 10
@@ -71,12 +71,10 @@ def play_one(browser, since, number):
 
 
 def main():
-    build_dir, out_dir = sys.argv[1:3]
+    build_dir, out_dir = build_and_out()
     games = int(sys.argv[3]) if len(sys.argv) > 3 else GAMES
-    os.makedirs(out_dir, exist_ok=True)
-    server, browser = Server(build_dir), Browser()
     failures = []
-    try:
+    with Server(build_dir) as server, Browser() as browser:
         browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
         browser.load_game(server.url + "?skip-intro&mute")
         began, since = time.monotonic(), browser.mark()
@@ -109,9 +107,6 @@ def main():
                     raise Failure("after game %d, no 'play again' shown" % number)
                 browser.click(again["x"] + again["width"] / 2, again["y"] + again["height"] / 2)
         failures += browser.problems() + ["server: " + f for f in server.failed]
-    finally:
-        browser.close()
-        server.close()
     report(failures)
 
 

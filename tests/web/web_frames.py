@@ -23,7 +23,7 @@ import zlib
 import struct
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, Server, decode_png, log, report, test_main  # noqa: E402
+from browser import Browser, Failure, Server, build_and_out, decode_png, log, report, test_main  # noqa: E402
 
 # A stall: a frame that comes this long after the one before. The intro's frames should come
 # within 100 ms; a machine busy with other builds delays some by that much, so only a stall
@@ -119,16 +119,13 @@ def run_to(browser, frame, timeout=240):
 
 
 def main():
-    build_dir, out_dir = sys.argv[1:3]
+    build_dir, out_dir = build_and_out()
     update = "--update" in sys.argv[3:]
-    os.makedirs(out_dir, exist_ok=True)
     os.makedirs(REFERENCES, exist_ok=True)
-    server, browser = Server(build_dir), Browser(800, 600)
     failures = []
-    try:
+    with Server(build_dir) as server, Browser(800, 600) as browser:
         for script in ("stepped_clock.js", "gl_census.js"):
-            with open(os.path.join(HERE, script)) as f:
-                browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read()})
+            browser.before_each_page(script)
         if not update:
             # The intro straight through first: no screenshot holds its frames up.
             start_page(browser, server)
@@ -164,9 +161,6 @@ def main():
                 failures.append("%s: %d pixels differ from the reference, in %s" % (name, count, box))
         failures += census_problems(browser, "the frames up to play")
         failures += browser.problems() + ["server: " + f for f in server.failed]
-    finally:
-        browser.close()
-        server.close()
     report(failures)
 
 

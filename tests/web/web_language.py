@@ -16,12 +16,11 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, Frame, Server, log, report, share, test_main  # noqa: E402
+from browser import Failure, Frame, Server, browser_speaking, build_and_out, log, report, share, test_main  # noqa: E402
 from web_frames import run_to, start_page  # noqa: E402
 from web_options_screen import PLAY, page_blue, tap  # noqa: E402
 from web_page import PAGE_WORDS, WORDS  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 # The column of the title's eighth letter (the title from x = 352, 12 units a letter; its
 # baseline at y = 556, up from the bottom as the frame's regions are), lit only by "OPCIONES".
 EIGHTH_LETTER = (352 + 7 * 12 + 3, 552, 352 + 8 * 12 - 1, 576)
@@ -32,11 +31,8 @@ def lit(p):
 
 
 def open_browser(language, kept=None):
-    browser = Browser(800, 600, flags=["--lang=" + language])
-    browser.call("Emulation.setUserAgentOverride", {"userAgent": browser.eval("navigator.userAgent"),
-                                                   "acceptLanguage": language})
-    with open(os.path.join(HERE, "stepped_clock.js")) as f:
-        browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read()})
+    browser = browser_speaking(language, 800, 600)
+    browser.before_each_page("stepped_clock.js")
     if kept is not None:
         browser.call("Page.addScriptToEvaluateOnNewDocument",
                      {"source": "localStorage.setItem('trovenza.conf', %s)" % json.dumps(kept)})
@@ -44,10 +40,9 @@ def open_browser(language, kept=None):
 
 
 def faults(server, language, page, game, kept=None):
-    browser = open_browser(language, kept)
     name = language + ("-kept" if kept else "")
     fails = []
-    try:
+    with open_browser(language, kept) as browser:
         browser.show_at(800, 600)
         browser.load_game(server.url + "?skip-intro&mute")
         shown = browser.eval(PAGE_WORDS)
@@ -73,25 +68,19 @@ def faults(server, language, page, game, kept=None):
                                                                   "Spanish" if game == "es" else "English"))
         log("  %s: the page %s, the options screen %s" % (name, page, "es" if spanish else "en"))
         fails += browser.problems()
-    finally:
-        browser.close()
     return [name + ": " + f for f in fails]
 
 
 def main():
     global OUT
-    build_dir, OUT = sys.argv[1:3]
-    os.makedirs(OUT, exist_ok=True)
-    server = Server(build_dir)
+    build_dir, OUT = build_and_out()
     failures = []
-    try:
+    with Server(build_dir) as server:
         failures += faults(server, "en-US", "en", "en")
         failures += faults(server, "es-ES", "es", "es")
         failures += faults(server, "fr-FR", "en", "es")
         failures += faults(server, "es-ES", "en", "en", kept="language = en\n")
         failures += ["server: " + f for f in server.failed]
-    finally:
-        server.close()
     return report(failures)
 
 

@@ -17,11 +17,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Failure, log, report, share, test_main  # noqa: E402
+from browser import Failure, log, share, test_main  # noqa: E402
 from web_frames import run_to  # noqa: E402
-from web_touch import PLAY, Phone, centre, on_each_screen, touch  # noqa: E402
+from web_touch import PLAY, Phone, centre, each_screen_main, touch  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 # The browser's rows from the top, with the settings key each changes; the address gives two.
 ROWS = ["volume", "mute", "skip-intro", "pause-on-focus-loss", "level-display", "dim-pause"]
 # The language's row comes after them, left alone: changed, it speaks another language after the
@@ -221,8 +220,7 @@ def options_faults(browser, phone, screen, out_dir):
 
 
 def check_screen(browser, server, width, height, out_dir):
-    with open(os.path.join(HERE, "stepped_clock.js")) as f:
-        browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read()})
+    browser.before_each_page("stepped_clock.js")
     phone = Phone(browser, server, width, height)
     fails = start_screen_faults(browser, server, width, height, out_dir)
     fails += options_faults(browser, phone, "%dx%d" % (width, height), out_dir)
@@ -230,10 +228,7 @@ def check_screen(browser, server, width, height, out_dir):
 
 
 def main():
-    build_dir, out_dir = sys.argv[1:3]
-    os.makedirs(out_dir, exist_ok=True)
-    report(on_each_screen(build_dir, lambda browser, server, width, height:
-                          check_screen(browser, server, width, height, out_dir)))
+    each_screen_main(check_screen)
 
 
 if __name__ == "__main__":

@@ -32,11 +32,10 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, Frame, Server, log, report, test_main  # noqa: E402
+from browser import Failure, Frame, Server, browser_speaking, build_and_out, log, report, test_main  # noqa: E402
 from web_frames import run_to  # noqa: E402
 from web_play import intro_check, sound_off_mark_faults  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 WIDTH, HEIGHT = 1280, 800
 PLAY = 82  # with the intro skipped the game starts at frame 80 (22 s - 18 s, 50 ms a frame)
 SETTINGS = "trovenza.conf"
@@ -80,13 +79,10 @@ VISIBILITY = """((hidden) => {
 
 
 def new_browser(language):
-    browser = Browser(WIDTH, HEIGHT, flags=["--lang=" + language])
+    browser = browser_speaking(language, WIDTH, HEIGHT)
     browser.call("Emulation.setDeviceMetricsOverride",
                  {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
-    browser.call("Emulation.setUserAgentOverride", {"userAgent": browser.eval("navigator.userAgent"),
-                                                   "acceptLanguage": language})
-    with open(os.path.join(HERE, "stepped_clock.js")) as f:
-        browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read()})
+    browser.before_each_page("stepped_clock.js")
     return browser
 
 
@@ -264,13 +260,10 @@ def play_faults(browser, out_dir):
 
 
 def main():
-    build_dir, out_dir = sys.argv[1:3]
-    os.makedirs(out_dir, exist_ok=True)
-    server = Server(build_dir)
+    build_dir, out_dir = build_and_out()
     failures = []
-    try:
-        browser = new_browser("en-US")
-        try:
+    with Server(build_dir) as server:
+        with new_browser("en-US") as browser:
             browser.navigate(server.url)
             browser.eval("localStorage.setItem(%s, %s)" % (json.dumps(SETTINGS), json.dumps(STORED)))
             browser.navigate(server.url)
@@ -284,21 +277,14 @@ def main():
             fails += other_tab_faults(browser, server.url)
             fails += play_faults(browser, out_dir)
             failures += ["en: " + f for f in fails + browser.problems()]
-        finally:
-            browser.close()
-        browser = new_browser("es-ES")
-        try:
+        with new_browser("es-ES") as browser:
             browser.navigate(server.url)
             fails = language_faults(browser, "es")
             log("  es: %s" % (browser.text("#prompt")))
             with open(os.path.join(out_dir, "page-start-es.png"), "wb") as out:
                 out.write(browser.screenshot())
             failures += ["es: " + f for f in fails + browser.problems()]
-        finally:
-            browser.close()
         failures += ["server: " + f for f in server.failed]
-    finally:
-        server.close()
     report(failures)
 
 

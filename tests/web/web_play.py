@@ -26,7 +26,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, Frame, Server, log, report, share, test_main  # noqa: E402
+from browser import Browser, Failure, Frame, Server, build_and_out, log, report, share, test_main  # noqa: E402
 
 INTRO_S = 22.0
 
@@ -255,11 +255,9 @@ def check_fires(page):
 
 
 def main():
-    build_dir, out_dir = sys.argv[1:3]
-    os.makedirs(out_dir, exist_ok=True)
-    server, browser = Server(build_dir), Browser()
+    build_dir, out_dir = build_and_out()
     failures = []
-    try:
+    with Server(build_dir) as server, Browser() as browser:
         page = Page(browser, out_dir)
         asked, loads = time.monotonic(), browser.mark()
         browser.navigate(server.url)
@@ -344,9 +342,6 @@ def main():
                 failures += ["again: " + f for f in fails]
 
         failures += browser.problems() + ["server: " + f for f in server.failed]
-    finally:
-        browser.close()
-        server.close()
     report(failures)
     log("screenshots in %s" % out_dir)
 

@@ -17,10 +17,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, Frame, Server, log, report, test_main  # noqa: E402
+from browser import Browser, Failure, Frame, Server, build_and_out, log, report, test_main  # noqa: E402
 from web_frames import run_to  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 SETTINGS = "trovenza.conf"
 READY_FRAME = 10  # with the intro skipped, frames 1 to 40 are READY's still frame
 
@@ -108,23 +107,15 @@ def pixel_faults(browser, server, out_dir):
 
 
 def main():
-    build_dir, out_dir = sys.argv[1:3]
-    os.makedirs(out_dir, exist_ok=True)
-    server = Server(build_dir)
+    build_dir, out_dir = build_and_out()
     failures = []
-    try:
-        browser = Browser(1366, 768)
-        try:
-            with open(os.path.join(HERE, "stepped_clock.js")) as f:
-                browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read()})
+    with Server(build_dir) as server:
+        with Browser(1366, 768) as browser:
+            browser.before_each_page("stepped_clock.js")
             failures += style_faults(browser, server)
             failures += pixel_faults(browser, server, out_dir)
             failures += browser.problems()
-        finally:
-            browser.close()
         failures += ["server: " + f for f in server.failed]
-    finally:
-        server.close()
     report(failures)
 
 

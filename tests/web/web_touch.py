@@ -27,11 +27,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, Failure, Frame, Server, log, report, test_main  # noqa: E402
+from browser import Browser, Failure, Frame, Server, build_and_out, log, report, test_main  # noqa: E402
 from web_frames import run_to  # noqa: E402
 from web_play import bolt  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 SCREENS = [(915, 412), (412, 915)]
 PLAY = 82  # with --skip-intro the game starts at frame 80 (22 s - 18 s, 50 ms a frame)
 HELD = 12  # frames a button is held: 0.6 s of play
@@ -185,8 +184,7 @@ def slide_faults(browser, phone):
 
 def check_screen(browser, server, width, height, out_dir):
     screen = "%dx%d" % (width, height)
-    with open(os.path.join(HERE, "stepped_clock.js")) as f:
-        browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": f.read() + PAD})
+    browser.before_each_page("stepped_clock.js", PAD)
     phone = Phone(browser, server, width, height)
     browser.navigate(server.url)
     fails = layout_faults(browser, width, height)
@@ -230,25 +228,24 @@ def check_screen(browser, server, width, height, out_dir):
 def on_each_screen(build_dir, check):
     """The failures check(browser, server, width, height) finds on each phone's screen, in a
     browser for each: one whose touches went to another screen's page sent the next page none."""
-    server = Server(build_dir)
     failures = []
-    try:
+    with Server(build_dir) as server:
         for width, height in SCREENS:
-            browser = Browser(1024, 1024)
-            try:
+            with Browser(1024, 1024) as browser:
                 failures += check(browser, server, width, height)
-            finally:
-                browser.close()
-    finally:
-        server.close()
     return failures
 
 
-def main():
-    build_dir, out_dir = sys.argv[1:3]
-    os.makedirs(out_dir, exist_ok=True)
+def each_screen_main(check_screen):
+    """A touch test's run: check_screen(browser, server, width, height, out_dir) on each
+    phone's screen, its failures reported."""
+    build_dir, out_dir = build_and_out()
     report(on_each_screen(build_dir, lambda browser, server, width, height:
                           check_screen(browser, server, width, height, out_dir)))
+
+
+def main():
+    each_screen_main(check_screen)
 
 
 if __name__ == "__main__":

@@ -84,113 +84,94 @@ gtest_discover_tests(sdl_platform_tests DISCOVERY_TIMEOUT 60
 
 # The real game under Xvfb, driven by xdotool; the intro alone takes 22 seconds.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-add_test(NAME e2e_sdl
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_sdl.py
-          --game $<TARGET_FILE:trovenza> --sim $<TARGET_FILE:trovenza-sim> --out ${CMAKE_BINARY_DIR}/e2e)
-set_tests_properties(e2e_sdl PROPERTIES TIMEOUT 300)
+
+# One test of the real game: tests/e2e/SCRIPT run with --game, then --sim with SIM, the ARGS,
+# and --out with OUT (a folder of the build's). SERIAL: alone on the machine. Each is named
+# in TROVENZA_E2E_TESTS, which the sanitized build preloads its shim into.
+function(trovenza_e2e_test name script)
+  cmake_parse_arguments(PARSE_ARGV 2 e2e "SIM;SERIAL" "OUT;TIMEOUT" "ARGS")
+  set(command ${CMAKE_SOURCE_DIR}/tests/e2e/${script} --game $<TARGET_FILE:trovenza>)
+  if(e2e_SIM)
+    list(APPEND command --sim $<TARGET_FILE:trovenza-sim>)
+  endif()
+  list(APPEND command ${e2e_ARGS})
+  if(e2e_OUT)
+    list(APPEND command --out ${CMAKE_BINARY_DIR}/${e2e_OUT})
+  endif()
+  add_test(NAME ${name} COMMAND Python3::Interpreter ${command})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${e2e_TIMEOUT})
+  if(e2e_SERIAL)
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TROVENZA_E2E_TESTS ${name})
+endfunction()
+
+# A library preloaded into the game, built without the sanitizers, that finds the function it
+# stands in for with dlsym.
+function(trovenza_e2e_shim name source)
+  add_library(${name} SHARED ${source})
+  target_compile_options(${name} PRIVATE -fno-sanitize=all)
+  target_link_options(${name} PRIVATE -fno-sanitize=all)
+  target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
+  add_dependencies(trovenza ${name})
+endfunction()
+
+trovenza_e2e_test(e2e_sdl e2e_sdl.py SIM OUT e2e TIMEOUT 300)
 
 # The picture on a 1920 x 1080 screen, full screen and in a window, and no display at all.
 # Alone: it keeps to moments of the intro, which a second software-rendered game would slow.
-add_test(NAME e2e_display
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_display.py
-          --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e-display)
-set_tests_properties(e2e_display PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+trovenza_e2e_test(e2e_display e2e_display.py OUT e2e-display TIMEOUT 180 SERIAL)
 # A switched display kept in the settings, on a 1024 x 768 screen without the mode: the game
 # starts scaled after one message; --mode-switch given is refused as always.
-add_test(NAME e2e_mode_fallback
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_mode_fallback.py
-          --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e-mode-fallback)
-set_tests_properties(e2e_mode_fallback PROPERTIES TIMEOUT 120)
+trovenza_e2e_test(e2e_mode_fallback e2e_mode_fallback.py OUT e2e-mode-fallback TIMEOUT 120)
 # The scaling modes at 1366 x 768, 1920 x 1080 and 2560 x 1440, and the keys hint. Alone, as
 # it compares still frames of the READY banner's two seconds.
-add_test(NAME e2e_look
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_look.py
-          --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e-look)
-set_tests_properties(e2e_look PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+trovenza_e2e_test(e2e_look e2e_look.py OUT e2e-look TIMEOUT 600 SERIAL)
 # The options, pause, mute and focus in the real game, with its own X server.
-add_test(NAME e2e_comforts
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_comforts.py
-          --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e_comforts)
-set_tests_properties(e2e_comforts PROPERTIES TIMEOUT 300)
+trovenza_e2e_test(e2e_comforts e2e_comforts.py OUT e2e_comforts TIMEOUT 300)
 
 # The options screen on F1, driven with real keys: its changes in effect and kept for the
 # next start, a recording made across it replayed to the same world, the sound-off mark.
-add_test(NAME e2e_options
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_options.py
-          --game $<TARGET_FILE:trovenza> --sim $<TARGET_FILE:trovenza-sim> --out ${CMAKE_BINARY_DIR}/e2e_options)
-set_tests_properties(e2e_options PROPERTIES TIMEOUT 450)
-add_test(NAME e2e_language
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_language.py
-          --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e_language)
-set_tests_properties(e2e_language PROPERTIES TIMEOUT 300)
+trovenza_e2e_test(e2e_options e2e_options.py SIM OUT e2e_options TIMEOUT 450)
+trovenza_e2e_test(e2e_language e2e_language.py OUT e2e_language TIMEOUT 300)
 
 # The player's keys given on the options screen with real keys, in effect at the next start,
 # the old keys doing nothing, and a recording made with them replayed with the default keys.
-add_test(NAME e2e_remap
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_remap.py
-          --game $<TARGET_FILE:trovenza> --sim $<TARGET_FILE:trovenza-sim> --out ${CMAKE_BINARY_DIR}/e2e_remap)
-set_tests_properties(e2e_remap PROPERTIES TIMEOUT 320)
+trovenza_e2e_test(e2e_remap e2e_remap.py SIM OUT e2e_remap TIMEOUT 320)
 
 # The settings file written in play and read at the next start, the paused game's CPU,
 # taps shorter than a frame and the window's class.
-add_test(NAME e2e_settings
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_settings.py
-          --game $<TARGET_FILE:trovenza> --desktop ${CMAKE_SOURCE_DIR}/dist/linux/org.trovenza.Trovenza.desktop)
-set_tests_properties(e2e_settings PROPERTIES TIMEOUT 180)
+trovenza_e2e_test(e2e_settings e2e_settings.py TIMEOUT 180
+  ARGS --desktop ${CMAKE_SOURCE_DIR}/dist/linux/org.trovenza.Trovenza.desktop)
 
 # The pause's dimming and the level display seen on the screen, F12's PNG files equal to
 # it, --record's file named by the date and time.
-add_test(NAME e2e_keepsakes
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_keepsakes.py
-          --game $<TARGET_FILE:trovenza> --out ${CMAKE_BINARY_DIR}/e2e_keepsakes)
-set_tests_properties(e2e_keepsakes PROPERTIES TIMEOUT 180)
+trovenza_e2e_test(e2e_keepsakes e2e_keepsakes.py OUT e2e_keepsakes TIMEOUT 180)
 
 # The window destroyed by another client ends the game (exit 1) in every display mode.
-add_test(NAME e2e_window_destroyed
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/window_destroyed.py
-          --game $<TARGET_FILE:trovenza>)
-set_tests_properties(e2e_window_destroyed PROPERTIES TIMEOUT 240)
+trovenza_e2e_test(e2e_window_destroyed window_destroyed.py TIMEOUT 240)
 
 # No data folder anywhere: one line or one box, exit 1; a terminate or an interrupt ends
 # the game and its box while the box waits.
-add_test(NAME e2e_no_data
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/no_data.py --game $<TARGET_FILE:trovenza>)
-set_tests_properties(e2e_no_data PROPERTIES TIMEOUT 300)
+trovenza_e2e_test(e2e_no_data no_data.py TIMEOUT 300)
 
 # Play recorded in the real game replays to the same world in the simulator and the game.
-add_test(NAME e2e_replay
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_replay.py
-          --game $<TARGET_FILE:trovenza> --sim $<TARGET_FILE:trovenza-sim> --out ${CMAKE_BINARY_DIR}/e2e_replay)
 # Three replays side by side: beside the sanitized suite's other games, the last one was
 # starved past its time; alone it takes a minute and a half under the sanitizers.
-set_tests_properties(e2e_replay PROPERTIES TIMEOUT 450 RUN_SERIAL TRUE)
+trovenza_e2e_test(e2e_replay e2e_replay.py SIM OUT e2e_replay TIMEOUT 450 SERIAL)
 
 # A tick-count wrap (the clock moved on by a preloaded shim), a paused replay, a storm of
 # display toggles and a change of the screen's size, in the real game.
-add_library(trovenza_boottime_shift SHARED tests/e2e/boottime_shift.c)
-target_compile_options(trovenza_boottime_shift PRIVATE -fno-sanitize=all)
-target_link_options(trovenza_boottime_shift PRIVATE -fno-sanitize=all)
-target_link_libraries(trovenza_boottime_shift PRIVATE ${CMAKE_DL_LIBS})
-add_dependencies(trovenza trovenza_boottime_shift)
-add_test(NAME e2e_endurance
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_endurance.py
-          --game $<TARGET_FILE:trovenza> --clock-shim $<TARGET_FILE:trovenza_boottime_shift>
-          --out ${CMAKE_BINARY_DIR}/e2e_endurance)
 # Alone: its replay must end within a second of its length, which a second game would slow.
-set_tests_properties(e2e_endurance PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
+trovenza_e2e_shim(trovenza_boottime_shift tests/e2e/boottime_shift.c)
+trovenza_e2e_test(e2e_endurance e2e_endurance.py OUT e2e_endurance TIMEOUT 240 SERIAL
+  ARGS --clock-shim $<TARGET_FILE:trovenza_boottime_shift>)
 
 # The settings' lock held for ever by another process, and a flush of the settings file
 # that takes 25 s (a preloaded shim): the frames go on, Escape ends the game at once.
-add_library(trovenza_slow_settings_fsync SHARED tests/e2e/slow_settings_fsync.c)
-target_compile_options(trovenza_slow_settings_fsync PRIVATE -fno-sanitize=all)
-target_link_options(trovenza_slow_settings_fsync PRIVATE -fno-sanitize=all)
-target_link_libraries(trovenza_slow_settings_fsync PRIVATE ${CMAKE_DL_LIBS})
-add_dependencies(trovenza trovenza_slow_settings_fsync)
-add_test(NAME e2e_locked_settings
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/locked_settings.py
-          --game $<TARGET_FILE:trovenza> --slow-fsync $<TARGET_FILE:trovenza_slow_settings_fsync>
-          --out ${CMAKE_BINARY_DIR}/e2e_locked_settings)
-set_tests_properties(e2e_locked_settings PROPERTIES TIMEOUT 300)
+trovenza_e2e_shim(trovenza_slow_settings_fsync tests/e2e/slow_settings_fsync.c)
+trovenza_e2e_test(e2e_locked_settings locked_settings.py OUT e2e_locked_settings TIMEOUT 300
+  ARGS --slow-fsync $<TARGET_FILE:trovenza_slow_settings_fsync>)
 
 include(${CMAKE_SOURCE_DIR}/tests/bench/startup/startup.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/bench/frame_rate/frame_rate.cmake)
@@ -201,8 +182,8 @@ if(TROVENZA_SANITIZED)
   add_library(trovenza_no_dlclose SHARED tests/e2e/no_dlclose.c)
   target_compile_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
   target_link_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
-  set_tests_properties(e2e_sdl e2e_display e2e_mode_fallback e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data e2e_endurance e2e_settings e2e_options e2e_remap e2e_language e2e_keepsakes e2e_locked_settings PROPERTIES
+  get_property(e2e_tests GLOBAL PROPERTY TROVENZA_E2E_TESTS)
+  set_tests_properties(${e2e_tests} PROPERTIES
     ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
-  set_tests_properties(e2e_look PROPERTIES ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
   add_dependencies(trovenza trovenza_no_dlclose)
 endif()
