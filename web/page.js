@@ -148,10 +148,13 @@
   // smooth leaves the browser's filter, as the page always had it; sharp takes the nearest
   // pixels; integer gives the canvas the largest whole multiple of 800 x 600 CSS pixels that
   // fits, nearest pixels too, and leaves it as smooth where not even one fits. The address's
-  // ?scaling= goes over the settings, as a command line does.
+  // ?scaling= goes over the settings, as a command line does; the game's options screen goes
+  // over both while its game runs.
+  let scalingChosen = null;
   function applyScaling() {
     const asked = new URLSearchParams(window.location.search).get('scaling');
-    const mode = asked !== null ? asked : setting(storedSettings(), 'scaling');
+    const mode = scalingChosen !== null ? scalingChosen
+                 : asked !== null ? asked : setting(storedSettings(), 'scaling');
     const canvas = element('canvas');
     const screen = element('screen');
     const times = Math.min(Math.floor(screen.clientWidth / 800), Math.floor(screen.clientHeight / 600));
@@ -492,6 +495,10 @@
       onTitle: (text) => {
         element('window-title').textContent = text;
       },
+      onScaling: (mode) => {
+        scalingChosen = mode;
+        applyScaling();
+      },
       onControls: heldControlBits,
       trovenzaToggleFullscreen: toggleFullscreen,
       // The game is over (Escape after the intro): a page cannot close itself. A run that
@@ -526,6 +533,8 @@
     messages.textContent = '';
     element('end').hidden = true;
     showSettings();
+    scalingChosen = null;  // the next game reads the address and the settings again
+    applyScaling();
     ready = false;
     started = false;
     startAsked = true;
