@@ -71,9 +71,9 @@ void keyColumn(float x, float keysWidth, PictureText heading, const KeyLine* lin
     }
 }
 
-// The close box of a touch screen: a frame around an X.
-void closeBox() {
-    constexpr float L = OPTIONS_CLOSE_LEFT, B = OPTIONS_CLOSE_BOTTOM, S = OPTIONS_CLOSE_SIZE, T = 2.0f;
+// A box of a touch screen, the close box's size: a frame around its glyph.
+void touchBox(float L, const char* glyph) {
+    constexpr float B = OPTIONS_CLOSE_BOTTOM, S = OPTIONS_CLOSE_SIZE, T = 2.0f;
     glColor3f(0.8f, 0.8f, 0.8f);
     glBegin(GL_QUADS);
     quad(L, B, L + S, B, L + S, B + T, L, B + T);
@@ -81,7 +81,7 @@ void closeBox() {
     quad(L, B, L + T, B, L + T, B + S, L, B + S);
     quad(L + S - T, B, L + S, B, L + S, B + S, L + S - T, B + S);
     glEnd();
-    text(L + (S - GLYPH_W) / 2.0f, B + 15.0f, 1.0f, 1.0f, 1.0f, "X");
+    text(L + (S - GLYPH_W) / 2.0f, B + 15.0f, 1.0f, 1.0f, 1.0f, glyph);
 }
 
 // How to move through the screen, with the input last used.
@@ -119,7 +119,11 @@ void drawOptionsScreen(const OptionsScreenLine* lines, int count, InputKind inpu
         text(OPTIONS_LABEL_X, y, 1.0f, 1.0f, shade, line.label);
         text(OPTIONS_VALUE_X, y, 1.0f, 1.0f, shade, optionsValueText(line, touch).c_str());
     }
-    if (touch) closeBox();
+    if (touch) {
+        touchBox(OPTIONS_CLOSE_LEFT, "X");
+        touchBox(OPTIONS_PAGE_BACK_LEFT, "<");
+        touchBox(OPTIONS_PAGE_ON_LEFT, ">");
+    }
 
     keyColumn(36.0f, 15 * GLYPH_W, T::KeyboardHeading, KEYBOARD_KEYS, sizeof KEYBOARD_KEYS / sizeof KEYBOARD_KEYS[0]);
     keyColumn(456.0f, 17 * GLYPH_W, T::PadHeading, PAD_BUTTONS, sizeof PAD_BUTTONS / sizeof PAD_BUTTONS[0]);

@@ -28,6 +28,12 @@ constexpr float OPTIONS_ROW_BELOW = 9.0f;
 constexpr float OPTIONS_CLOSE_LEFT = 744.0f;
 constexpr float OPTIONS_CLOSE_BOTTOM = 540.0f;
 constexpr float OPTIONS_CLOSE_SIZE = 44.0f;
+// And a box either side of the title turns the pages, the settings', the keys', the pad's and
+// the one that puts them back, as Up and Down do past a page's end; of the close box's size.
+constexpr float OPTIONS_PAGE_BACK_LEFT = 280.0f;
+constexpr float OPTIONS_PAGE_ON_LEFT = 476.0f;
+// A box's reach for a finger: this far past its frame, the close box's to the frame's edge.
+constexpr float OPTIONS_BOX_REACH = 10.0f;
 
 // The glyphs a text takes: its characters, not the bytes of their UTF-8.
 inline float glyphsWide(const std::string& text) {
@@ -56,6 +62,8 @@ enum class OptionsScreenPart {
     Value,  // the value itself: as Enter
     More,   // the > after it, and on to the right edge: as Right
     Close,  // the close box
+    PageBack,  // the box left of the title: the page before
+    PageOn,    // the box right of it: the next page
 };
 
 struct OptionsScreenSpot {
@@ -67,9 +75,18 @@ struct OptionsScreenSpot {
 // reaches half a glyph past its letters, so that every unit of a row's band is one part.
 inline OptionsScreenSpot optionsScreenSpotAt(const OptionsScreenLine* lines, int count, float x, float y) {
     OptionsScreenSpot spot;
-    if (x >= OPTIONS_CLOSE_LEFT - 10.0f && y >= OPTIONS_CLOSE_BOTTOM - 10.0f && x <= 800.0f && y <= 600.0f) {
-        spot.part = OptionsScreenPart::Close;
-        return spot;
+    constexpr float R = OPTIONS_BOX_REACH, S = OPTIONS_CLOSE_SIZE;
+    const struct {
+        float left, right;
+        OptionsScreenPart part;
+    } boxes[] = {{OPTIONS_CLOSE_LEFT - R, 800.0f, OptionsScreenPart::Close},
+                 {OPTIONS_PAGE_BACK_LEFT - R, OPTIONS_PAGE_BACK_LEFT + S + R, OptionsScreenPart::PageBack},
+                 {OPTIONS_PAGE_ON_LEFT - R, OPTIONS_PAGE_ON_LEFT + S + R, OptionsScreenPart::PageOn}};
+    for (const auto& box : boxes) {
+        if (x >= box.left && x <= box.right && y >= OPTIONS_CLOSE_BOTTOM - R && y <= 600.0f) {
+            spot.part = box.part;
+            return spot;
+        }
     }
     if (!(x >= 0.0f && x <= 800.0f)) return spot;  // a NaN too
     for (int row = 0; row < count; ++row) {

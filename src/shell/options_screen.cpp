@@ -213,13 +213,26 @@ void closeScreen(const uint8_t keys[256]) {
     g_optionsScreen.escapeHeld = keyDownIn(keys, DIK_ESCAPE);
 }
 
+// The first row of the page after the selected row's (direction 1) or before it (-1), going
+// round.
+int pageTurned(int direction) {
+    const int start = optionsPageStart(g_optionsScreen.row);
+    if (direction < 0) return optionsPageStart(start > 0 ? start - 1 : rowCount() - 1);
+    int next = start;
+    while (next < rowCount() && optionsPageStart(next) == start) ++next;
+    return next < rowCount() ? next : 0;
+}
+
 // A finger on the picture: a row's label selects it; its value, or the < or > beside it,
-// also changes it as Enter, Left or Right does; the close box closes the screen as F1 does.
+// also changes it as Enter, Left or Right does; the close box closes the screen as F1 does,
+// the boxes beside the title turn the pages.
 void tapped(const FrameTap& tap, const uint8_t keys[256]) {
     const std::vector<OptionsScreenLine> lines = screenLines();
     const int count = static_cast<int>(lines.size());
     const OptionsScreenSpot spot = optionsScreenSpotAt(lines.data(), count, tap.x, tap.y);
     if (spot.part == OptionsScreenPart::Close) closeScreen(keys);
+    if (spot.part == OptionsScreenPart::PageBack) g_optionsScreen.row = pageTurned(-1);
+    if (spot.part == OptionsScreenPart::PageOn) g_optionsScreen.row = pageTurned(1);
     if (spot.row < 0 || spot.row >= count) return;
     const int at = optionsPageStart(g_optionsScreen.row) + spot.row;
     if (at >= rowCount()) return;

@@ -3,8 +3,8 @@
 // change in the game, and what each key and pad button does. While it is open the game stands
 // still as it does under P; each change takes effect at once and is written to the settings
 // file. Arrows move and change, Enter or Space changes, F1 or Escape closes; on a touch screen
-// a tap on a row selects it, on its value or the < > beside it changes it, and the box in the
-// corner closes the screen. Its rows, their labels and order are those of OPTION_TABLE
+// a tap on a row selects it, on its value or the < > beside it changes it, the boxes beside
+// the title turn the pages and the box in the corner closes the screen. Its rows, their labels and order are those of OPTION_TABLE
 // (shell/option_table.h); its footer names the controls of the input last used.
 #pragma once
 

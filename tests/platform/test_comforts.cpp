@@ -739,6 +739,42 @@ TEST_F(Comforts, KeysPageByTouch) {
     }
 }
 
+// The boxes beside the title turn the pages, going round, each to its first row; a finger
+// just past a box's reach, or the title between them, turns none.
+TEST_F(Comforts, OptionsScreenPagesTurnedByTouch) {
+    const FrameTap back = {OPTIONS_PAGE_BACK_LEFT + 22.0f, 562.0f}, on = {OPTIONS_PAGE_ON_LEFT + 22.0f, 562.0f};
+    const struct {
+        const char* what;
+        std::vector<FrameTap> taps;  // a frame each
+        const char* marked;
+    } cases[] = {
+        {"on to the keys'", {on}, "> Tecla izquierda"},
+        {"the pad's", {on, on}, "> Boton izquierda"},
+        {"the one that puts them back", {on, on, on}, "> Todo por defecto"},
+        {"round to the settings'", {on, on, on, on}, "> Pantalla"},
+        {"back from the settings' goes round to the last", {back}, "> Todo por defecto"},
+        {"back twice", {back, back}, "> Boton izquierda"},
+        {"from a row below the page's first, back to it", {onRow(3, LABEL), on, back}, "> Pantalla"},
+        {"the box's reach", {{OPTIONS_PAGE_ON_LEFT + 44.0f + 10.0f, 531.0f}}, "> Tecla izquierda"},
+        {"past it, and the title", {{OPTIONS_PAGE_ON_LEFT + 55.0f, 562.0f}, {400.0f, 562.0f}}, "> Pantalla"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        std::vector<Pass> script = {{1000, {}}, {1016, {DIK_F1}}, {1032, {}}};
+        uint32_t timer = 1032;
+        for (const FrameTap& tap : c.taps) script.push_back({timer += 16, {}, true, false, 0, {}, {tap}});
+        script.push_back({timer += 16, {}});
+        runPasses(script);
+        ASSERT_FALSE(scene.optionsScreenLines.empty()) << c.what;
+        std::string marked;
+        for (const std::string& line : scene.optionsScreenLines)
+            if (line.rfind("> ", 0) == 0) marked = line.substr(0, line.find(':'));
+        EXPECT_EQ(marked, c.marked) << c.what;
+        EXPECT_EQ(scene.optionsScreenLines.front().rfind("> ", 0), 0u) << c.what << ": not the page's first row";
+        EXPECT_TRUE(g_optionsScreen.open) << c.what;
+    }
+}
+
 // The closed screen lets the game go on at once, as F1 does.
 TEST_F(Comforts, OptionsScreenClosedByTouchResumes) {
     runPasses({{1000, {DIK_RIGHT}}, {1016, {DIK_RIGHT, DIK_F1}}, {1032, {DIK_RIGHT}},
