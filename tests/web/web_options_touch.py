@@ -23,11 +23,13 @@ from web_touch import PLAY, Phone, centre, on_each_screen, touch  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The browser's rows from the top, with the settings key each changes; the address gives two.
-ROWS = ["volume", "mute", "skip-intro", "pause-on-focus-loss", "level-display", "dim-pause"]
+ROWS = ["volume", "mute", "skip-intro", "pause-on-focus-loss", "level-display", "dim-pause", "scaling"]
 # The language's row comes after them, left alone: changed, it speaks another language after the
-# reload, and every row would show otherwise.
+# reload, and every row would show otherwise. The eight fill the room above the keys' lists.
 SHOWN = len(ROWS) + 1
 FROM_THE_ADDRESS = {"mute", "skip-intro"}
+# The boxes beside the title that turn the pages, at their centres.
+PAGE_BACK, PAGE_ON = (302, 562), (498, 562)
 
 
 def row_y(row):
@@ -158,6 +160,49 @@ def handed_faults(where, boxes, canvas, landscape):
     return []
 
 
+def page_faults(game, screen):
+    """The pages turned by the boxes beside the title, each at its first row, a row on each
+    changed by taps: fire given the boost button's A, the pad's fire waiting for a button (a
+    pad's to give it) until a tap, every key put back; then round to the settings' page."""
+    fails = []
+    selected = lambda shot, row: share(band(shot, row), yellow) > 0.01  # noqa: E731
+    settings = game.shot()
+
+    def turn(box, what, alone=False):
+        game.tap(*box)
+        shot = game.shot()
+        if not selected(shot, 0) or band(shot, 1) == band(settings, 1):
+            fails.append("%s: the %s page not shown at its first row" % (screen, what))
+        if alone and share(band(shot, 1), lit) > 0.001:
+            fails.append("%s: the %s page shows more than its row" % (screen, what))
+        return shot
+
+    turn(PAGE_ON, "keys'")
+    game.tap(372, row_y(3) + 5)  # fire's value: waits for its key
+    game.tap_at(centre(game.browser.rect(".pad [data-key=boost]")))
+    if "key-fire = A" not in game.kept().splitlines():
+        fails.append("%s: fire not given the boost button's A by taps (%r)" % (screen, game.kept()))
+    turn(PAGE_ON, "pad's")
+    game.tap(100, row_y(3) + 5)
+    pad = game.shot()
+    game.tap(372, row_y(3) + 5)
+    waiting = game.shot()
+    game.tap(100, row_y(3) + 5)  # a tap gives no button: the wait ends
+    if band(waiting, 3) == band(pad, 3) or band(game.shot(), 3) != band(pad, 3):
+        fails.append("%s: the pad's fire did not wait for a button at a tap, or a tap did not end it" % screen)
+    turn(PAGE_ON, "defaults'", alone=True)
+    game.tap(372, row_y(0) + 5)
+    if "key-fire = Space" not in game.kept().splitlines():
+        fails.append("%s: the defaults' row did not put fire back (%r)" % (screen, game.kept()))
+    game.tap(*PAGE_ON)
+    if band(game.shot(), 1) != band(settings, 1) or not selected(game.shot(), 0):
+        fails.append("%s: past the last page, not round to the settings' first row" % screen)
+    turn(PAGE_BACK, "defaults' (back)", alone=True)
+    game.tap(*PAGE_ON)
+    log("  %s: the four pages turned by taps, a row changed on each" % screen)
+    return fails
+
+
 def options_faults(browser, phone, screen, out_dir):
     """Every row by taps alone; the footer for the input last used; the close box."""
     fails = []
@@ -179,12 +224,18 @@ def options_faults(browser, phone, screen, out_dir):
             fails.append("%s: a tap on row %d's label did not select it" % (screen, row))
         if not any(line.startswith(key + " = ") for line in changed):
             fails.append("%s: a tap on row %d's value did not change %s (%r)" % (screen, row, key, after))
+    # Sharp, chosen in the game, is the page's to show: it scales the canvas.
+    if browser.eval("document.getElementById('canvas').style.imageRendering") != "pixelated":
+        fails.append("%s: the page did not scale the canvas sharp as the game chose" % screen)
+    log("  %s: a row %.1f CSS px tall" % (screen, 28 * game.canvas["height"] / 600))
     game.tap(600, row_y(0) + 5)  # volume = 0 went round from 100; > takes it a step up
     if "volume = 10" not in game.kept().splitlines():
         fails.append("%s: the volume's > did not give 10 (%r)" % (screen, game.kept()))
     below = game.shot()
-    if share(band(below, SHOWN), lit) > 0.001:
-        fails.append("%s: a row below the table's %d" % (screen, SHOWN))
+    if share(band(below, SHOWN - 1), lit) < 0.01:
+        fails.append("%s: no last row, the language's, at row %d" % (screen, SHOWN - 1))
+
+    fails += page_faults(game, screen)
 
     # The footer: touch's, then the keys' at a key, then touch's again at a tap.
     footer = lambda shot: shot.region(30, 10, 790, 40)  # noqa: E731
