@@ -371,6 +371,14 @@
                            600 - (event.clientY - box.top) * 600 / box.height);
   });
 
+  // A touch screen held upright shows the picture some 400 px wide: the game's options screen
+  // then gives a finger its large rows. Told at the start and at each turn.
+  function tellUpright() {
+    if (!window.Module || !Module._webPictureUpright) return;
+    Module._webPictureUpright(touch && window.innerHeight > window.innerWidth ? 1 : 0);
+  }
+  window.addEventListener('resize', tellUpright);
+
   // --- the download: the program, its code and its data, packed small ---------------------
 
   const progress = element('loading');
@@ -480,6 +488,7 @@
         element('status').textContent = '';
         element('canvas').focus();
         playing = true;
+        tellUpright();
         Module._webStart();
       },
       onFirstFrame: () => {

@@ -4,6 +4,7 @@
 // OpenGL here: the shell's tests, which record the picture instead of drawing it, use it too.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 struct OptionsScreenLine {
@@ -35,6 +36,20 @@ constexpr float OPTIONS_PAGE_ON_LEFT = 476.0f;
 // A box's reach for a finger: this far past its frame, the close box's to the frame's edge.
 constexpr float OPTIONS_BOX_REACH = 10.0f;
 
+// Large rows, for a finger on a phone held upright, where the frame is some 400 CSS px wide
+// and a row 28 units tall is 14 px: 80 units (41 px there), six a page under boxes of 80
+// along the top, the keys' lists left out. The keyboard's and the pad's screen stays as it is.
+constexpr float OPTIONS_LARGE_FIRST_ROW_Y = 449.0f;
+constexpr float OPTIONS_LARGE_ROW_STEP = 80.0f;
+constexpr int OPTIONS_LARGE_ROWS = 6;
+constexpr float OPTIONS_LARGE_BOX = 80.0f;
+
+// A box of the touch screen: its bottom left corner and its side, and how far a finger reaches
+// past it to the left, right and below (the close box's up to the frame's right edge).
+struct OptionsBox {
+    float left, bottom, size, reach;
+};
+
 // The glyphs a text takes: its characters, not the bytes of their UTF-8.
 inline float glyphsWide(const std::string& text) {
     int glyphs = 0;
@@ -44,9 +59,13 @@ inline float glyphsWide(const std::string& text) {
 }
 
 // Eight rows at OPTIONS_ROW_STEP fill the room above the keys; more share it.
-inline float optionsRowStep(int count) { return count > 8 ? 224.0f / static_cast<float>(count) : OPTIONS_ROW_STEP; }
-inline float optionsRowY(int row, int count) {
-    return OPTIONS_FIRST_ROW_Y - optionsRowStep(count) * static_cast<float>(row);
+inline float optionsRowStep(int count, bool large = false) {
+    if (large) return OPTIONS_LARGE_ROW_STEP;
+    return count > 8 ? 224.0f / static_cast<float>(count) : OPTIONS_ROW_STEP;
+}
+inline float optionsRowY(int row, int count, bool large = false) {
+    const float first = large ? OPTIONS_LARGE_FIRST_ROW_Y : OPTIONS_FIRST_ROW_Y;
+    return first - optionsRowStep(count, large) * static_cast<float>(row);
 }
 
 // The value as the row shows it: between < and > when selected, and on every row of a touch
@@ -71,27 +90,34 @@ struct OptionsScreenSpot {
     int row = -1;
 };
 
+inline OptionsBox optionsBox(OptionsScreenPart part, bool large) {
+    const float S = large ? OPTIONS_LARGE_BOX : OPTIONS_CLOSE_SIZE;
+    const float bottom = large ? 600.0f - OPTIONS_LARGE_BOX : OPTIONS_CLOSE_BOTTOM;
+    const float reach = large ? 0.0f : OPTIONS_BOX_REACH;  // large, a box meets the first row
+    switch (part) {
+    case OptionsScreenPart::PageBack: return {large ? 232.0f : OPTIONS_PAGE_BACK_LEFT, bottom, S, reach};
+    case OptionsScreenPart::PageOn: return {large ? 488.0f : OPTIONS_PAGE_ON_LEFT, bottom, S, reach};
+    default: return {large ? 800.0f - S : OPTIONS_CLOSE_LEFT, bottom, S, reach};
+    }
+}
+
 // What a finger at (x, y) is on, on the touch screen's picture of these lines. Each part
 // reaches half a glyph past its letters, so that every unit of a row's band is one part.
-inline OptionsScreenSpot optionsScreenSpotAt(const OptionsScreenLine* lines, int count, float x, float y) {
+inline OptionsScreenSpot optionsScreenSpotAt(const OptionsScreenLine* lines, int count, float x, float y,
+                                             bool large = false) {
     OptionsScreenSpot spot;
-    constexpr float R = OPTIONS_BOX_REACH, S = OPTIONS_CLOSE_SIZE;
-    const struct {
-        float left, right;
-        OptionsScreenPart part;
-    } boxes[] = {{OPTIONS_CLOSE_LEFT - R, 800.0f, OptionsScreenPart::Close},
-                 {OPTIONS_PAGE_BACK_LEFT - R, OPTIONS_PAGE_BACK_LEFT + S + R, OptionsScreenPart::PageBack},
-                 {OPTIONS_PAGE_ON_LEFT - R, OPTIONS_PAGE_ON_LEFT + S + R, OptionsScreenPart::PageOn}};
-    for (const auto& box : boxes) {
-        if (x >= box.left && x <= box.right && y >= OPTIONS_CLOSE_BOTTOM - R && y <= 600.0f) {
-            spot.part = box.part;
+    for (OptionsScreenPart part : {OptionsScreenPart::Close, OptionsScreenPart::PageBack, OptionsScreenPart::PageOn}) {
+        const OptionsBox box = optionsBox(part, large);
+        const float right = part == OptionsScreenPart::Close ? 800.0f : box.left + box.size + box.reach;
+        if (x >= box.left - box.reach && x <= right && y >= box.bottom - box.reach && y <= 600.0f) {
+            spot.part = part;
             return spot;
         }
     }
     if (!(x >= 0.0f && x <= 800.0f)) return spot;  // a NaN too
     for (int row = 0; row < count; ++row) {
-        const float bottom = optionsRowY(row, count) - OPTIONS_ROW_BELOW;
-        if (!(y >= bottom && y < bottom + optionsRowStep(count))) continue;
+        const float bottom = optionsRowY(row, count, large) - OPTIONS_ROW_BELOW;
+        if (!(y >= bottom && y < bottom + optionsRowStep(count, large))) continue;
         spot.row = row;
         const float lessEnd = OPTIONS_VALUE_X + 1.5f * OPTIONS_GLYPH_W;
         const float moreStart = OPTIONS_VALUE_X + glyphsWide(optionsValueText(lines[row], true)) - 1.5f * OPTIONS_GLYPH_W;

@@ -42,7 +42,8 @@ std::string optionsRowValue(int row);
 
 // The screen shows a page of rows at a time: the settings, the keys, the pad's buttons and the
 // row that puts them back, each on a page of its own (more than eight rows share the room, as
-// the layout's row step has it). The first row of the page row is on.
+// the layout's row step has it); in the large rows of a phone held upright, six a page. The
+// first row of the page row is on.
 int optionsPageStart(int row);
 
 // The screen over the frame, while it is open.

@@ -775,6 +775,56 @@ TEST_F(Comforts, OptionsScreenPagesTurnedByTouch) {
     }
 }
 
+// On a phone held upright a finger gets the large rows, six a page, their boxes and pages found
+// where they are drawn; the keys keep the screen as it always was, upright or not.
+TEST_F(Comforts, OptionsScreenLargeRowsForAFingerUpright) {
+    const auto onLarge = [](int row, float x) { return FrameTap{x, optionsRowY(row, 6, true) + 5.0f}; };
+    const OptionsBox on = optionsBox(OptionsScreenPart::PageOn, true);
+    const FrameTap turn = {on.left + on.size / 2.0f, on.bottom + 10.0f};
+    const struct {
+        const char* what;
+        bool upright;
+        std::vector<Pass> after;  // the passes after the screen opened with F1
+        bool large;
+        size_t lines;
+        const char* marked;
+        std::string written;
+        bool keyAfter = false;  // a key used after the passes: the footer's input the keys'
+    } cases[] = {
+        {"opened with F1: the keys' screen", true, {}, false, 10, "> Pantalla", ""},
+        {"a finger's tap: the large rows", true, {{1048, {}, true, false, 0, {}, {onLarge(5, LABEL)}}}, true, 6,
+         "> Nivel en pantalla", ""},
+        {"a large row's value", true, {{1048, {}, true, false, 0, {}, {onLarge(2, VALUE)}}}, true, 6, "> Sonido",
+         "mute = on\n"},
+        {"the settings' second page", true, {{1048, {}, true, false, 0, {}, {turn}}}, true, 4, "> Pausa oscura", ""},
+        {"a key then: the screen as it was, the row kept", true, {{1048, {}, true, false, 0, {}, {turn}}}, false,
+         10, "> Pausa oscura", "", true},
+        {"not upright: the rows as they were", false, {{1048, {}, true, false, 0, {}, {onRow(2, VALUE)}}}, false, 10,
+         "> Sonido", "mute = on\n"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        keepSettings("", "test");
+        g_inputUsed.upright = c.upright;
+        std::vector<Pass> script = {{1000, {}}, {1016, {DIK_F1}}, {1032, {}}};
+        script.insert(script.end(), c.after.begin(), c.after.end());
+        script.push_back({script.back().timer + 16, {}});
+        runPasses(script);
+        if (c.keyAfter) {
+            inputUsed(InputKind::Keys);
+            drawOptionsScreenIfOpen();
+        }
+        std::string marked;
+        for (const std::string& line : scene.optionsScreenLines)
+            if (line.rfind("> ", 0) == 0) marked = line.substr(0, line.find(':'));
+        EXPECT_EQ(scene.optionsScreenLarge, c.large) << c.what;
+        EXPECT_EQ(scene.optionsScreenLines.size(), c.lines) << c.what;
+        EXPECT_EQ(marked, c.marked) << c.what;
+        EXPECT_EQ(g_nullPlatform.savedSettings.empty() ? "" : g_nullPlatform.savedSettings.back(), c.written) << c.what;
+    }
+    keepSettings("", "test");
+}
+
 // The closed screen lets the game go on at once, as F1 does.
 TEST_F(Comforts, OptionsScreenClosedByTouchResumes) {
     runPasses({{1000, {DIK_RIGHT}}, {1016, {DIK_RIGHT, DIK_F1}}, {1032, {DIK_RIGHT}},
