@@ -118,7 +118,7 @@ void drawOptionsScreen(const OptionsScreenLine* lines, int count, InputKind inpu
         const float shade = line.selected ? 0.0f : 1.0f;
         if (line.selected) text(OPTIONS_MARK_X, y, 1.0f, 1.0f, shade, ">");
         text(OPTIONS_LABEL_X, y, 1.0f, 1.0f, shade, line.label);
-        text(OPTIONS_VALUE_X, y, 1.0f, 1.0f, shade, optionsValueText(line, touch).c_str());
+        text(OPTIONS_VALUE_X, y, 1.0f, 1.0f, shade, optionsValueText(line, touch, large).c_str());
     }
     if (touch) {
         touchBox(optionsBox(OptionsScreenPart::Close, large), "X");

@@ -69,9 +69,13 @@ inline float optionsRowY(int row, int count, bool large = false) {
 }
 
 // The value as the row shows it: between < and > when selected, and on every row of a touch
-// screen, where a finger changes it by them.
-inline std::string optionsValueText(const OptionsScreenLine& line, bool touch) {
-    return line.selected || touch ? "< " + line.value + " >" : "  " + line.value;
+// screen, where a finger changes it by them. The large rows space the < and > out, so that
+// each is a finger's width (84 units, 43 CSS px held upright).
+constexpr int OPTIONS_LARGE_VALUE_GAP = 6;
+inline int optionsValueGap(bool large) { return large ? OPTIONS_LARGE_VALUE_GAP : 1; }
+inline std::string optionsValueText(const OptionsScreenLine& line, bool touch, bool large = false) {
+    const std::string gap(static_cast<size_t>(optionsValueGap(large)), ' ');
+    return line.selected || touch || large ? "<" + gap + line.value + gap + ">" : "  " + line.value;
 }
 
 enum class OptionsScreenPart {
@@ -119,8 +123,9 @@ inline OptionsScreenSpot optionsScreenSpotAt(const OptionsScreenLine* lines, int
         const float bottom = optionsRowY(row, count, large) - OPTIONS_ROW_BELOW;
         if (!(y >= bottom && y < bottom + optionsRowStep(count, large))) continue;
         spot.row = row;
-        const float lessEnd = OPTIONS_VALUE_X + 1.5f * OPTIONS_GLYPH_W;
-        const float moreStart = OPTIONS_VALUE_X + glyphsWide(optionsValueText(lines[row], true)) - 1.5f * OPTIONS_GLYPH_W;
+        const float reach = (static_cast<float>(optionsValueGap(large)) + 0.5f) * OPTIONS_GLYPH_W;
+        const float lessEnd = OPTIONS_VALUE_X + reach;
+        const float moreStart = OPTIONS_VALUE_X + glyphsWide(optionsValueText(lines[row], true, large)) - reach;
         if (x < OPTIONS_VALUE_X - 0.5f * OPTIONS_GLYPH_W) {
             spot.part = OptionsScreenPart::Label;
         } else if (x < lessEnd) {

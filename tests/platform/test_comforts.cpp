@@ -779,6 +779,7 @@ TEST_F(Comforts, OptionsScreenPagesTurnedByTouch) {
 // where they are drawn; the keys keep the screen as it always was, upright or not.
 TEST_F(Comforts, OptionsScreenLargeRowsForAFingerUpright) {
     const auto onLarge = [](int row, float x) { return FrameTap{x, optionsRowY(row, 6, true) + 5.0f}; };
+    const float LARGE_VALUE = OPTIONS_VALUE_X + 7.5f * OPTIONS_GLYPH_W;  // past the < and its gap
     const OptionsBox on = optionsBox(OptionsScreenPart::PageOn, true);
     const FrameTap turn = {on.left + on.size / 2.0f, on.bottom + 10.0f};
     const struct {
@@ -794,8 +795,10 @@ TEST_F(Comforts, OptionsScreenLargeRowsForAFingerUpright) {
         {"opened with F1: the keys' screen", true, {}, false, 10, "> Pantalla", ""},
         {"a finger's tap: the large rows", true, {{1048, {}, true, false, 0, {}, {onLarge(5, LABEL)}}}, true, 6,
          "> Nivel en pantalla", ""},
-        {"a large row's value", true, {{1048, {}, true, false, 0, {}, {onLarge(2, VALUE)}}}, true, 6, "> Sonido",
-         "mute = on\n"},
+        {"a large row's value", true, {{1048, {}, true, false, 0, {}, {onLarge(2, LARGE_VALUE)}}}, true, 6,
+         "> Sonido", "mute = on\n"},
+        {"its <, a finger wide", true, {{1048, {}, true, false, 0, {}, {onLarge(1, LARGE_VALUE - 20.0f)}}}, true, 6,
+         "> Volumen", "volume = 90\n"},
         {"the settings' second page", true, {{1048, {}, true, false, 0, {}, {turn}}}, true, 4, "> Pausa oscura", ""},
         {"a key then: the screen as it was, the row kept", true, {{1048, {}, true, false, 0, {}, {turn}}}, false,
          10, "> Pausa oscura", "", true},

@@ -33,20 +33,21 @@ FROM_THE_ADDRESS = {"mute", "skip-intro"}
 
 
 class Layout:
-    """Where the screen draws its rows (their baselines, so many a page) and the centres of its
-    boxes: the page before, the next, the close box."""
+    """Where the screen draws its rows (their baselines, so many a page, a value's x past its <)
+    and the centres of its boxes: the page before, the next, the close box."""
 
-    def __init__(self, first, step, per_page, back, on, close):
-        self.first, self.step, self.per_page = first, step, per_page
+    def __init__(self, first, step, per_page, value_x, back, on, close):
+        self.first, self.step, self.per_page, self.value_x = first, step, per_page, value_x
         self.back, self.on, self.close = back, on, close
 
     def row_y(self, row):
         return self.first - self.step * row
 
 
-ORDINARY = Layout(510, 28, 8, (302, 562), (498, 562), (766, 562))
-# A phone held upright: rows 80 units apart, six a page, boxes of 80 along the top.
-LARGE = Layout(449, 80, 6, (272, 560), (528, 560), (760, 560))
+ORDINARY = Layout(510, 28, 8, 372, (302, 562), (498, 562), (766, 562))
+# A phone held upright: rows 80 units apart, six a page, the < > spaced out, boxes of 80 along
+# the top.
+LARGE = Layout(449, 80, 6, 430, (272, 560), (528, 560), (760, 560))
 
 
 def yellow(p):
@@ -199,7 +200,7 @@ def page_faults(game, screen):
     if lay.per_page < SHOWN:
         turn(lay.on, "settings' second")
     turn(lay.on, "keys'")
-    game.tap_row(3, 372)  # fire's value: waits for its key
+    game.tap_row(3, lay.value_x)  # fire's value: waits for its key
     game.tap_at(centre(game.browser.rect(".pad [data-key=boost]")))
     if "key-fire = A" not in game.kept().splitlines():
         fails.append("%s: fire not given the boost button's A by taps (%r)" % (screen, game.kept()))
@@ -208,7 +209,7 @@ def page_faults(game, screen):
     turn(lay.on, "pad's")
     game.tap_row(3, 100)
     pad = game.shot()
-    game.tap_row(3, 372)
+    game.tap_row(3, lay.value_x)
     waiting = game.shot()
     game.tap_row(3, 100)  # a tap gives no button: the wait ends
     if game.band(waiting, 3) == game.band(pad, 3) or game.band(game.shot(), 3) != game.band(pad, 3):
@@ -216,7 +217,7 @@ def page_faults(game, screen):
     if lay.per_page < 8:
         turn(lay.on, "pad's second")
     turn(lay.on, "defaults'", alone=True)
-    game.tap_row(0, 372)
+    game.tap_row(0, lay.value_x)
     if "key-fire = Space" not in game.kept().splitlines():
         fails.append("%s: the defaults' row did not put fire back (%r)" % (screen, game.kept()))
     game.tap(*lay.on)
@@ -245,7 +246,7 @@ def options_faults(browser, phone, screen, out_dir):
         game.tap_row(row, 100)
         selected = share(game.band(game.shot(), row), yellow)
         before = game.kept()
-        game.tap_row(row, 372)
+        game.tap_row(row, lay.value_x)
         after = game.kept()
         changed = [line for line in after.splitlines() if line not in before.splitlines()]
         log("  %s row %d: %.1f %% yellow, changed %r" % (screen, row, 100 * selected, changed))
