@@ -75,7 +75,7 @@ constexpr int OPTIONS_LARGE_VALUE_GAP = 6;
 inline int optionsValueGap(bool large) { return large ? OPTIONS_LARGE_VALUE_GAP : 1; }
 inline std::string optionsValueText(const OptionsScreenLine& line, bool touch, bool large = false) {
     const std::string gap(static_cast<size_t>(optionsValueGap(large)), ' ');
-    return line.selected || touch || large ? "<" + gap + line.value + gap + ">" : "  " + line.value;
+    return line.selected || touch ? "<" + gap + line.value + gap + ">" : "  " + line.value;
 }
 
 enum class OptionsScreenPart {

@@ -312,7 +312,7 @@ void writeDefaultKeys(int) {
 }
 
 // The first row of the keys' page on the options screen.
-constexpr int KEYS_PLACE = 10;
+constexpr int KEYS_PLACE = 9;
 constexpr const char* PAD_RULE = "south, east, west, north, left-shoulder, right-shoulder, back, start, left or right, "
                                  "or several joined by +";
 constexpr const char* KEY_RULE = "a key's name, such as Space, LeftCtrl, A, Left or F2; not Escape or F1";
