@@ -372,9 +372,10 @@
   });
 
   // A touch screen held upright shows the picture some 400 px wide: the game's options screen
-  // then gives a finger its large rows. Told at the start and at each turn.
+  // then gives a finger its large rows. Told at the start and at each turn, to a game that
+  // runs: one loading or ended has no memory to be told in.
   function tellUpright() {
-    if (!window.Module || !Module._webPictureUpright) return;
+    if (!playing || !window.Module || !Module._webPictureUpright) return;
     Module._webPictureUpright(touch && window.innerHeight > window.innerWidth ? 1 : 0);
   }
   window.addEventListener('resize', tellUpright);
