@@ -148,10 +148,13 @@
   // smooth leaves the browser's filter, as the page always had it; sharp takes the nearest
   // pixels; integer gives the canvas the largest whole multiple of 800 x 600 CSS pixels that
   // fits, nearest pixels too, and leaves it as smooth where not even one fits. The address's
-  // ?scaling= goes over the settings, as a command line does.
+  // ?scaling= goes over the settings, as a command line does; the game's options screen goes
+  // over both while its game runs.
+  let scalingChosen = null;
   function applyScaling() {
     const asked = new URLSearchParams(window.location.search).get('scaling');
-    const mode = asked !== null ? asked : setting(storedSettings(), 'scaling');
+    const mode = scalingChosen !== null ? scalingChosen
+                 : asked !== null ? asked : setting(storedSettings(), 'scaling');
     const canvas = element('canvas');
     const screen = element('screen');
     const times = Math.min(Math.floor(screen.clientWidth / 800), Math.floor(screen.clientHeight / 600));
@@ -368,6 +371,15 @@
                            600 - (event.clientY - box.top) * 600 / box.height);
   });
 
+  // A touch screen held upright shows the picture some 400 px wide: the game's options screen
+  // then gives a finger its large rows. Told at the start and at each turn, to a game that
+  // runs: one loading or ended has no memory to be told in.
+  function tellUpright() {
+    if (!playing || !window.Module || !Module._webPictureUpright) return;
+    Module._webPictureUpright(touch && window.innerHeight > window.innerWidth ? 1 : 0);
+  }
+  window.addEventListener('resize', tellUpright);
+
   // --- the download: the program, its code and its data, packed small ---------------------
 
   const progress = element('loading');
@@ -477,6 +489,7 @@
         element('status').textContent = '';
         element('canvas').focus();
         playing = true;
+        tellUpright();
         Module._webStart();
       },
       onFirstFrame: () => {
@@ -491,6 +504,10 @@
       // the game's name.
       onTitle: (text) => {
         element('window-title').textContent = text;
+      },
+      onScaling: (mode) => {
+        scalingChosen = mode;
+        applyScaling();
       },
       onControls: heldControlBits,
       trovenzaToggleFullscreen: toggleFullscreen,
@@ -526,6 +543,8 @@
     messages.textContent = '';
     element('end').hidden = true;
     showSettings();
+    scalingChosen = null;  // the next game reads the address and the settings again
+    applyScaling();
     ready = false;
     started = false;
     startAsked = true;

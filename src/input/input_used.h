@@ -26,6 +26,9 @@ struct InputUsed {
     InputKind last = InputKind::Keys;
     FrameTap taps[MAX_FRAME_TAPS] = {};
     int tapCount = 0;
+    // The page shows the picture on a touch screen held upright, so narrow that a finger
+    // needs the options screen's large rows.
+    bool upright = false;
 };
 extern InputUsed g_inputUsed;
 

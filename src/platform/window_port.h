@@ -58,6 +58,10 @@ void* glEntryPoint(const char* name);
 bool presentFrame();
 // 1: each swap waits for the display's refresh; 0: none does.
 void setSwapInterval(int interval);
+// The player chose another scaling ("smooth", "sharp" or "integer") while the game runs. A
+// window with a frame target is scaled by the shell, which reads the choice at each swap:
+// nothing to do. The browser's page, which scales its canvas itself, is told.
+void scaleCanvasAs(const char* scaling);
 // The size the player gave the window since the last call (a restored window, in pixels at
 // 100 %): full screen, maximised or minimised is no size to keep. False when none.
 bool takePlayerWindowSize(int& width, int& height);

@@ -71,9 +71,10 @@ void keyColumn(float x, float keysWidth, PictureText heading, const KeyLine* lin
     }
 }
 
-// The close box of a touch screen: a frame around an X.
-void closeBox() {
-    constexpr float L = OPTIONS_CLOSE_LEFT, B = OPTIONS_CLOSE_BOTTOM, S = OPTIONS_CLOSE_SIZE, T = 2.0f;
+// A box of a touch screen: a frame around its glyph.
+void touchBox(const OptionsBox& box, const char* glyph) {
+    constexpr float T = 2.0f;
+    const float L = box.left, B = box.bottom, S = box.size;
     glColor3f(0.8f, 0.8f, 0.8f);
     glBegin(GL_QUADS);
     quad(L, B, L + S, B, L + S, B + T, L, B + T);
@@ -81,7 +82,7 @@ void closeBox() {
     quad(L, B, L + T, B, L + T, B + S, L, B + S);
     quad(L + S - T, B, L + S, B, L + S, B + S, L + S - T, B + S);
     glEnd();
-    text(L + (S - GLYPH_W) / 2.0f, B + 15.0f, 1.0f, 1.0f, 1.0f, "X");
+    text(L + (S - GLYPH_W) / 2.0f, B + (S - 14.0f) / 2.0f, 1.0f, 1.0f, 1.0f, glyph);
 }
 
 // How to move through the screen, with the input last used.
@@ -98,7 +99,7 @@ const char* footer(InputKind input) {
 
 // Texturing, depth testing and blending off, and the frame's colour kept: the scene relies on
 // the state it left in the previous frame.
-void drawOptionsScreen(const OptionsScreenLine* lines, int count, InputKind input) {
+void drawOptionsScreen(const OptionsScreenLine* lines, int count, InputKind input, bool large) {
     glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
@@ -113,16 +114,23 @@ void drawOptionsScreen(const OptionsScreenLine* lines, int count, InputKind inpu
     const bool touch = input == InputKind::Touch;
     for (int i = 0; i < count; ++i) {
         const OptionsScreenLine& line = lines[i];
-        const float y = optionsRowY(i, count);
+        const float y = optionsRowY(i, count, large);
         const float shade = line.selected ? 0.0f : 1.0f;
         if (line.selected) text(OPTIONS_MARK_X, y, 1.0f, 1.0f, shade, ">");
         text(OPTIONS_LABEL_X, y, 1.0f, 1.0f, shade, line.label);
-        text(OPTIONS_VALUE_X, y, 1.0f, 1.0f, shade, optionsValueText(line, touch).c_str());
+        text(OPTIONS_VALUE_X, y, 1.0f, 1.0f, shade, optionsValueText(line, touch, large).c_str());
     }
-    if (touch) closeBox();
+    if (touch) {
+        touchBox(optionsBox(OptionsScreenPart::Close, large), "X");
+        touchBox(optionsBox(OptionsScreenPart::PageBack, large), "<");
+        touchBox(optionsBox(OptionsScreenPart::PageOn, large), ">");
+    }
 
-    keyColumn(36.0f, 15 * GLYPH_W, T::KeyboardHeading, KEYBOARD_KEYS, sizeof KEYBOARD_KEYS / sizeof KEYBOARD_KEYS[0]);
-    keyColumn(456.0f, 17 * GLYPH_W, T::PadHeading, PAD_BUTTONS, sizeof PAD_BUTTONS / sizeof PAD_BUTTONS[0]);
+    if (!large) {  // the large rows take the room
+        keyColumn(36.0f, 15 * GLYPH_W, T::KeyboardHeading, KEYBOARD_KEYS,
+                  sizeof KEYBOARD_KEYS / sizeof KEYBOARD_KEYS[0]);
+        keyColumn(456.0f, 17 * GLYPH_W, T::PadHeading, PAD_BUTTONS, sizeof PAD_BUTTONS / sizeof PAD_BUTTONS[0]);
+    }
     text(36.0f, 20.0f, 1.0f, 0.85f, 0.2f, footer(input));
     glPopAttrib();
 }

@@ -9,8 +9,10 @@
 
 // A dark page over the whole frame: the title, the settings one a line (the selected one
 // marked), what each key and pad button does, and how to move through it all with the input
-// last used. For a touch screen each value stands between its < and >, and a box closes it.
-void drawOptionsScreen(const OptionsScreenLine* lines, int count, InputKind input);
+// last used. For a touch screen each value stands between its < and >, a box closes it and a
+// box either side of the title turns its pages. Large: the rows a phone held upright needs
+// (options_screen_layout.h), without the keys' lists.
+void drawOptionsScreen(const OptionsScreenLine* lines, int count, InputKind input, bool large = false);
 
 // A small crossed-out speaker in the top right corner.
 void drawSoundOffMark();

@@ -13,6 +13,7 @@
 #include "platform/display_controls.h"
 #include "platform/platform_facts.h"
 #include "platform/sound_controls.h"
+#include "platform/window_port.h"
 #include "shell/options.h"
 #include "shell/display_choice.h"
 #include "shell/language.h"
@@ -59,16 +60,20 @@ bool oneOf(const char* text, std::initializer_list<const char*> words) {
     return false;
 }
 
+// The scalings, in the order of Scaling and of the options screen, as the settings file
+// keeps them and as the screen shows them. The font has no accents: "nitido".
+constexpr ChoiceWord SCALING_WORDS[] = {{"smooth", {"suave", "smooth"}},
+                                        {"sharp", {"nitido", "sharp"}},
+                                        {"integer", {"entero", "integer"}}};
+constexpr int SCALING_COUNT = sizeof SCALING_WORDS / sizeof SCALING_WORDS[0];
+static_assert(static_cast<int>(Scaling::Integer) == SCALING_COUNT - 1, "a word for each scaling, in its order");
+
 // smooth, sharp or integer.
 bool readScaling(const char* text, Scaling& scaling) {
     if (text == nullptr) return false;
-    const struct {
-        const char* name;
-        Scaling value;
-    } names[] = {{"smooth", Scaling::Smooth}, {"sharp", Scaling::Sharp}, {"integer", Scaling::Integer}};
-    for (const auto& name : names) {
-        if (std::strcmp(text, name.name) == 0) {
-            scaling = name.value;
+    for (int place = 0; place < SCALING_COUNT; ++place) {
+        if (std::strcmp(text, SCALING_WORDS[place].kept) == 0) {
+            scaling = static_cast<Scaling>(place);
             return true;
         }
     }
@@ -229,6 +234,14 @@ void writeVsync(int on) {
     setVsync(g_options.vsync);
 }
 int readDisplay() { return displayPlace(displayChosen()); }
+// The frame scaler reads it at the next swap; the browser's page, which scales its canvas
+// itself, is told.
+int readScalingRow() { return static_cast<int>(g_options.scaling); }
+void writeScalingRow(int place) {
+    if (place < 0 || place >= SCALING_COUNT) return;
+    g_options.scaling = static_cast<Scaling>(place);
+    scaleCanvasAs(SCALING_WORDS[place].kept);
+}
 
 // The languages as the settings file keeps them, each shown in its own words. Without a
 // setting the row shows the language the screen speaks; the choice waits for the next start,
@@ -354,7 +367,8 @@ const OptionRow OPTION_TABLE[] = {
      "sharp (each pixel the nearest one's) or integer (the largest\n"
      "whole multiple of 800 x 600 that fits, black around it)",
      "scaling", [](const char* v, Options& o) { return readScaling(v, o.scaling); }, "smooth, sharp or integer",
-     NOT_SHOWN},
+     choice({"Escalado", "Scaling"}, 8, EVERYWHERE, readScalingRow, writeScalingRow, SCALING_WORDS, SCALING_COUNT,
+            nullptr, nullptr)},
     {"vsync", A::Optional, nullptr, DISPLAY,
      "wait for the display's refresh at each frame (default on)\n"
      "Alt+Enter or F11 toggles between window and full screen.",
@@ -429,7 +443,7 @@ const OptionRow OPTION_TABLE[] = {
     // Not in --help, which stays as it was where no language is asked for; on the screen.
     {"language", A::Required, "LANG", OTHER, nullptr,
      "language", [](const char* v, Options& o) { return readLanguage(v, o.language); }, "es or en",
-     choice({"Idioma", "Language"}, 8, EVERYWHERE, readLanguageRow, writeLanguageRow, LANGUAGE_WORDS, LANGUAGE_COUNT,
+     choice({"Idioma", "Language"}, 9, EVERYWHERE, readLanguageRow, writeLanguageRow, LANGUAGE_WORDS, LANGUAGE_COUNT,
             languageWaits, nullptr)},
     {"help", A::None, nullptr, OTHER, "show this help and exit", nullptr, nullptr, nullptr, NOT_SHOWN},
     {"version", A::None, nullptr, OTHER, "show the version and exit", nullptr, nullptr, nullptr, NOT_SHOWN},

@@ -25,6 +25,10 @@ OptionsScreen g_optionsScreen;
 
 namespace {
 
+// A finger on a phone held upright gets the large rows, fewer a page; the keys and the pad
+// the screen as it always was.
+bool largeRows() { return g_inputUsed.last == InputKind::Touch && g_inputUsed.upright; }
+
 // Where the game does not change its own display, the screen leaves out the rows that would.
 const std::vector<const OptionRow*>& rows() {
     static const std::vector<const OptionRow*> shown = [] {
@@ -213,13 +217,26 @@ void closeScreen(const uint8_t keys[256]) {
     g_optionsScreen.escapeHeld = keyDownIn(keys, DIK_ESCAPE);
 }
 
+// The first row of the page after the selected row's (direction 1) or before it (-1), going
+// round.
+int pageTurned(int direction) {
+    const int start = optionsPageStart(g_optionsScreen.row);
+    if (direction < 0) return optionsPageStart(start > 0 ? start - 1 : rowCount() - 1);
+    int next = start;
+    while (next < rowCount() && optionsPageStart(next) == start) ++next;
+    return next < rowCount() ? next : 0;
+}
+
 // A finger on the picture: a row's label selects it; its value, or the < or > beside it,
-// also changes it as Enter, Left or Right does; the close box closes the screen as F1 does.
+// also changes it as Enter, Left or Right does; the close box closes the screen as F1 does,
+// the boxes beside the title turn the pages.
 void tapped(const FrameTap& tap, const uint8_t keys[256]) {
     const std::vector<OptionsScreenLine> lines = screenLines();
     const int count = static_cast<int>(lines.size());
-    const OptionsScreenSpot spot = optionsScreenSpotAt(lines.data(), count, tap.x, tap.y);
+    const OptionsScreenSpot spot = optionsScreenSpotAt(lines.data(), count, tap.x, tap.y, largeRows());
     if (spot.part == OptionsScreenPart::Close) closeScreen(keys);
+    if (spot.part == OptionsScreenPart::PageBack) g_optionsScreen.row = pageTurned(-1);
+    if (spot.part == OptionsScreenPart::PageOn) g_optionsScreen.row = pageTurned(1);
     if (spot.row < 0 || spot.row >= count) return;
     const int at = optionsPageStart(g_optionsScreen.row) + spot.row;
     if (at >= rowCount()) return;
@@ -347,6 +364,7 @@ int optionsPageStart(int row) {
         const int group = pageGroup(*rows()[static_cast<size_t>(at)]);
         if (group != pageGroup(*rows()[static_cast<size_t>(at - 1)])) start = at;
     }
+    if (largeRows() && row > start) start += (row - start) / OPTIONS_LARGE_ROWS * OPTIONS_LARGE_ROWS;
     return start;
 }
 
@@ -354,5 +372,5 @@ int optionsPageStart(int row) {
 void drawOptionsScreenIfOpen() {
     if (!g_optionsScreen.open) return;
     const std::vector<OptionsScreenLine> lines = screenLines();
-    drawOptionsScreen(lines.data(), static_cast<int>(lines.size()), g_inputUsed.last);
+    drawOptionsScreen(lines.data(), static_cast<int>(lines.size()), g_inputUsed.last, largeRows());
 }

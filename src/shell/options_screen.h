@@ -3,8 +3,8 @@
 // change in the game, and what each key and pad button does. While it is open the game stands
 // still as it does under P; each change takes effect at once and is written to the settings
 // file. Arrows move and change, Enter or Space changes, F1 or Escape closes; on a touch screen
-// a tap on a row selects it, on its value or the < > beside it changes it, and the box in the
-// corner closes the screen. Its rows, their labels and order are those of OPTION_TABLE
+// a tap on a row selects it, on its value or the < > beside it changes it, the boxes beside
+// the title turn the pages and the box in the corner closes the screen. Its rows, their labels and order are those of OPTION_TABLE
 // (shell/option_table.h); its footer names the controls of the input last used.
 #pragma once
 
@@ -42,7 +42,8 @@ std::string optionsRowValue(int row);
 
 // The screen shows a page of rows at a time: the settings, the keys, the pad's buttons and the
 // row that puts them back, each on a page of its own (more than eight rows share the room, as
-// the layout's row step has it). The first row of the page row is on.
+// the layout's row step has it); in the large rows of a phone held upright, six a page. The
+// first row of the page row is on.
 int optionsPageStart(int row);
 
 // The screen over the frame, while it is open.

@@ -14,6 +14,8 @@ put it, the penguin at the left), so runs started apart show the same frame.
 - --scaling=sharp: scaled to fit (1.28, 1.8 and 2.4 here) with no colour that the frame does
   not have, where smooth blends its sprites' edges into new ones.
 - --scaling=smooth is the default's picture, pixel for pixel.
+- At 1366 x 768 the options screen's Escalado row, chosen with keys: entero places the frame
+  1 x, centred, from the next frames on, and the settings file keeps scaling = integer.
 - At 1920 x 1080 the keys hint: with no settings file it shows at the top of the first
   seconds of play; F1 keeps options-seen = on and the hint is gone at once, and in the next
   run; with --no-config it never shows, the frame's top as with options-seen kept.
@@ -30,6 +32,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_display  # noqa: E402
+import e2e_options  # noqa: E402
 import e2e_sdl  # noqa: E402
 from e2e_display import Shot  # noqa: E402
 from e2e_sdl import Failure, log  # noqa: E402
@@ -167,6 +170,48 @@ def scaling_modes(binary, out, w, h):
     log("  the same picture as --scaling=smooth")
 
 
+def scaling_row(binary, out, w, h):
+    """F1 in play, up to Escalado (up from the first row is the last, Idioma), Left: from suave
+    round to entero."""
+    log(f"{w} x {h}: entero chosen on the options screen")
+    with tempfile.TemporaryDirectory(prefix="trovenza_look_") as work:
+        config = os.path.join(work, "config")
+        settings = os.path.join(config, "trovenza", "trovenza.conf")
+        game = Game(binary, ["--skip-intro"], out, "scaling-row", config)
+        try:
+            game.wait_first_frame()
+            game.at(PLAY_STARTS_S)
+            fx0, fy0, fw, fh = fit_place(w, h)
+            fitted = (fx0, fy0, fx0 + fw, fy0 + fh)
+            x0, y0, times = integer_place(w, h)
+            whole = (x0, y0, x0 + FRAME_W * times, y0 + FRAME_H * times)
+            e2e_options.keys("F1")
+            e2e_options.wait_for_page(out, "scaling-row-open", fitted)
+            e2e_options.move_to(e2e_options.ROWS_SHOWN - 2, fitted, out)
+            e2e_options.change("Left", settings, "scaling = integer")
+            # The page, dark blue, fills the 800 x 600 box alone, black all around it, within a
+            # few frames (the change is written as the frame that saw Left begins).
+            around = [(fx0, fy0, x0, fy0 + fh), (x0 + FRAME_W * times, fy0, fx0 + fw, fy0 + fh),
+                      (x0, 0, x0 + FRAME_W * times, y0), (x0, y0 + FRAME_H * times, x0 + FRAME_W * times, h)]
+            deadline = time.monotonic() + e2e_display.STEP_TIMEOUT_S
+            while True:
+                shot = e2e_sdl.screenshot()
+                lit = sum(e2e_options.count(shot, box, lambda r, g, b: r or g or b) for box in around)
+                if lit == 0 and e2e_options.options_page_shown(shot, whole):
+                    break
+                if time.monotonic() > deadline:
+                    e2e_sdl.screenshot(os.path.join(out, "scaling-row-not-integer"))
+                    raise Failure(f"entero: {lit} pixels still lit around the 800 x 600 frame")
+                time.sleep(0.1)
+            e2e_sdl.screenshot(os.path.join(out, "scaling-row-integer"))
+            if e2e_options.selected_row(whole) != e2e_options.ROWS_SHOWN - 2:
+                raise Failure("entero: the marker is not on Escalado in the frame placed 1 x")
+        finally:
+            game.stop()
+    log(f"  the frame 1 x at ({x0}, {y0}) with black around it, its marker still on Escalado; "
+        "scaling = integer kept")
+
+
 def hint_box(shot, w, h):
     x0, y0, times = integer_place(w, h)
     bx0, by0, bx1, by1 = HINT_BOX
@@ -233,6 +278,8 @@ def inside_xvfb(args):
     w, h = (int(v) for v in args.size.split("x"))
     binary, out = e2e_sdl.game_and_out(args, ("xdotool", "import", "convert"))
     scaling_modes(binary, out, w, h)
+    if (w, h) == (1366, 768):
+        scaling_row(binary, out, w, h)
     if (w, h) == (1920, 1080):
         keys_hint(binary, out, w, h)
     log(f"screenshots in {out}")

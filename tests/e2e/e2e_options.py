@@ -137,14 +137,19 @@ def keys(*names):
         time.sleep(KEY_GAP_S)
 
 
+# The settings' rows the desktop shows, sharing the room eight would have at 28 units apart.
+ROWS_SHOWN = 10
+ROW_STEP = 224 / ROWS_SHOWN
+
+
 def selected_row(frame):
     """The row the yellow marker stands at, or None: the frame (x0, y0, x1, y1) on the screen
-    shows the 800 x 600 picture, whose row i has its marker at x 36, baseline y 510 - 28 i."""
+    shows the 800 x 600 picture, whose row i has its marker at x 36, baseline y 510 - ROW_STEP i."""
     x0, y0, x1, y1 = frame
     scale = (x1 - x0) / 800
     shot = e2e.screenshot()
-    for row in range(6):
-        top = 600 - (510 - 28 * row) - 14
+    for row in range(ROWS_SHOWN):
+        top = round(600 - (510 - ROW_STEP * row) - 14)
         box = (x0 + int(36 * scale), y0 + int(top * scale), x0 + int(48 * scale), y0 + int((top + 16) * scale))
         if count(shot, box, yellow) > 8:
             return row
@@ -225,7 +230,7 @@ def run_one_changes_kept_and_replayed(binary, sim, out, work, config):
             raise Failure("F1: the picture under the options screen kept changing")
         log("  F1: the options screen, standing still for a second")
 
-        # The rows: display, volume, sound, skip the intro, pause on focus loss, vsync.
+        # The rows: display, volume, sound, skip the intro, ...
         move_to(1, FULL, out)
         for line in ("volume = 90", "volume = 80", "volume = 70"):
             change("Left", conf, line)

@@ -24,9 +24,10 @@ void drawPausedText(bool dimmed) { scene.pausedFrames.push_back(dimmed); }
 void drawLevelDisplay(int32_t level, int32_t clearedLevel) { scene.levelDisplays.emplace_back(level, clearedLevel); }
 void buildFont() {}
 void printText(const char*, ...) {}
-void drawOptionsScreen(const OptionsScreenLine* lines, int count, InputKind input) {
+void drawOptionsScreen(const OptionsScreenLine* lines, int count, InputKind input, bool large) {
     ++scene.optionsScreensDrawn;
     scene.optionsScreenInput = input;
+    scene.optionsScreenLarge = large;
     scene.optionsScreenLines.clear();
     for (int i = 0; i < count; ++i)
         scene.optionsScreenLines.push_back((lines[i].selected ? "> " : "") + std::string(lines[i].label) + ": " +

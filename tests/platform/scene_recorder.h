@@ -21,6 +21,7 @@ struct SceneRecorder {
     // The last options screen drawn, a line a row: "label: value", "> " before the selected one.
     std::vector<std::string> optionsScreenLines;
     InputKind optionsScreenInput = InputKind::Keys;  // the input its footer was for
+    bool optionsScreenLarge = false;                 // in the large rows of a phone held upright
     int soundOffMarksDrawn = 0;
     int keysHintsDrawn = 0;
     std::vector<bool> pausedFrames;  // each paused frame drawn: true where dimmed

@@ -294,7 +294,7 @@ TEST_F(Comforts, OptionsScreenShowsItsRowsInOrder) {
     EXPECT_EQ(scene.optionsScreenLines,
               (std::vector<std::string>{"Pantalla: ventana", "> Volumen: 100", "Sonido: si", "Saltar la intro: no",
                                         "Pausa al perder foco: no", "Nivel en pantalla: no", "Pausa oscura: si",
-                                        "Sincronia vertical: si", "Idioma: castellano"}));
+                                        "Sincronia vertical: si", "Escalado: suave", "Idioma: castellano"}));
 }
 
 // Presses the platform counts (Downs that reached it together, in one frame) move a row each,
@@ -306,7 +306,7 @@ TEST_F(Comforts, OptionsScreenMovesARowForEachCountedPress) {
         const char* marked;
     } cases[] = {
         {DIK_DOWN, 0, "> Volumen"}, {DIK_DOWN, 1, "> Volumen"}, {DIK_DOWN, 3, "> Saltar la intro"},
-        {DIK_UP, 0, "> Idioma"}, {DIK_UP, 2, "> Sincronia vertical"},
+        {DIK_UP, 0, "> Idioma"}, {DIK_UP, 3, "> Sincronia vertical"},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -365,8 +365,9 @@ TEST_F(Comforts, OptionsScreenGivesAnActionItsKey) {
         EXPECT_EQ(g_keyMap.keys[ACTION_FIRE], c.fire) << c.what;
         EXPECT_EQ(g_keyMap.keys[ACTION_BOOST], c.boost) << c.what;
         EXPECT_EQ(g_options.keyMap.keys[ACTION_FIRE], c.fire) << c.what;
-        EXPECT_EQ(optionsRowValue(12), c.shown) << c.what;
-        if (g_optionsScreen.row == 12) {
+        const int fireRow = static_cast<int>(optionsScreenRows(false).size()) + ACTION_FIRE;  // below the settings
+        EXPECT_EQ(optionsRowValue(fireRow), c.shown) << c.what;
+        if (g_optionsScreen.row == fireRow) {
             ASSERT_EQ(scene.optionsScreenLines.size(), 8u) << c.what;
             EXPECT_EQ(scene.optionsScreenLines.front(), "Tecla izquierda: Left") << c.what;
         }
@@ -401,14 +402,17 @@ TEST_F(Comforts, OptionsScreenChangesTakeEffectAndAreKept) {
         {"M mutes here too, on any row", {{DIK_DOWN}, {DIK_M}}, true, "mute = on\n", "ventana", 0},
         {"M twice, and held from one frame to the next", {{DIK_M}, {DIK_M}, {DIK_M}}, true, "mute = on\n", "ventana", 0},
         {"skip the intro", {{DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN}, {DIK_RIGHT}}, true, "skip-intro = on\n", "ventana", 0},
-        {"pause when the focus goes", {{DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_LEFT}}, true,
+        {"pause when the focus goes", {{DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_LEFT}}, true,
          "pause-on-focus-loss = on\n", "ventana", 0},
         {"the language, up from the first row: at the next start", {{DIK_UP}, {DIK_RIGHT}}, true, "language = en\n",
          "ventana", 0},
-        {"vsync, up two rows", {{DIK_UP}, {DIK_UP}, {DIK_RETURN}}, true, "vsync = off\n", "ventana", 0},
-        {"the paused picture as it is, up three rows", {{DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_SPACE}}, true,
+        {"the scaling, up two rows: sharp at once", {{DIK_UP}, {DIK_UP}, {DIK_RIGHT}}, true, "scaling = sharp\n",
+         "ventana", 0},
+        {"left goes round to integer", {{DIK_UP}, {DIK_UP}, {DIK_LEFT}}, true, "scaling = integer\n", "ventana", 0},
+        {"vsync, up three rows", {{DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_RETURN}}, true, "vsync = off\n", "ventana", 0},
+        {"the paused picture as it is, up four rows", {{DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_SPACE}}, true,
          "dim-pause = off\n", "ventana", 0},
-        {"the level display, up four rows", {{DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_RIGHT}}, true,
+        {"the level display, up five rows", {{DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_UP}, {DIK_RIGHT}}, true,
          "level-display = on\n", "ventana", 0},
         {"down, up, down: the volume, already at its top", {{DIK_DOWN}, {DIK_UP}, {DIK_DOWN}, {DIK_RIGHT}}, true, "",
          "ventana", 0},
@@ -441,7 +445,16 @@ TEST_F(Comforts, OptionsScreenChangesTakeEffectAndAreKept) {
         EXPECT_EQ(g_options.levelDisplay, has("level-display = on\n")) << c.what;
         EXPECT_EQ(g_options.dimPause, !has("dim-pause = off\n")) << c.what;
         EXPECT_EQ(g_nullPlatform.vsyncSet, has("vsync = off\n") ? std::vector<bool>{false} : std::vector<bool>{}) << c.what;
-        EXPECT_EQ(optionsRowValue(8), has("language = en\n") ? "English (al reiniciar)" : "castellano") << c.what;
+        const Scaling scaling = has("scaling = sharp\n")     ? Scaling::Sharp
+                                : has("scaling = integer\n") ? Scaling::Integer
+                                                             : Scaling::Smooth;
+        EXPECT_EQ(g_options.scaling, scaling) << c.what;
+        EXPECT_EQ(optionsRowValue(8), scaling == Scaling::Sharp ? "nitido" : scaling == Scaling::Integer ? "entero" : "suave")
+            << c.what;
+        // The browser's page scales its canvas itself: it is told at once.
+        const std::vector<std::string> told = {scaling == Scaling::Sharp ? "sharp" : "integer"};
+        EXPECT_EQ(g_nullPlatform.canvasScalings, scaling == Scaling::Smooth ? std::vector<std::string>{} : told) << c.what;
+        EXPECT_EQ(optionsRowValue(9), has("language = en\n") ? "English (al reiniciar)" : "castellano") << c.what;
         EXPECT_EQ(player.playerX, 100.0f) << c.what << ": the game moved under the screen";
     }
     keepSettings("", "test");
@@ -664,10 +677,11 @@ TEST_F(Comforts, OptionsScreenByTouch) {
          "volume = 90\n", true},
         {"> as far as the frame's edge", {{onRow(1, LESS)}, {onRow(1, 799.0f)}}, "> Volumen", "volume = 100\n", true},
         {"the eighth row", {{onRow(7, VALUE)}}, "> Sincronia vertical", "vsync = off\n", true},
+        {"the scaling's, a choice", {{onRow(8, VALUE)}}, "> Escalado", "scaling = sharp\n", true},
         {"two taps in one frame", {{onRow(2, LABEL), onRow(5, MORE)}}, "> Nivel en pantalla", "level-display = on\n",
          true},
         {"eight a frame", {std::vector<FrameTap>(12, onRow(1, LESS))}, "> Volumen", "volume = 20\n", true},
-        {"between the rows and the keys' lists", {{{400.0f, 300.0f}}}, "> Pantalla", "", true},
+        {"between the rows and the keys' lists", {{{400.0f, 296.0f}}}, "> Pantalla", "", true},
         {"off the frame", {{{-20.0f, 510.0f}, {900.0f, 482.0f}, {400.0f, 700.0f}}}, "> Pantalla", "", true},
         {"not a number", {{{NAN, 482.0f}, {372.0f, NAN}}}, "> Pantalla", "", true},
         {"the close box", {{{766.0f, 562.0f}, onRow(3, VALUE)}}, "> Pantalla", "", false},
@@ -723,6 +737,95 @@ TEST_F(Comforts, KeysPageByTouch) {
         EXPECT_EQ(g_optionsScreen.waitingForKey, c.waiting) << c.what;
         EXPECT_EQ(g_keyMap.keys[ACTION_FIRE], DIK_SPACE) << c.what;
     }
+}
+
+// The boxes beside the title turn the pages, going round, each to its first row; a finger
+// just past a box's reach, or the title between them, turns none.
+TEST_F(Comforts, OptionsScreenPagesTurnedByTouch) {
+    const FrameTap back = {OPTIONS_PAGE_BACK_LEFT + 22.0f, 562.0f}, on = {OPTIONS_PAGE_ON_LEFT + 22.0f, 562.0f};
+    const struct {
+        const char* what;
+        std::vector<FrameTap> taps;  // a frame each
+        const char* marked;
+    } cases[] = {
+        {"on to the keys'", {on}, "> Tecla izquierda"},
+        {"the pad's", {on, on}, "> Boton izquierda"},
+        {"the one that puts them back", {on, on, on}, "> Todo por defecto"},
+        {"round to the settings'", {on, on, on, on}, "> Pantalla"},
+        {"back from the settings' goes round to the last", {back}, "> Todo por defecto"},
+        {"back twice", {back, back}, "> Boton izquierda"},
+        {"from a row below the page's first, back to it", {onRow(3, LABEL), on, back}, "> Pantalla"},
+        {"the box's reach", {{OPTIONS_PAGE_ON_LEFT + 44.0f + 10.0f, 531.0f}}, "> Tecla izquierda"},
+        {"past it, and the title", {{OPTIONS_PAGE_ON_LEFT + 55.0f, 562.0f}, {400.0f, 562.0f}}, "> Pantalla"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        std::vector<Pass> script = {{1000, {}}, {1016, {DIK_F1}}, {1032, {}}};
+        uint32_t timer = 1032;
+        for (const FrameTap& tap : c.taps) script.push_back({timer += 16, {}, true, false, 0, {}, {tap}});
+        script.push_back({timer += 16, {}});
+        runPasses(script);
+        ASSERT_FALSE(scene.optionsScreenLines.empty()) << c.what;
+        std::string marked;
+        for (const std::string& line : scene.optionsScreenLines)
+            if (line.rfind("> ", 0) == 0) marked = line.substr(0, line.find(':'));
+        EXPECT_EQ(marked, c.marked) << c.what;
+        EXPECT_EQ(scene.optionsScreenLines.front().rfind("> ", 0), 0u) << c.what << ": not the page's first row";
+        EXPECT_TRUE(g_optionsScreen.open) << c.what;
+    }
+}
+
+// On a phone held upright a finger gets the large rows, six a page, their boxes and pages found
+// where they are drawn; the keys keep the screen as it always was, upright or not.
+TEST_F(Comforts, OptionsScreenLargeRowsForAFingerUpright) {
+    const auto onLarge = [](int row, float x) { return FrameTap{x, optionsRowY(row, 6, true) + 5.0f}; };
+    const float LARGE_VALUE = OPTIONS_VALUE_X + 7.5f * OPTIONS_GLYPH_W;  // past the < and its gap
+    const OptionsBox on = optionsBox(OptionsScreenPart::PageOn, true);
+    const FrameTap turn = {on.left + on.size / 2.0f, on.bottom + 10.0f};
+    const struct {
+        const char* what;
+        bool upright;
+        std::vector<Pass> after;  // the passes after the screen opened with F1
+        bool large;
+        size_t lines;
+        const char* marked;
+        std::string written;
+        bool keyAfter = false;  // a key used after the passes: the footer's input the keys'
+    } cases[] = {
+        {"opened with F1: the keys' screen", true, {}, false, 10, "> Pantalla", ""},
+        {"a finger's tap: the large rows", true, {{1048, {}, true, false, 0, {}, {onLarge(5, LABEL)}}}, true, 6,
+         "> Nivel en pantalla", ""},
+        {"a large row's value", true, {{1048, {}, true, false, 0, {}, {onLarge(2, LARGE_VALUE)}}}, true, 6,
+         "> Sonido", "mute = on\n"},
+        {"its <, a finger wide", true, {{1048, {}, true, false, 0, {}, {onLarge(1, LARGE_VALUE - 20.0f)}}}, true, 6,
+         "> Volumen", "volume = 90\n"},
+        {"the settings' second page", true, {{1048, {}, true, false, 0, {}, {turn}}}, true, 4, "> Pausa oscura", ""},
+        {"a key then: the screen as it was, the row kept", true, {{1048, {}, true, false, 0, {}, {turn}}}, false,
+         10, "> Pausa oscura", "", true},
+        {"not upright: the rows as they were", false, {{1048, {}, true, false, 0, {}, {onRow(2, VALUE)}}}, false, 10,
+         "> Sonido", "mute = on\n"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        keepSettings("", "test");
+        g_inputUsed.upright = c.upright;
+        std::vector<Pass> script = {{1000, {}}, {1016, {DIK_F1}}, {1032, {}}};
+        script.insert(script.end(), c.after.begin(), c.after.end());
+        script.push_back({script.back().timer + 16, {}});
+        runPasses(script);
+        if (c.keyAfter) {
+            inputUsed(InputKind::Keys);
+            drawOptionsScreenIfOpen();
+        }
+        std::string marked;
+        for (const std::string& line : scene.optionsScreenLines)
+            if (line.rfind("> ", 0) == 0) marked = line.substr(0, line.find(':'));
+        EXPECT_EQ(scene.optionsScreenLarge, c.large) << c.what;
+        EXPECT_EQ(scene.optionsScreenLines.size(), c.lines) << c.what;
+        EXPECT_EQ(marked, c.marked) << c.what;
+        EXPECT_EQ(g_nullPlatform.savedSettings.empty() ? "" : g_nullPlatform.savedSettings.back(), c.written) << c.what;
+    }
+    keepSettings("", "test");
 }
 
 // The closed screen lets the game go on at once, as F1 does.

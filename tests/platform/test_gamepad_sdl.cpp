@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "ports/sdl/sdl_backend.h"
 #include "platform/sound_controls.h"
+#include "shell/option_table.h"
 #include "shell/options.h"
 #include "shell/options_screen.h"
 
@@ -197,17 +198,19 @@ TEST_F(GamepadSdl, ThePlayersKeysLeaveThePadAsItIs) {
 TEST_F(GamepadSdl, APadButtonGivenOnTheOptionsScreen) {
     const uint8_t noKeys[256] = {};
     openOptionsScreen(noKeys);
-    g_optionsScreen.row = 20;  // under the settings and the keys: the pad's fire
-    ASSERT_EQ(optionsRowValue(20), "south");
+    // Under the settings and the keys: the pad's fire.
+    const int padFire = static_cast<int>(optionsScreenRows(false).size()) + KEY_ACTION_COUNT + ACTION_FIRE;
+    g_optionsScreen.row = padFire;
+    ASSERT_EQ(optionsRowValue(padFire), "south");
     uint8_t enter[256] = {};
     enter[DIK_RETURN] = 0x80;
     optionsScreenKeys(enter);
-    EXPECT_EQ(optionsRowValue(20), "pulsa un boton");
+    EXPECT_EQ(optionsRowValue(padFire), "pulsa un boton");
     hold({SDL_CONTROLLER_BUTTON_B}, 0);
     uint8_t keys[256];
     readKeysNow(keys);
     optionsScreenKeys(keys);
-    EXPECT_EQ(optionsRowValue(20), "east");
+    EXPECT_EQ(optionsRowValue(padFire), "east");
     EXPECT_EQ(g_padMap.controls[ACTION_FIRE], PAD_CONTROL_EAST);
     g_optionsScreen = OptionsScreen{};
 

@@ -158,12 +158,12 @@ TEST_F(PlayerLanguage, OptionsScreenInEachLanguage) {
                                               "Sonido: si",              "Saltar la intro: no",
                                               "Pausa al perder foco: no", "Nivel en pantalla: no",
                                               "Pausa oscura: si",        "Sincronia vertical: si",
-                                              "Idioma: castellano"};
+                                              "Escalado: suave",         "Idioma: castellano"};
     const std::vector<std::string> english = {"> Display: window",        "Volume: 100",
                                               "Sound: yes",               "Skip the intro: no",
                                               "Pause on focus loss: no",  "Level on screen: no",
                                               "Dim the pause: yes",       "Vertical sync: yes",
-                                              "Language: English"};
+                                              "Scaling: smooth",          "Language: English"};
     chooseLanguages(none, none);
     EXPECT_EQ(screenLines(), spanish);
     chooseLanguages(none, es);

@@ -187,11 +187,12 @@ TEST(Options, OptionsScreenRowsInTheirOrder) {
                                                      "Pausa al perder foco = pause-on-focus-loss",
                                                      "Nivel en pantalla = level-display",
                                                      "Pausa oscura = dim-pause", "Sincronia vertical = vsync",
-                                                     "Idioma = language"}));
+                                                     "Escalado = scaling", "Idioma = language"}));
     EXPECT_EQ(rows(true), (std::vector<std::string>{"Volumen = volume", "Sonido = mute", "Saltar la intro = skip-intro",
                                                     "Pausa al perder foco = pause-on-focus-loss",
                                                     "Nivel en pantalla = level-display",
-                                                    "Pausa oscura = dim-pause", "Idioma = language"}));
+                                                    "Pausa oscura = dim-pause", "Escalado = scaling",
+                                                    "Idioma = language"}));
 }
 
 TEST(Options, EnvironmentUnderTheCommandLine) {

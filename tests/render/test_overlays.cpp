@@ -87,7 +87,8 @@ TEST_F(Overlays, KeysHintAtTheTopBetweenTheCorners) {
 }
 
 // The options screen for each input: the pad's differs from the keys' in its last line alone;
-// the touch screen's also in each row's value, between < and >, and in the close box.
+// the touch screen's also in each row's value, between < and >, in the close box and the boxes
+// beside the title that turn the pages.
 TEST_F(Overlays, OptionsScreenForTheInputLastUsed) {
     const OptionsScreenLine lines[] = {{"Volumen", "100", true}, {"Sonido", "si", false}, {"Pausa oscura", "no", false}};
     const auto drawn = [&](InputKind input) {
@@ -99,7 +100,8 @@ TEST_F(Overlays, OptionsScreenForTheInputLastUsed) {
     const std::vector<Rgb> keys = drawn(InputKind::Keys);
     for (InputKind input : {InputKind::Pad, InputKind::Touch}) {
         const std::vector<Rgb> other = drawn(input);
-        int footer = 0, values = 0, box = 0, elsewhere = 0;
+        int footer = 0, values = 0, elsewhere = 0;
+        int boxes[3] = {};  // the close box's, the page before's, the next's
         for (int y = 0; y < 600; ++y) {
             for (int x = 0; x < 800; ++x) {
                 const size_t at = static_cast<size_t>(y) * 800 + x;
@@ -109,7 +111,11 @@ TEST_F(Overlays, OptionsScreenForTheInputLastUsed) {
                 } else if (inside(x, y, 336, 501 - 28 * 2, 800, 529 - 28)) {
                     ++values;  // the rows not selected
                 } else if (inside(x, y, 744, 540, 788, 584)) {
-                    ++box;
+                    ++boxes[0];
+                } else if (inside(x, y, 280, 540, 324, 584)) {
+                    ++boxes[1];
+                } else if (inside(x, y, 476, 540, 520, 584)) {
+                    ++boxes[2];
                 } else {
                     ++elsewhere;
                 }
@@ -118,9 +124,23 @@ TEST_F(Overlays, OptionsScreenForTheInputLastUsed) {
         const bool touch = input == InputKind::Touch;
         EXPECT_GT(footer, 100) << static_cast<int>(input);
         EXPECT_EQ(values > 0, touch) << static_cast<int>(input);
-        EXPECT_EQ(box > 100, touch) << static_cast<int>(input);
+        for (int box : boxes) EXPECT_EQ(box > 100, touch) << static_cast<int>(input);
         EXPECT_EQ(elsewhere, 0) << static_cast<int>(input);
     }
+
+    // The large rows of a phone held upright: the three rows 80 apart from 449 down, and under
+    // them, where the keys' lists were, nothing but the page.
+    picture();
+    drawOptionsScreen(lines, 3, InputKind::Touch, true);
+    const std::vector<Rgb> large = gl_.pixels();
+    const auto litIn = [&](int y0, int y1) {
+        int lit = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < 800; ++x) lit += large[static_cast<size_t>(y) * 800 + x] != large[0] ? 1 : 0;
+        return lit;
+    };
+    for (int row = 0; row < 3; ++row) EXPECT_GT(litIn(449 - 80 * row, 449 - 80 * row + 12), 100) << row;
+    EXPECT_EQ(litIn(44, 449 - 80 * 2 - 9), 0) << "the keys' lists under the large rows";
 }
 
 }  // namespace

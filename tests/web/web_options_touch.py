@@ -7,9 +7,11 @@ The start screen: the buttons' size tapped to large, then small, and the left-ha
 each seen in a screenshot (touch-SCREEN-SIZE.png), the buttons on the screen and off the
 canvas, and kept after a reload. Then with `?skip-intro&mute`: ⚙ opens the options screen;
 each row is selected by a tap on its label (drawn in yellow) and changed by a tap on its
-value (a line of the settings changes), the volume also by its > ; a key's press turns the
-footer from touch to keys and a tap back; the close box closes it and ⚙ opens it again.
-After a reload the rows the address does not give show what they showed before it.
+value (a line of the settings changes), the volume also by its > ; the boxes beside the
+title turn every page, and a row of each is changed; a key's press turns the footer from
+touch to keys and a tap back; the close box closes it and ⚙ opens it again. After a reload
+the rows the address does not give show what they showed before it. Held upright (412 x 915)
+the screen has its large rows, six a page: a row must be 40 CSS px tall or more.
 
 usage: web_options_touch.py BUILD_DIR OUT_DIR
 """
@@ -22,15 +24,29 @@ from web_frames import run_to  # noqa: E402
 from web_touch import PLAY, Phone, centre, each_screen_main, touch  # noqa: E402
 
 # The browser's rows from the top, with the settings key each changes; the address gives two.
-ROWS = ["volume", "mute", "skip-intro", "pause-on-focus-loss", "level-display", "dim-pause"]
+ROWS = ["volume", "mute", "skip-intro", "pause-on-focus-loss", "level-display", "dim-pause", "scaling"]
 # The language's row comes after them, left alone: changed, it speaks another language after the
-# reload, and every row would show otherwise.
+# reload, and every row would show otherwise. The eight fill the room above the keys' lists.
 SHOWN = len(ROWS) + 1
 FROM_THE_ADDRESS = {"mute", "skip-intro"}
 
 
-def row_y(row):
-    return 510 - 28 * row
+class Layout:
+    """Where the screen draws its rows (their baselines, so many a page, a value's x past its <)
+    and the centres of its boxes: the page before, the next, the close box."""
+
+    def __init__(self, first, step, per_page, value_x, back, on, close):
+        self.first, self.step, self.per_page, self.value_x = first, step, per_page, value_x
+        self.back, self.on, self.close = back, on, close
+
+    def row_y(self, row):
+        return self.first - self.step * row
+
+
+ORDINARY = Layout(510, 28, 8, 372, (302, 562), (498, 562), (766, 562))
+# A phone held upright: rows 80 units apart, six a page, the < > spaced out, boxes of 80 along
+# the top.
+LARGE = Layout(449, 80, 6, 430, (272, 560), (528, 560), (760, 560))
 
 
 def yellow(p):
@@ -52,6 +68,7 @@ class Game:
         self.browser, self.phone = browser, phone
         self.canvas = phone.start()
         self.frame = PLAY
+        self.layout = LARGE if browser.eval("innerHeight > innerWidth") else ORDINARY
 
     def step(self, frames=2):
         self.frame += frames
@@ -62,6 +79,13 @@ class Game:
         self.step()
         touch(self.browser, "touchEnd", [])
         self.step()
+
+    def tap_row(self, row, fx):
+        self.tap(fx, self.layout.row_y(row) + 5)
+
+    def band(self, shot, row):
+        y = self.layout.row_y(row)
+        return shot.region(40, y - 8, 790, y + 18)
 
     def tap(self, fx, fy):
         c = self.canvas
@@ -75,10 +99,6 @@ class Game:
 
     def kept(self):
         return self.browser.eval("localStorage.getItem('trovenza.conf')") or ""
-
-
-def band(shot, row):
-    return shot.region(40, row_y(row) - 8, 790, row_y(row) + 18)
 
 
 def layout(browser):
@@ -157,6 +177,57 @@ def handed_faults(where, boxes, canvas, landscape):
     return []
 
 
+def page_faults(game, screen):
+    """The pages turned by the boxes beside the title, each at its first row, a row on each
+    changed by taps: fire given the boost button's A, the pad's fire waiting for a button (a
+    pad's to give it) until a tap, every key put back; then round to the settings' page. The
+    large rows have the settings, the keys and the pad's buttons on two pages each."""
+    fails = []
+    lay = game.layout
+    selected = lambda shot, row: share(game.band(shot, row), yellow) > 0.01  # noqa: E731
+    settings = game.shot()
+
+    def turn(box, what, alone=False):
+        game.tap(*box)
+        shot = game.shot()
+        if not selected(shot, 0) or game.band(shot, 1) == game.band(settings, 1):
+            fails.append("%s: the %s page not shown at its first row" % (screen, what))
+        if alone and share(game.band(shot, 1), lit) > 0.001:
+            fails.append("%s: the %s page shows more than its row" % (screen, what))
+        return shot
+
+    if lay.per_page < SHOWN:
+        turn(lay.on, "settings' second")
+    turn(lay.on, "keys'")
+    game.tap_row(3, lay.value_x)  # fire's value: waits for its key
+    game.tap_at(centre(game.browser.rect(".pad [data-key=boost]")))
+    if "key-fire = A" not in game.kept().splitlines():
+        fails.append("%s: fire not given the boost button's A by taps (%r)" % (screen, game.kept()))
+    if lay.per_page < 8:
+        turn(lay.on, "keys' second")
+    turn(lay.on, "pad's")
+    game.tap_row(3, 100)
+    pad = game.shot()
+    game.tap_row(3, lay.value_x)
+    waiting = game.shot()
+    game.tap_row(3, 100)  # a tap gives no button: the wait ends
+    if game.band(waiting, 3) == game.band(pad, 3) or game.band(game.shot(), 3) != game.band(pad, 3):
+        fails.append("%s: the pad's fire did not wait for a button at a tap, or a tap did not end it" % screen)
+    if lay.per_page < 8:
+        turn(lay.on, "pad's second")
+    turn(lay.on, "defaults'", alone=True)
+    game.tap_row(0, lay.value_x)
+    if "key-fire = Space" not in game.kept().splitlines():
+        fails.append("%s: the defaults' row did not put fire back (%r)" % (screen, game.kept()))
+    game.tap(*lay.on)
+    if game.band(game.shot(), 1) != game.band(settings, 1) or not selected(game.shot(), 0):
+        fails.append("%s: past the last page, not round to the settings' first row" % screen)
+    turn(lay.back, "defaults' (back)", alone=True)
+    game.tap(*lay.on)
+    log("  %s: the pages turned by taps, a row changed on each" % screen)
+    return fails
+
+
 def options_faults(browser, phone, screen, out_dir):
     """Every row by taps alone; the footer for the input last used; the close box."""
     fails = []
@@ -166,11 +237,15 @@ def options_faults(browser, phone, screen, out_dir):
     opened.save(os.path.join(out_dir, "options-touch-%s.png" % screen))
     if share(opened.region(0, 0, 800, 600), page_blue) < 0.6:
         return fails + ["%s: the options button did not open the options screen" % screen]
-    for row, key in enumerate(ROWS):
-        game.tap(100, row_y(row) + 5)
-        selected = share(band(game.shot(), row), yellow)
+    lay = game.layout
+    for index, key in enumerate(ROWS):
+        page, row = divmod(index, lay.per_page)
+        if page > 0 and row == 0:
+            game.tap(*lay.on)  # the large rows' next page
+        game.tap_row(row, 100)
+        selected = share(game.band(game.shot(), row), yellow)
         before = game.kept()
-        game.tap(372, row_y(row) + 5)
+        game.tap_row(row, lay.value_x)
         after = game.kept()
         changed = [line for line in after.splitlines() if line not in before.splitlines()]
         log("  %s row %d: %.1f %% yellow, changed %r" % (screen, row, 100 * selected, changed))
@@ -178,12 +253,23 @@ def options_faults(browser, phone, screen, out_dir):
             fails.append("%s: a tap on row %d's label did not select it" % (screen, row))
         if not any(line.startswith(key + " = ") for line in changed):
             fails.append("%s: a tap on row %d's value did not change %s (%r)" % (screen, row, key, after))
-    game.tap(600, row_y(0) + 5)  # volume = 0 went round from 100; > takes it a step up
+    # Sharp, chosen in the game, is the page's to show: it scales the canvas.
+    if browser.eval("document.getElementById('canvas').style.imageRendering") != "pixelated":
+        fails.append("%s: the page did not scale the canvas sharp as the game chose" % screen)
+    tall = lay.step * game.canvas["height"] / 600
+    log("  %s: a row %.1f CSS px tall, %d a page" % (screen, tall, lay.per_page))
+    if lay is LARGE and tall < 40:
+        fails.append("%s: the large rows %.1f CSS px tall, under a finger's 40" % (screen, tall))
+    if share(game.band(game.shot(), (SHOWN - 1) % lay.per_page), lit) < 0.01:
+        fails.append("%s: no last row, the language's, at row %d" % (screen, SHOWN - 1))
+    if lay.per_page < SHOWN:
+        game.tap(*lay.back)  # back to the volume's page
+    game.tap_row(0, 600)  # volume = 0 went round from 100; > takes it a step up
     if "volume = 10" not in game.kept().splitlines():
         fails.append("%s: the volume's > did not give 10 (%r)" % (screen, game.kept()))
     below = game.shot()
-    if share(band(below, SHOWN), lit) > 0.001:
-        fails.append("%s: a row below the table's %d" % (screen, SHOWN))
+
+    fails += page_faults(game, screen)
 
     # The footer: touch's, then the keys' at a key, then touch's again at a tap.
     footer = lambda shot: shot.region(30, 10, 790, 40)  # noqa: E731
@@ -194,12 +280,12 @@ def options_faults(browser, phone, screen, out_dir):
     game.step()
     keys = game.shot()
     keys.save(os.path.join(out_dir, "options-keys-%s.png" % screen))
-    game.tap(100, row_y(0) + 5)
+    game.tap_row(0, 100)
     again = game.shot()
     if footer(keys) == footer(again) or footer(again) != footer(below):
         fails.append("%s: the footer does not follow the input last used" % screen)
 
-    game.tap(766, 562)
+    game.tap(*lay.close)
     if share(game.shot().region(0, 0, 800, 600), page_blue) > 0.3:
         fails.append("%s: the close box did not close the options screen" % screen)
     game.options_button()
@@ -210,10 +296,10 @@ def options_faults(browser, phone, screen, out_dir):
     game = Game(browser, phone)  # a reload: the settings as kept
     game.options_button()
     reloaded = game.shot()
-    for row, key in enumerate(ROWS):
-        if key not in FROM_THE_ADDRESS and band(reloaded, row) != band(kept, row):
+    for row, key in enumerate(ROWS[:lay.per_page]):  # the first page's
+        if key not in FROM_THE_ADDRESS and game.band(reloaded, row) != game.band(kept, row):
             fails.append("%s: after a reload row %d (%s) shows otherwise" % (screen, row, key))
-        if key not in FROM_THE_ADDRESS and band(reloaded, row) == band(opened, row):
+        if key not in FROM_THE_ADDRESS and game.band(reloaded, row) == game.band(opened, row):
             fails.append("%s: row %d (%s) shows as before its change" % (screen, row, key))
     browser.eval("localStorage.clear()")
     return fails

@@ -111,14 +111,14 @@ def frame_shown(path, client, what):
         raise failures[0] if failures else AssertionError(f"{what}: no screenshot")
 
 
-ROWS_SHOWN = 9
+ROWS_SHOWN = 10
 STEP = 224 / ROWS_SHOWN
 
 
 def selected_row(shot):
     """The options screen's row whose yellow marker shows on the full-screen frame, or None:
     row i has its marker at x 36, baseline y 510 - STEP i of the 800 x 600 picture, where the
-    nine rows Windows shows share the room eight would have at 28."""
+    ten rows Windows shows share the room eight would have at 28."""
     fx, fy, fw, _ = fit(SCREEN_W, SCREEN_H)
     scale = fw / 800
     for row in range(6):

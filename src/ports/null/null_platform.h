@@ -54,6 +54,7 @@ struct NullPlatform {
     bool displayKeys = false;  // Alt+Enter and F11 in the keys switch the display, as on the desktop
     int fullscreenToggles = 0;
     std::vector<bool> vsyncSet;  // each setVsync's value
+    std::vector<std::string> canvasScalings;  // each scaleCanvasAs's word, as a page would be told
 
     // The player's folders and the window's pixels (keepsakes_null.cpp): a swap after an ask
     // reads windowPixels.

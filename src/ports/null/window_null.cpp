@@ -69,6 +69,8 @@ bool presentFrame() {
 
 void setSwapInterval(int interval) { g_nullPlatform.vsyncSet.push_back(interval != 0); }
 
+void scaleCanvasAs(const char* scaling) { g_nullPlatform.canvasScalings.emplace_back(scaling); }
+
 bool takePlayerWindowSize(int& width, int& height) {
     if (g_nullPlatform.playerWidth == 0) return false;
     width = g_nullPlatform.playerWidth;

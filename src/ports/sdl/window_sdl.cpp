@@ -193,6 +193,8 @@ void* glEntryPoint(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 void setSwapInterval(int interval) { SDL_GL_SetSwapInterval(interval); }
 
+void scaleCanvasAs(const char*) {}  // the shell's frame scaler reads the choice at each swap
+
 void drawableSize(int& w, int& h) {
     w = 0;
     h = 0;

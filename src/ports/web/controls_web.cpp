@@ -74,6 +74,8 @@ void noteUsed(InputKind kind, int held, int& before) {
 
 // A finger on the canvas, at (x, y) of the frame (800 x 600, y up from the bottom).
 extern "C" EMSCRIPTEN_KEEPALIVE void webFrameTapped(float x, float y) { frameTapped(x, y); }
+// The page's touch screen is held upright (the page tells at the start and at each turn).
+extern "C" EMSCRIPTEN_KEEPALIVE void webPictureUpright(int upright) { g_inputUsed.upright = upright != 0; }
 
 void addControlKeys(uint8_t keys[256]) {
     static int buttonsBefore = 0;

@@ -113,6 +113,12 @@ extern "C" void glTexEnvi(GLenum, GLenum, GLint) {}
 // The browser always waits for the display's refresh.
 void setSwapInterval(int) {}
 
+// The page scales the canvas: it takes the game's choice over the address's ?scaling=.
+EM_JS(void, tellPageScaling, (const char* scaling), {
+    if (Module.onScaling) Module.onScaling(UTF8ToString(scaling));
+});
+void scaleCanvasAs(const char* scaling) { tellPageScaling(scaling); }
+
 bool takePlayerWindowSize(int&, int&) { return false; }
 
 // The page shows the frame as large as fits; the display itself is never switched.

@@ -325,6 +325,8 @@ void setSwapInterval(int interval) {
     if (set != nullptr) set(interval);
 }
 
+void scaleCanvasAs(const char*) {}  // the shell's frame scaler reads the choice at each swap
+
 bool takePlayerWindowSize(int& width, int& height) {
     if (!playerSized) return false;
     playerSized = false;
