@@ -3,6 +3,10 @@
 
 #include <GL/gl.h>
 
+#include <string>
+
+#include "input/key_map.h"
+#include "input/pad_map.h"
 #include "platform/gl_window.h"
 #include "platform/platform_facts.h"
 #include "render/bitmap_text.h"
@@ -11,24 +15,29 @@
 namespace {
 
 constexpr float GLYPH_W = OPTIONS_GLYPH_W;
+constexpr int NO_ACTION = -1;
 
 struct KeyLine {
     PictureText keys;
     PictureText does;
+    // The actions whose keys or buttons the line names (NO_ACTION: none), so that a player's
+    // own map is shown in place of the default's words.
+    int action = NO_ACTION;
+    int secondAction = NO_ACTION;
 };
 using T = PictureText;
 
 // The texts in both languages are render/words.cpp's.
 constexpr KeyLine KEYBOARD_KEYS[] = {
-    {T::Arrows, T::Move},
-    {T::BoostKeys, T::Boost},
-    {T::SpaceKey, T::Fire},
+    {T::Arrows, T::Move, ACTION_LEFT, ACTION_RIGHT},
+    {T::BoostKeys, T::Boost, ACTION_BOOST},
+    {T::SpaceKey, T::Fire, ACTION_FIRE},
     {T::DigitKeys, T::GoToLevel},
-    {T::PlayOnKey, T::PlayOnAfterEnd},
-    {T::PauseKeys, T::Pause},
-    {T::MuteKey, T::Sound},
+    {T::PlayOnKey, T::PlayOnAfterEnd, ACTION_CONTINUE},
+    {T::PauseKeys, T::Pause, ACTION_PAUSE},
+    {T::MuteKey, T::Sound, ACTION_MUTE},
     {T::Count, T::Count},  // the display's keys, as the platform has them
-    {T::OptionsKey, T::Options},
+    {T::OptionsKey, T::Options, ACTION_OPTIONS},
     {T::EscapeKey, T::Quit},
 };
 
@@ -37,12 +46,12 @@ constexpr KeyLine DISPLAY_KEYS = {T::DisplayKeys, T::WindowOrScreen};
 constexpr KeyLine PAGE_DISPLAY_KEYS = {T::PageDisplayKey, T::FullScreen};
 
 constexpr KeyLine PAD_BUTTONS[] = {
-    {T::PadMoveButtons, T::Move},
-    {T::PadFireButton, T::Fire},
-    {T::PadBoostButtons, T::Boost},
-    {T::PadPauseButton, T::Pause},
-    {T::PadPlayOnButton, T::PlayOn},
-    {T::PadOptionsButton, T::Options},
+    {T::PadMoveButtons, T::Move, ACTION_LEFT, ACTION_RIGHT},
+    {T::PadFireButton, T::Fire, ACTION_FIRE},
+    {T::PadBoostButtons, T::Boost, ACTION_BOOST},
+    {T::PadPauseButton, T::Pause, ACTION_PAUSE},
+    {T::PadPlayOnButton, T::PlayOn, ACTION_CONTINUE},
+    {T::PadOptionsButton, T::Options, ACTION_OPTIONS},
 };
 
 void text(float x, float y, float red, float green, float blue, const char* what) {
@@ -58,14 +67,36 @@ void quad(float x0, float y0, float x1, float y1, float x2, float y2, float x3, 
     glVertex2f(x3, y3);
 }
 
+enum class Column { Keyboard, Pad };
+
+// The line's keys as the player has them: the default's words while every action it names
+// has its default, else the names the settings file writes, cut to the column's width.
+std::string keysShown(const KeyLine& line, Column column, size_t room) {
+    const auto isDefault = [&](int action) {
+        if (action == NO_ACTION) return true;
+        if (column == Column::Keyboard) return g_keyMap.keys[action] == KEY_ACTIONS[action];
+        return g_padMap.controls[action] == defaultPadMap().controls[action];
+    };
+    if (isDefault(line.action) && isDefault(line.secondAction)) return pictureText(line.keys);
+    const auto name = [&](int action) {
+        if (column == Column::Pad) return padControlsName(g_padMap.controls[action]);
+        const char* named = keyName(g_keyMap.keys[action]);
+        return std::string(named != nullptr ? named : "?");
+    };
+    std::string shown = name(line.action);
+    if (line.secondAction != NO_ACTION) shown += " " + name(line.secondAction);
+    return shown.size() < room ? shown : shown.substr(0, room - 1);
+}
+
 // Under the eighth row of settings, at 314, with a line's room between them.
-void keyColumn(float x, float keysWidth, PictureText heading, const KeyLine* lines, int count) {
+void keyColumn(float x, float keysWidth, PictureText heading, const KeyLine* lines, int count, Column column) {
     text(x, 282.0f, 1.0f, 0.85f, 0.2f, pictureText(heading));
     float y = 254.0f;
     for (int i = 0; i < count; ++i) {
         KeyLine line = lines[i];
         if (line.keys == T::Count) line = PLATFORM_FACTS.displayInGame ? DISPLAY_KEYS : PAGE_DISPLAY_KEYS;
-        text(x, y, 0.8f, 0.8f, 0.8f, pictureText(line.keys));
+        const size_t room = static_cast<size_t>(keysWidth / GLYPH_W);
+        text(x, y, 0.8f, 0.8f, 0.8f, keysShown(line, column, room).c_str());
         text(x + keysWidth, y, 0.8f, 0.8f, 0.8f, pictureText(line.does));
         y -= 22.0f;
     }
@@ -128,8 +159,9 @@ void drawOptionsScreen(const OptionsScreenLine* lines, int count, InputKind inpu
 
     if (!large) {  // the large rows take the room
         keyColumn(36.0f, 15 * GLYPH_W, T::KeyboardHeading, KEYBOARD_KEYS,
-                  sizeof KEYBOARD_KEYS / sizeof KEYBOARD_KEYS[0]);
-        keyColumn(456.0f, 17 * GLYPH_W, T::PadHeading, PAD_BUTTONS, sizeof PAD_BUTTONS / sizeof PAD_BUTTONS[0]);
+                  sizeof KEYBOARD_KEYS / sizeof KEYBOARD_KEYS[0], Column::Keyboard);
+        keyColumn(456.0f, 17 * GLYPH_W, T::PadHeading, PAD_BUTTONS, sizeof PAD_BUTTONS / sizeof PAD_BUTTONS[0],
+                  Column::Pad);
     }
     text(36.0f, 20.0f, 1.0f, 0.85f, 0.2f, footer(input));
     glPopAttrib();

@@ -26,7 +26,7 @@ endif()
 find_package(OpenGL REQUIRED)
 
 add_library(trovenza_render STATIC ${TROVENZA_RENDER_SOURCES})
-target_link_libraries(trovenza_render PUBLIC trovenza_intro_clock trovenza_files trovenza_game OpenGL::GL)
+target_link_libraries(trovenza_render PUBLIC trovenza_intro_clock trovenza_files trovenza_game trovenza_input OpenGL::GL)
 # The pictures are read ahead on a thread of their own where the standard library has
 # threads: not with the Windows cross compiler's Win32 thread model (textures.cpp).
 if(NOT WIN32)

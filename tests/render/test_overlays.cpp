@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "input/key_map.h"
+#include "input/pad_map.h"
 #include "render/bitmap_text.h"
 #include "render/frame.h"
 #include "render/keys_hint_draw.h"
@@ -141,6 +143,43 @@ TEST_F(Overlays, OptionsScreenForTheInputLastUsed) {
     };
     for (int row = 0; row < 3; ++row) EXPECT_GT(litIn(449 - 80 * row, 449 - 80 * row + 12), 100) << row;
     EXPECT_EQ(litIn(44, 449 - 80 * 2 - 9), 0) << "the keys' lists under the large rows";
+}
+
+// The keys' lists name the player's own keys and buttons: fire given to Z and the pad's fire
+// to east change the fire lines alone; the default map draws the default's words.
+TEST_F(Overlays, OptionsScreenListsThePlayersKeys) {
+    const OptionsScreenLine lines[] = {{"Volumen", "100", true}};
+    const auto drawn = [&] {
+        picture();
+        drawOptionsScreen(lines, 1, InputKind::Keys);
+        return gl_.pixels();
+    };
+    const std::vector<Rgb> defaults = drawn();
+    ASSERT_TRUE(assignKey(g_keyMap, ACTION_FIRE, keyNamed("Z")));
+    uint32_t east = 0;
+    ASSERT_TRUE(padControlsNamed("east", east));
+    ASSERT_TRUE(assignPadControls(g_padMap, ACTION_FIRE, east));
+    const std::vector<Rgb> own = drawn();
+    g_keyMap = defaultKeyMap();
+    g_padMap = defaultPadMap();
+    EXPECT_EQ(drawn(), defaults);
+    int keyboardFire = 0, padFire = 0, elsewhere = 0;
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            const size_t at = static_cast<size_t>(y) * 800 + x;
+            if (own[at] == defaults[at]) continue;
+            if (inside(x, y, 36, 206, 216, 228)) {  // the third line, at 210
+                ++keyboardFire;
+            } else if (inside(x, y, 456, 228, 660, 250)) {  // the second, at 232
+                ++padFire;
+            } else {
+                ++elsewhere;
+            }
+        }
+    }
+    EXPECT_GT(keyboardFire, 20);
+    EXPECT_GT(padFire, 20);
+    EXPECT_EQ(elsewhere, 0);
 }
 
 }  // namespace
