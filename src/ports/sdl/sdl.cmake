@@ -192,6 +192,19 @@ add_test(NAME e2e_locked_settings
           --out ${CMAKE_BINARY_DIR}/e2e_locked_settings)
 set_tests_properties(e2e_locked_settings PROPERTIES TIMEOUT 300)
 
+# A pad driven in the real game (a virtual one, plugged in by a preloaded shim): a setting and
+# the pad's fire and left changed on the options screen with its buttons, in effect at the next start.
+add_library(trovenza_virtual_pad SHARED tests/e2e/virtual_pad.c)
+target_compile_options(trovenza_virtual_pad PRIVATE -fno-sanitize=all)
+target_link_options(trovenza_virtual_pad PRIVATE -fno-sanitize=all)
+target_link_libraries(trovenza_virtual_pad PRIVATE SDL2::SDL2 ${CMAKE_DL_LIBS})
+add_dependencies(trovenza trovenza_virtual_pad)
+add_test(NAME e2e_pad
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_pad.py
+          --game $<TARGET_FILE:trovenza> --sim $<TARGET_FILE:trovenza-sim>
+          --pad-shim $<TARGET_FILE:trovenza_virtual_pad> --out ${CMAKE_BINARY_DIR}/e2e_pad)
+set_tests_properties(e2e_pad PROPERTIES TIMEOUT 300)
+
 include(${CMAKE_SOURCE_DIR}/tests/bench/startup/startup.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/bench/frame_rate/frame_rate.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/soak/soak.cmake)
@@ -201,7 +214,7 @@ if(TROVENZA_SANITIZED)
   add_library(trovenza_no_dlclose SHARED tests/e2e/no_dlclose.c)
   target_compile_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
   target_link_options(trovenza_no_dlclose PRIVATE -fno-sanitize=all)
-  set_tests_properties(e2e_sdl e2e_display e2e_mode_fallback e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data e2e_endurance e2e_settings e2e_options e2e_remap e2e_language e2e_keepsakes e2e_locked_settings PROPERTIES
+  set_tests_properties(e2e_sdl e2e_display e2e_mode_fallback e2e_window_destroyed e2e_comforts e2e_replay e2e_no_data e2e_endurance e2e_settings e2e_options e2e_remap e2e_language e2e_keepsakes e2e_locked_settings e2e_pad PROPERTIES
     ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
   set_tests_properties(e2e_look PROPERTIES ENVIRONMENT "TROVENZA_E2E_PRELOAD=$<TARGET_FILE:trovenza_no_dlclose>")
   add_dependencies(trovenza trovenza_no_dlclose)
