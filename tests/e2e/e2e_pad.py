@@ -184,6 +184,9 @@ def new_buttons_play(binary, sim, out, work, config, shim):
             e2e.screenshot(os.path.join(out, "pad-moved-left"))
             pad.hold("b", 0.2)
             e2e.screenshot(os.path.join(out, "pad-fired"))
+            # The game writes its recording out once a second: the next write holds the round.
+            written = len(steps(recording))
+            until("the round written out", lambda: len(steps(recording)) > written)
             moved, shots = moved_and_shot(steps(recording), [json.loads(w) for w in worlds(sim, recording, cwd)],
                                           old_end)
             if moved > 0 and shots > 0:
