@@ -37,6 +37,7 @@ PAD_FIRE_AFTER_LEFT = 3
 # With the intro skipped play begins after READY and GO; with it, after 22 s.
 SKIPPED_INTRO_LIMIT_S = 15.0
 ROUNDS = 6
+EXPLOSION_S = 1.6  # of the game's clock, which keeps to the wall's
 
 
 class Pad:
@@ -192,6 +193,7 @@ def new_buttons_play(binary, sim, out, work, config, shim):
             if moved > 0 and shots > 0:
                 break
             log(f"  round {round}: {moved:.0f} to the left, {shots} shots in play: back, and again")
+            time.sleep(EXPLOSION_S)  # back plays on once a hit penguin's explosion is over
             pad.hold("back", 0.3)
         finish(game)
     finally:
