@@ -173,6 +173,13 @@ trovenza_e2e_shim(trovenza_slow_settings_fsync tests/e2e/slow_settings_fsync.c)
 trovenza_e2e_test(e2e_locked_settings locked_settings.py OUT e2e_locked_settings TIMEOUT 300
   ARGS --slow-fsync $<TARGET_FILE:trovenza_slow_settings_fsync>)
 
+# A pad driven in the real game (a virtual one, plugged in by a preloaded shim): a setting and
+# the pad's fire and left changed on the options screen with its buttons, in effect at the next start.
+trovenza_e2e_shim(trovenza_virtual_pad tests/e2e/virtual_pad.c)
+target_link_libraries(trovenza_virtual_pad PRIVATE SDL2::SDL2)
+trovenza_e2e_test(e2e_pad e2e_pad.py SIM OUT e2e_pad TIMEOUT 300
+  ARGS --pad-shim $<TARGET_FILE:trovenza_virtual_pad>)
+
 include(${CMAKE_SOURCE_DIR}/tests/bench/startup/startup.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/bench/frame_rate/frame_rate.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/soak/soak.cmake)
