@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
 #include <string>
 
 #include "input/key_map.h"
@@ -69,6 +70,31 @@ void quad(float x0, float y0, float x1, float y1, float x2, float y2, float x3, 
 
 enum class Column { Keyboard, Pad };
 
+// A pad's controls as the lists and the footer name them: the buttons by the letters most
+// pads print on them, the d-pad's and the stick's sides as arrows.
+std::string padShown(uint32_t controls) {
+    static constexpr struct {
+        const char* kept;
+        const char* shown;
+    } NAMES[] = {{"south", "A"},         {"east", "B"},           {"west", "X"},       {"north", "Y"},
+                 {"left-shoulder", "LB"}, {"right-shoulder", "RB"}, {"back", "Back"},    {"start", "Start"},
+                 {"left", "<"},          {"right", ">"},          {"none", "-"}};
+    const std::string kept = padControlsName(controls);
+    std::string shown;
+    size_t from = 0;
+    while (from <= kept.size()) {
+        size_t to = kept.find('+', from);
+        if (to == std::string::npos) to = kept.size();
+        const std::string one = kept.substr(from, to - from);
+        const char* name = one.c_str();
+        for (const auto& row : NAMES)
+            if (one == row.kept) name = row.shown;
+        shown += (shown.empty() ? "" : ", ") + std::string(name);
+        from = to + 1;
+    }
+    return shown;
+}
+
 // The line's keys as the player has them: the default's words while every action it names
 // has its default, else the names the settings file writes, cut to the column's width.
 std::string keysShown(const KeyLine& line, Column column, size_t room) {
@@ -79,7 +105,7 @@ std::string keysShown(const KeyLine& line, Column column, size_t room) {
     };
     if (isDefault(line.action) && isDefault(line.secondAction)) return pictureText(line.keys);
     const auto name = [&](int action) {
-        if (column == Column::Pad) return padControlsName(g_padMap.controls[action]);
+        if (column == Column::Pad) return padShown(g_padMap.controls[action]);
         const char* named = keyName(g_keyMap.keys[action]);
         return std::string(named != nullptr ? named : "?");
     };
@@ -117,10 +143,17 @@ void touchBox(const OptionsBox& box, const char* glyph) {
 }
 
 // How to move through the screen, with the input last used.
-const char* footer(InputKind input) {
+// The pad's footer names the buttons that change a row and close the screen: its fire's and
+// its options' as the player has them.
+std::string footer(InputKind input) {
     switch (input) {
     case InputKind::Keys: return pictureText(T::OptionsFooter);
-    case InputKind::Pad: return pictureText(T::PadFooter);
+    case InputKind::Pad: {
+        char said[160];
+        std::snprintf(said, sizeof said, pictureText(T::PadFooter), padShown(g_padMap.controls[ACTION_FIRE]).c_str(),
+                      padShown(g_padMap.controls[ACTION_OPTIONS]).c_str());
+        return said;
+    }
     case InputKind::Touch: return pictureText(T::TouchFooter);
     }
     return pictureText(T::OptionsFooter);
@@ -163,7 +196,7 @@ void drawOptionsScreen(const OptionsScreenLine* lines, int count, InputKind inpu
         keyColumn(456.0f, 17 * GLYPH_W, T::PadHeading, PAD_BUTTONS, sizeof PAD_BUTTONS / sizeof PAD_BUTTONS[0],
                   Column::Pad);
     }
-    text(36.0f, 20.0f, 1.0f, 0.85f, 0.2f, footer(input));
+    text(36.0f, 20.0f, 1.0f, 0.85f, 0.2f, footer(input).c_str());
     glPopAttrib();
 }
 

@@ -87,7 +87,7 @@ constexpr PictureRow PICTURE_TEXTS[] = {
      {"Flechas: elegir y cambiar  Intro: cambiar  F1, Escape: volver",
       "Arrows: choose and change  Enter: change  F1, Escape: back"}},
     {PictureText::PadFooter, AROUND,
-     {"Cruceta: elegir y cambiar  A: cambiar  Y: volver", "D-pad: choose and change  A: change  Y: back"}},
+     {"Cruceta: elegir y cambiar  %s: cambiar  %s: volver", "D-pad: choose and change  %s: change  %s: back"}},
     {PictureText::TouchFooter, AROUND,
      {"Toca una fila: elegir  su valor o < >: cambiar  X: volver",
       "Tap a row: choose  its value or < >: change  X: back"}},

@@ -45,7 +45,7 @@ enum class PictureText {
     EscapeKey, Quit,
     PadMoveButtons, PadFireButton, PadBoostButtons, PadPauseButton, PadPlayOnButton, PadOptionsButton, PlayOn,
     OptionsFooter,
-    PadFooter,
+    PadFooter,  // %s the pad's fire button, then its options button
     TouchFooter,
     KeysHint,
     Count,

@@ -146,20 +146,23 @@ TEST_F(Overlays, OptionsScreenForTheInputLastUsed) {
 }
 
 // The keys' lists name the player's own keys and buttons: fire given to Z and the pad's fire
-// to east change the fire lines alone; the default map draws the default's words.
+// to east change the fire lines alone, and the pad's footer; the default map draws the
+// default's words.
 TEST_F(Overlays, OptionsScreenListsThePlayersKeys) {
     const OptionsScreenLine lines[] = {{"Volumen", "100", true}};
-    const auto drawn = [&] {
+    const auto drawn = [&](InputKind input = InputKind::Keys) {
         picture();
-        drawOptionsScreen(lines, 1, InputKind::Keys);
+        drawOptionsScreen(lines, 1, input);
         return gl_.pixels();
     };
     const std::vector<Rgb> defaults = drawn();
+    const std::vector<Rgb> padDefaults = drawn(InputKind::Pad);
     ASSERT_TRUE(assignKey(g_keyMap, ACTION_FIRE, keyNamed("Z")));
     uint32_t east = 0;
     ASSERT_TRUE(padControlsNamed("east", east));
     ASSERT_TRUE(assignPadControls(g_padMap, ACTION_FIRE, east));
     const std::vector<Rgb> own = drawn();
+    const std::vector<Rgb> padOwn = drawn(InputKind::Pad);
     g_keyMap = defaultKeyMap();
     g_padMap = defaultPadMap();
     EXPECT_EQ(drawn(), defaults);
@@ -180,6 +183,11 @@ TEST_F(Overlays, OptionsScreenListsThePlayersKeys) {
     EXPECT_GT(keyboardFire, 20);
     EXPECT_GT(padFire, 20);
     EXPECT_EQ(elsewhere, 0);
+    // The pad's footer names the button that now changes a row: B for A.
+    int footer = 0;
+    for (int y = 0; y < 44; ++y)
+        for (int x = 0; x < 800; ++x) footer += padOwn[static_cast<size_t>(y) * 800 + x] != padDefaults[static_cast<size_t>(y) * 800 + x];
+    EXPECT_GT(footer, 10);
 }
 
 }  // namespace
