@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The player's own fire key in the Windows build under Wine, given with real keys.
+"""The player's own fire and left keys in the Windows build under Wine, given with real keys.
 
 On an 800 x 600 Xvfb screen, which the full-screen game fills, in a Wine prefix of its own:
 Run one (--skip-intro): F1 opens the options screen; Up goes round to the settings' last
 row, Down to the keys' first (left), three more Downs to fire; Enter, then Left Ctrl:
-`key-fire = LeftCtrl` is kept in %APPDATA%\\Trovenza\\trovenza.conf; Escape closes the screen
-and, held, ends the game with status 0.
-Run two (the same prefix, --record): Space held three times fires no more: the recording
-holds no SPACE.
-Run three (the same prefix, --record, --dump-world): Left Ctrl held three times fires: the
-recording holds SPACE, and trovenza-sim ends it, with the default keys, in the world the
-game dumped.
+`key-fire = LeftCtrl`; three Ups to left, Enter, then Z: `key-left = Z`, both kept in
+%APPDATA%\\Trovenza\\trovenza.conf; Escape closes the screen and, held, ends the game with
+status 0.
+Run two (the same prefix, --record): Space and Left, each held three times, fire and move no
+more: the recording holds no SPACE and no LEFT.
+Run three (the same prefix, --record, --dump-world): Left Ctrl and Z held three times fire
+and move: the recording holds SPACE and LEFT, and trovenza-sim ends it, with the default
+keys, in the world the game dumped.
 
 usage: wine_remap.py [--wine64 PATH] --sim TROVENZA_SIM EXE DATA_DIR OUT_DIR
   DATA_DIR holds Zelvorantes/, Mascaras/ and Niveles/ (trovenza-sim reads the levels there);
@@ -78,45 +79,52 @@ def page_shown(out_dir, name, shown=True):
     e2e_sdl.screenshot(os.path.join(out_dir, name))
 
 
-def give_fire_left_ctrl(start, out_dir, env):
-    print("run 1: Left Ctrl for fire, given on the options screen", flush=True)
+def give_fire_and_left(start, out_dir, env):
+    print("run 1: Left Ctrl for fire and Z for left, given on the options screen", flush=True)
     game = start("run1", [])
     time.sleep(READY_TO_PLAY_S)
     hold(["F1"], 0.5)
     page_shown(out_dir, "remap-open")
+
+    def give(key, line, shot):
+        def kept():
+            found = glob.glob(os.path.join(env["WINEPREFIX"], "drive_c", "users", "*", "AppData", "Roaming",
+                                           "Trovenza", "trovenza.conf"))
+            return found and line in settings_lines(found[0]) and found[0]
+
+        # The row waiting for its key reads the keyboard as it is now: held until it is taken.
+        run(["xdotool", "keydown", key], env)
+        try:
+            return wait_for(f"'{line}' in the settings file", kept, STEP_S, interval=0.2)
+        finally:
+            run(["xdotool", "keyup", key], env)
+            e2e_sdl.screenshot(os.path.join(out_dir, shot))
+
     for key in ("Up", "Down", "Down", "Down", "Down", "Return"):
         tap(key)
-
-    def kept():
-        found = glob.glob(os.path.join(env["WINEPREFIX"], "drive_c", "users", "*", "AppData", "Roaming", "Trovenza",
-                                       "trovenza.conf"))
-        return found and "key-fire = LeftCtrl" in settings_lines(found[0]) and found[0]
-
-    # The row waiting for its key reads the keyboard as it is now: held until it is taken.
-    run(["xdotool", "keydown", "Control_L"], env)
-    try:
-        conf = wait_for("'key-fire = LeftCtrl' in the settings file", kept, STEP_S, interval=0.2)
-    finally:
-        run(["xdotool", "keyup", "Control_L"], env)
-        e2e_sdl.screenshot(os.path.join(out_dir, "remap-fire-given"))
+    give("Control_L", "key-fire = LeftCtrl", "remap-fire-given")
+    for key in ("Up", "Up", "Up", "Return"):
+        tap(key)
+    conf = give("z", "key-left = Z", "remap-left-given")
     hold(["Escape"], 0.5)
     page_shown(out_dir, "remap-closed", shown=False)
     game.quit()
     print("  kept: " + ", ".join(line for line in settings_lines(conf) if line.startswith("key-")), flush=True)
 
 
-def held_recorded(start, out_dir, name, held_key, args=()):
-    """A game recorded with the kept settings: held_key held three times in play, then
-    Escape. Returns the recording's steps, each its words (the time, the keys)."""
+def held_recorded(start, out_dir, name, held_keys, args=()):
+    """A game recorded with the kept settings: each of held_keys held three times in play,
+    then Escape. Returns the recording's steps, each its words (the time, the keys)."""
     recording = os.path.join(out_dir, name + ".rec")
     if os.path.exists(recording):  # an earlier run's would read as play begun
         os.remove(recording)
     game = start(name, ["--record=Z:" + recording, *args])
     wait_for(f"{name}: play begins", lambda: os.path.exists(recording) and e2e_sdl.steps_of(recording),
              READY_TO_PLAY_S + STEP_S, interval=0.2)
-    for _ in range(3):
-        hold([held_key], 0.6)
-        time.sleep(KEY_GAP_S)
+    for held_key in held_keys:
+        for _ in range(3):
+            hold([held_key], 0.6)
+            time.sleep(KEY_GAP_S)
     game.quit()
     return recording, [line.split() for line in e2e_sdl.steps_of(recording)]
 
@@ -154,26 +162,27 @@ def main():
                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         assert result.returncode == 0, f"regedit failed with {result.returncode}"
 
-        give_fire_left_ctrl(start, out_dir, env)
+        give_fire_and_left(start, out_dir, env)
 
-        print("run 2: Space is no action's now", flush=True)
-        _, steps = held_recorded(start, out_dir, "old_key", "space")
+        print("run 2: Space and Left are no action's now", flush=True)
+        _, steps = held_recorded(start, out_dir, "old_key", ("space", "Left"))
         held = {key for step in steps for key in step[1:]}
-        assert "SPACE" not in held, f"Space still fires: {sorted(held)}"
-        print(f"  {len(steps)} updates, none with SPACE", flush=True)
+        assert "SPACE" not in held and "LEFT" not in held, f"Space or Left still holds its action: {sorted(held)}"
+        print(f"  {len(steps)} updates, none with SPACE or LEFT", flush=True)
 
-        print("run 3: Left Ctrl fires; the recording replays with the default keys", flush=True)
+        print("run 3: Left Ctrl fires, Z moves left; the recording replays with the default keys", flush=True)
         dump = os.path.join(out_dir, "new_key.world.json")
-        recording, steps = held_recorded(start, out_dir, "new_key", "Control_L", ["--dump-world=Z:" + dump])
+        recording, steps = held_recorded(start, out_dir, "new_key", ("Control_L", "z"), ["--dump-world=Z:" + dump])
         held = {key for step in steps for key in step[1:]}
-        assert "SPACE" in held, f"Left Ctrl did not fire: {sorted(held)}"
+        assert "SPACE" in held and "LEFT" in held, f"Left Ctrl did not fire or Z did not move: {sorted(held)}"
         with open(dump, "rb") as f:
             dumped = f.read()
         replay = subprocess.run([sim, recording], cwd=data_dir, capture_output=True, timeout=120)
         lines = replay.stdout.splitlines(keepends=True)
         assert replay.returncode == 0 and lines and lines[-1] == dumped, \
             f"trovenza-sim: status {replay.returncode}, or another world than {dumped!r}"
-        print(f"  SPACE in {sum('SPACE' in step for step in steps)} of {len(steps)} updates; "
+        print(f"  SPACE in {sum('SPACE' in step for step in steps)}, LEFT in {sum('LEFT' in step for step in steps)} "
+              f"of {len(steps)} updates; "
               "trovenza-sim ends in the dumped world", flush=True)
         print(f"passed in {time.monotonic() - started:.1f} s", flush=True)
         return 0
