@@ -36,12 +36,6 @@
       node.title = words[node.dataset.label];
     }
     element('fullscreen').title = lang === 'es' ? 'F11 o Alt+Intro' : 'F11 or Alt+Enter';
-    const table = element('keys');
-    for (const [keys, what] of touch ? words.touchKeys : words.keys) {
-      const row = table.insertRow();
-      row.insertCell().textContent = keys;
-      row.insertCell().textContent = what;
-    }
   }
   showWords();
 
@@ -84,6 +78,27 @@
     }
     return value;
   }
+
+  // The start screen's keys, the player's own where the settings give an action another key:
+  // the settings' names of the keys, each action's default beside a changed one.
+  const DEFAULT_KEYS = {
+    'key-left': 'Left', 'key-right': 'Right', 'key-boost': 'A', 'key-fire': 'Space',
+    'key-continue': 'V', 'key-pause': 'P', 'key-mute': 'M', 'key-options': 'F1',
+  };
+  function showKeys() {
+    const table = element('keys');
+    while (table.rows.length) table.deleteRow(0);
+    const text = storedSettings();
+    for (const [keys, what, actions] of touch ? words.touchKeys : words.keys) {
+      const own = (actions || []).map((action) => setting(text, action));
+      const row = table.insertRow();
+      row.insertCell().textContent = own.some((key) => key !== undefined)
+        ? actions.map((action, i) => own[i] !== undefined ? own[i] : DEFAULT_KEYS[action]).join(' ')
+        : keys;
+      row.insertCell().textContent = what;
+    }
+  }
+  showKeys();
 
   // As the game changes a setting: the last line that sets key is rewritten, or a line is
   // added at the end; every other byte stays as it was.
@@ -140,7 +155,10 @@
   showSettings();
   // Another tab, or its game, changed them: the start screen shows what the game will read.
   window.addEventListener('storage', (event) => {
-    if (event.key === SETTINGS_KEY || event.key === null) showSettings();
+    if (event.key === SETTINGS_KEY || event.key === null) {
+      showSettings();
+      showKeys();
+    }
   });
 
   // --- the scaling: the canvas scaled as --scaling asks -------------------------------------

@@ -7,8 +7,9 @@ on the stepped clock.
   the settings' last row, Down to the keys' first (left), three more Downs to fire; Enter,
   then Z: `key-fire = Z`; three Ups to left, Enter, then X: `key-left = X`, both kept in the
   page's storage; Escape closes the screen.
-- The page loaded again: Space and Left held fire and move no more (the game's recording,
-  saved with the page's "save the game", holds no SPACE and no LEFT).
+- The page loaded again: its start screen lists X and Z for moving and firing; Space and Left
+  held fire and move no more (the game's recording, saved with the page's "save the game",
+  holds no SPACE and no LEFT).
 - Loaded again with `dump-world`: Z and X held fire and move (the recording holds SPACE and
   LEFT), and trovenza-sim ends that recording, with the default keys, in the world the page
   dumped.
@@ -118,6 +119,10 @@ def main():
 
         log("loaded again: Space and Left held")
         _, steps = held_recorded(browser, server, downloads, ("Space", "ArrowLeft"))
+        listed = browser.eval("[...document.querySelectorAll('#keys tr')].map((r) => r.cells[0].textContent)")
+        log("  the start screen lists %s" % listed)
+        if not listed or listed[0] != "X Right" or listed[2] != "Z":
+            failures.append("the start screen's keys are not the player's: %r" % listed)
         log("  %d updates, %d with SPACE, %d with LEFT" % (len(steps), held(steps, "SPACE"), held(steps, "LEFT")))
         for key in ("SPACE", "LEFT"):
             if held(steps, key):
