@@ -96,6 +96,29 @@ bool padControlsNamed(const std::string& text, uint32_t& controls) {
     return true;
 }
 
+std::string padControlsShown(uint32_t controls) {
+    static constexpr struct {
+        const char* kept;
+        const char* shown;
+    } NAMES[] = {{"south", "A"},         {"east", "B"},           {"west", "X"},       {"north", "Y"},
+                 {"left-shoulder", "LB"}, {"right-shoulder", "RB"}, {"back", "Back"},    {"start", "Start"},
+                 {"left", "<"},          {"right", ">"},          {"none", "-"}};
+    const std::string kept = padControlsName(controls);
+    std::string shown;
+    size_t from = 0;
+    while (from <= kept.size()) {
+        size_t to = kept.find('+', from);
+        if (to == std::string::npos) to = kept.size();
+        const std::string one = kept.substr(from, to - from);
+        const char* name = one.c_str();
+        for (const auto& row : NAMES)
+            if (one == row.kept) name = row.shown;
+        shown += (shown.empty() ? "" : ", ") + std::string(name);
+        from = to + 1;
+    }
+    return shown;
+}
+
 uint32_t padControlPressed(uint32_t before, uint32_t now) {
     for (const PadControlName& named : PAD_CONTROL_NAMES)
         if ((now & named.controls) != 0 && (before & named.controls) == 0) return named.controls;

@@ -32,6 +32,11 @@ std::string padControlsName(uint32_t controls);
 // The controls named, or false for a name that is none of them (up and down among them).
 bool padControlsNamed(const std::string& text, uint32_t& controls);
 
+// The controls as the options screen shows them: the buttons by the letters most pads print on
+// them (A, B, X, Y, LB, RB, Back, Start), the d-pad's and the stick's sides as < and >, joined
+// with ", "; "-" for none.
+std::string padControlsShown(uint32_t controls);
+
 // The named control (one of padControlsName's) that went down in now and not in before, or 0.
 uint32_t padControlPressed(uint32_t before, uint32_t now);
 

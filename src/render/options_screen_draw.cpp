@@ -70,30 +70,6 @@ void quad(float x0, float y0, float x1, float y1, float x2, float y2, float x3, 
 
 enum class Column { Keyboard, Pad };
 
-// A pad's controls as the lists and the footer name them: the buttons by the letters most
-// pads print on them, the d-pad's and the stick's sides as arrows.
-std::string padShown(uint32_t controls) {
-    static constexpr struct {
-        const char* kept;
-        const char* shown;
-    } NAMES[] = {{"south", "A"},         {"east", "B"},           {"west", "X"},       {"north", "Y"},
-                 {"left-shoulder", "LB"}, {"right-shoulder", "RB"}, {"back", "Back"},    {"start", "Start"},
-                 {"left", "<"},          {"right", ">"},          {"none", "-"}};
-    const std::string kept = padControlsName(controls);
-    std::string shown;
-    size_t from = 0;
-    while (from <= kept.size()) {
-        size_t to = kept.find('+', from);
-        if (to == std::string::npos) to = kept.size();
-        const std::string one = kept.substr(from, to - from);
-        const char* name = one.c_str();
-        for (const auto& row : NAMES)
-            if (one == row.kept) name = row.shown;
-        shown += (shown.empty() ? "" : ", ") + std::string(name);
-        from = to + 1;
-    }
-    return shown;
-}
 
 // The line's keys as the player has them: the default's words while every action it names
 // has its default, else the names the settings file writes, cut to the column's width.
@@ -105,7 +81,7 @@ std::string keysShown(const KeyLine& line, Column column, size_t room) {
     };
     if (isDefault(line.action) && isDefault(line.secondAction)) return pictureText(line.keys);
     const auto name = [&](int action) {
-        if (column == Column::Pad) return padShown(g_padMap.controls[action]);
+        if (column == Column::Pad) return padControlsShown(g_padMap.controls[action]);
         const char* named = keyName(g_keyMap.keys[action]);
         return std::string(named != nullptr ? named : "?");
     };
@@ -150,8 +126,8 @@ std::string footer(InputKind input) {
     case InputKind::Keys: return pictureText(T::OptionsFooter);
     case InputKind::Pad: {
         char said[160];
-        std::snprintf(said, sizeof said, pictureText(T::PadFooter), padShown(g_padMap.controls[ACTION_FIRE]).c_str(),
-                      padShown(g_padMap.controls[ACTION_OPTIONS]).c_str());
+        std::snprintf(said, sizeof said, pictureText(T::PadFooter), padControlsShown(g_padMap.controls[ACTION_FIRE]).c_str(),
+                      padControlsShown(g_padMap.controls[ACTION_OPTIONS]).c_str());
         return said;
     }
     case InputKind::Touch: return pictureText(T::TouchFooter);

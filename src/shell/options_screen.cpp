@@ -336,6 +336,7 @@ std::string optionsRowValue(int row) {
     case ScreenKind::Pad: {
         if (g_optionsScreen.waitingForKey && row == g_optionsScreen.row)
             return shellText(screen.kind == ScreenKind::Key ? ShellText::PressAKey : ShellText::PressAButton);
+        if (screen.kind == ScreenKind::Pad) return padControlsShown(static_cast<uint32_t>(value));
         return keptWord(screen, value);
     }
     case ScreenKind::Command: return shellText(ShellText::EnterKey);

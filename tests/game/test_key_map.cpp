@@ -134,6 +134,22 @@ TEST(PadMap, ControlsByTheirNames) {
     }
 }
 
+// As the options screen shows them: the letters pads print, the default's boost as the lists
+// always wrote it.
+TEST(PadMap, ControlsAsTheScreenShowsThem) {
+    const struct {
+        uint32_t controls;
+        const char* shown;
+    } cases[] = {
+        {PAD_CONTROL_SOUTH, "A"},
+        {PAD_CONTROL_EAST, "B"},
+        {PAD_CONTROL_WEST | PAD_CONTROL_LEFT_SHOULDER | PAD_CONTROL_RIGHT_SHOULDER, "X, LB, RB"},
+        {PAD_CONTROL_LEFT | PAD_CONTROL_STICK_LEFT, "<"},
+        {0, "-"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(padControlsShown(c.controls), c.shown) << c.shown;
+}
+
 // By default each control holds the key PAD_KEYS gives it; given other controls, the actions
 // follow them and up and down stay the options screen's.
 TEST(PadMap, TheActionsFollowTheirControls) {

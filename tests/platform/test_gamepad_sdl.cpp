@@ -201,7 +201,7 @@ TEST_F(GamepadSdl, APadButtonGivenOnTheOptionsScreen) {
     // Under the settings and the keys: the pad's fire.
     const int padFire = static_cast<int>(optionsScreenRows(false).size()) + KEY_ACTION_COUNT + ACTION_FIRE;
     g_optionsScreen.row = padFire;
-    ASSERT_EQ(optionsRowValue(padFire), "south");
+    ASSERT_EQ(optionsRowValue(padFire), "A");
     uint8_t enter[256] = {};
     enter[DIK_RETURN] = 0x80;
     optionsScreenKeys(enter);
@@ -210,7 +210,7 @@ TEST_F(GamepadSdl, APadButtonGivenOnTheOptionsScreen) {
     uint8_t keys[256];
     readKeysNow(keys);
     optionsScreenKeys(keys);
-    EXPECT_EQ(optionsRowValue(padFire), "east");
+    EXPECT_EQ(optionsRowValue(padFire), "B");
     EXPECT_EQ(g_padMap.controls[ACTION_FIRE], PAD_CONTROL_EAST);
     g_optionsScreen = OptionsScreen{};
 
