@@ -22,7 +22,8 @@ GO, no key held, with sound), each in a browser of its own, each repetition star
 the next one, and counts their frames over SECONDS of wall clock: the frames a second, the
 processor time of all the browser's processes per frame (from /proc; also that of the page's
 own process, where the game's code runs, and of the GPU process, where its draws are
-rasterised and composited, by thread), and the longest gap between two frames. Then the
+rasterised and composited, by thread), and the longest gap between two frames, over as many
+frames in each page as the fewest any page of the repetition drew (same_frames). Then the
 game's full intro is played and the longest gap in each of its
 phases reported, and the floor is measured once more over as long, for the stops of the intro
 to be set against.
@@ -194,6 +195,17 @@ def longest_gap(stamps, start=float("-inf"), end=float("inf")):
     return max([b - a for a, b in zip(stamps, stamps[1:]) if b >= start and a < end] or [0.0])
 
 
+def same_frames(runs_of):
+    """Each run's longest gap over as many frames as the other pages drew in the same
+    repetition, from the start of its window: the longest of more frames is longer by chance
+    alone, and a page that draws faster would draw more of them in the same seconds."""
+    for rep in range(min(len(rs) for rs in runs_of.values())):
+        frames = min(len(rs[rep]["gaps"]) for rs in runs_of.values())
+        for rs in runs_of.values():
+            rs[rep]["gap_ms"] = max(rs[rep]["gaps"][:frames] or [0.0])
+            rs[rep]["gap_frames"] = frames
+
+
 def make_site(build_dir):
     """A folder serving the game at game/ and the floor at floor/ with the game's pictures."""
     site = tempfile.mkdtemp(prefix="trovenza-bench-")
@@ -315,9 +327,11 @@ class Page:
         fps = (d1 - d0) / (w1 - w0) if self.pump else (n1 - n0) * 1000.0 / (t1 - t0)
         frames = max(1, d1 - d0)
         per_frame = {kind: 1000.0 * (cpu1[kind] - cpu0[kind]) / frames for kind in cpu0}
+        stamps.append(t1)
         return {"fps": fps, "cpu_ms": per_frame["all"], "page_ms": per_frame["page"],
                 "gpu_ms": per_frame["gpu"], "raster_ms": per_frame["raster"], "viz_ms": per_frame["viz"],
-                "rest_ms": per_frame["rest"], "gap_ms": longest_gap(stamps + [t1]), "load": (load + load_average()) / 2}
+                "rest_ms": per_frame["rest"], "gap_ms": longest_gap(stamps), "load": (load + load_average()) / 2,
+                "gaps": [b - a for a, b in zip(stamps, stamps[1:])]}
 
     def census(self):
         """The WebGL calls a frame in play: {"calls": {name: n a frame}, "draws", "state",
@@ -551,6 +565,7 @@ def main():
 
     if any(shown[kind] != shown["game"] for kind in KINDS):
         raise Failure("the canvases are shown at different sizes: %s" % shown)
+    same_frames(results)
     fps = {kind: statistics.median(r["fps"] for r in rs) for kind, rs in results.items()}
     cpu = {kind: statistics.median(r["cpu_ms"] for r in rs) for kind, rs in results.items()}
     page = {kind: statistics.median(r["page_ms"] for r in rs) for kind, rs in results.items()}
@@ -569,8 +584,9 @@ def main():
             % (kind, fps[kind], " ".join("%.1f" % r for r in rates), min(rates) / max(rates), cpu[kind], page[kind],
                gpu_line(threads[kind]), gap[kind]))
     log("game / floor: %.2f of the frame rate, %.2f times the CPU a frame (targets: 0.9 and 1.2); "
-        "longest gap in play %.0f ms against the floor's %.0f ms"
-        % (ratio, cpu["game"] / cpu["floor"], gap["game"], gap["floor"]))
+        "longest gap in play %.0f ms against the floor's %.0f ms (each run's first %s frames)"
+        % (ratio, cpu["game"] / cpu["floor"], gap["game"], gap["floor"],
+           "/".join(str(r["gap_frames"]) for r in results["game"])))
     log("game / atlas: %.2f of the frame rate, %.2f times the CPU a frame"
         % (fps["game"] / fps["atlas"], cpu["game"] / cpu["atlas"]))
     for kind, rs in timer.items():
