@@ -488,9 +488,12 @@
         messages.textContent = caption + ': ' + text;
       },
       // The game's window title ("FPS: 24") beside the full-screen button; the tab keeps
-      // the game's name.
+      // the game's name. Written only when it changes: each change repaints the corner's
+      // layer, and the tile it leaves behind is freed a moment later, which under a software
+      // rasteriser holds the GPU process for a frame or more (10-13 ms on two cores).
       onTitle: (text) => {
-        element('window-title').textContent = text;
+        const title = element('window-title');
+        if (title.textContent !== text) title.textContent = text;
       },
       onControls: heldControlBits,
       trovenzaToggleFullscreen: toggleFullscreen,
