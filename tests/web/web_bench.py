@@ -46,6 +46,7 @@ usage: web_bench.py BUILD_DIR [REPS [SECONDS [MIN_RATIO]]] [--cores=CORES] [--ti
 """
 import json
 import os
+import re
 import shutil
 import statistics
 import sys
@@ -83,6 +84,20 @@ STATE_CALLS = ("enable", "disable", "blendFunc", "blendFuncSeparate", "blendEqua
                "disableVertexAttribArray", "viewport", "scissor", "clearColor", "clearDepth", "depthFunc",
                "depthMask", "colorMask", "pixelStorei", "texParameteri")
 DRAW_CALLS = ("drawElements", "drawArrays")
+
+# The game's title in words, and the one the corner shows: its words, then for each digit's
+# column the row it is slid to (0 a blank, 1 + d the digit d).
+SHOWN_TITLE = r"""(() => {
+  const shown = document.getElementById('title-shown');
+  const columns = [...shown.querySelectorAll('.column')];
+  const words = columns.length ? shown.firstChild.textContent : shown.textContent;
+  const digits = columns.map((column) => {
+    const style = getComputedStyle(column);
+    const row = Math.round(-new DOMMatrix(style.transform).m42 / parseFloat(style.fontSize));
+    return row > 0 ? String(row - 1) : '';
+  });
+  return [document.getElementById('window-title').textContent, words + digits.join('')];
+})()"""
 
 # The time of each animation frame the page runs, and of the one that says it is the first.
 FRAME_STAMPS = r"""(() => {
@@ -193,6 +208,10 @@ def load_average():
 def longest_gap(stamps, start=float("-inf"), end=float("inf")):
     """The longest time between two frames that overlaps start..end, in ms."""
     return max([b - a for a, b in zip(stamps, stamps[1:]) if b >= start and a < end] or [0.0])
+
+
+def re_fps(title):
+    return bool(re.fullmatch(r"FPS: \d+", title))
 
 
 def same_frames(runs_of):
@@ -346,6 +365,16 @@ class Page:
         return {"calls": calls, "draws": sum(calls.get(n, 0) for n in DRAW_CALLS),
                 "state": sum(calls.get(n, 0) for n in STATE_CALLS), "all": sum(calls.values()),
                 "bytes": (after["bytes"] - before["bytes"]) / frames, "frames": frames}
+
+    def titles(self):
+        """The game's title in words and as the corner shows it, each second for a few: its
+        digits are columns slid into place (web/page.js, showTitle), read back from where
+        each column stands."""
+        seen = []
+        for _ in range(3):
+            seen.append(self.browser.eval(SHOWN_TITLE, timeout=ANSWER_S))
+            time.sleep(1.1)
+        return seen
 
     def layers(self):
         """The page's composited layers: how many, and those drawn over the canvas's box."""
@@ -554,6 +583,7 @@ def main():
         for kind in KINDS:
             (census[kind], layers[kind]), _ = run(server, kind, lambda page: (page.census(), page.layers()),
                                                   shell, census=True, driven=True)
+        titles, _ = run(server, "game", lambda page: page.titles(), shell, driven=True)
         # Paced by the display as a player's page is: no frame queued behind others, so the
         # work a frame shows without the queue's stops (on few cores, neither page reaches 60).
         runs(paced, ["floor", "game"], paced=True, name="(paced)")
@@ -631,6 +661,10 @@ def main():
         if longest > 1000 * STALL_S and longest > floor_longest:
             failures.append("the game stopped for %.1f s in %s; the floor's longest gap was %.1f s"
                             % (longest / 1000, where, floor_longest / 1000))
+    log("the game's title in words and as the corner shows it: %s" % titles)
+    wrong = [pair for pair in titles if pair[0] != pair[1]]
+    if wrong or not any(re_fps(pair[0]) for pair in titles):
+        failures.append("the corner shows the game's title wrongly (words, shown): %s" % titles)
     if failures:
         raise Failure("; ".join(failures))
 
