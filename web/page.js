@@ -473,6 +473,40 @@
     gameListeners = null;
   }
 
+  // The title as the player sees it. A change of painted words is painted anew, and freeing
+  // the tile it leaves behind holds a software rasteriser's GPU process for a frame or more
+  // (10-13 ms on two cores), once a second: so its words before the number are painted once,
+  // and each digit is a column of blank and 0-9, slid into place by the compositor alone.
+  const TITLE_DIGITS = 3;
+
+  function showTitle(text) {
+    const shown = element('title-shown');
+    const parts = /^(.*?)(\d{1,3})$/.exec(text);
+    if (!parts) {
+      shown.textContent = text;
+      shown.dataset.words = '';
+      return;
+    }
+    if (shown.dataset.words !== parts[1]) {
+      shown.textContent = parts[1];
+      for (let i = 0; i < TITLE_DIGITS; i++) {
+        const digit = document.createElement('span');
+        digit.className = 'digit';
+        const column = document.createElement('span');
+        column.className = 'column';
+        column.textContent = ' \n0\n1\n2\n3\n4\n5\n6\n7\n8\n9';
+        digit.appendChild(column);
+        shown.appendChild(digit);
+      }
+      shown.dataset.words = parts[1];
+    }
+    const columns = shown.querySelectorAll('.column');
+    for (let i = 0; i < TITLE_DIGITS; i++) {
+      const row = i < parts[2].length ? 1 + Number(parts[2][i]) : 0;  // blanks after the number
+      columns[i].style.transform = 'translateY(' + -row + 'em)';
+    }
+  }
+
   // One instance of the program for each game, on the page's canvas of the moment; its main
   // waits for the start.
   function makeProgram() {
@@ -521,7 +555,10 @@
       // The game's window title ("FPS: 24") beside the full-screen button; the tab keeps
       // the game's name.
       onTitle: (text) => {
-        element('window-title').textContent = text;
+        const title = element('window-title');
+        if (title.textContent === text) return;
+        title.textContent = text;
+        showTitle(text);
       },
       onScaling: (mode) => {
         scalingChosen = mode;
@@ -542,6 +579,7 @@
         if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
         element('canvas').hidden = true;
         element('window-title').textContent = '';
+        showTitle('');
         element('end').hidden = false;
         element('again').focus();
       },

@@ -22,7 +22,8 @@ GO, no key held, with sound), each in a browser of its own, each repetition star
 the next one, and counts their frames over SECONDS of wall clock: the frames a second, the
 processor time of all the browser's processes per frame (from /proc; also that of the page's
 own process, where the game's code runs, and of the GPU process, where its draws are
-rasterised and composited, by thread), and the longest gap between two frames. Then the
+rasterised and composited, by thread), and the longest gap between two frames, over as many
+frames in each page as the fewest any page of the repetition drew (same_frames). Then the
 game's full intro is played and the longest gap in each of its
 phases reported, and the floor is measured once more over as long, for the stops of the intro
 to be set against.
@@ -45,6 +46,7 @@ usage: web_bench.py BUILD_DIR [REPS [SECONDS [MIN_RATIO]]] [--cores=CORES] [--ti
 """
 import json
 import os
+import re
 import shutil
 import statistics
 import sys
@@ -82,6 +84,20 @@ STATE_CALLS = ("enable", "disable", "blendFunc", "blendFuncSeparate", "blendEqua
                "disableVertexAttribArray", "viewport", "scissor", "clearColor", "clearDepth", "depthFunc",
                "depthMask", "colorMask", "pixelStorei", "texParameteri")
 DRAW_CALLS = ("drawElements", "drawArrays")
+
+# The game's title in words, and the one the corner shows: its words, then for each digit's
+# column the row it is slid to (0 a blank, 1 + d the digit d).
+SHOWN_TITLE = r"""(() => {
+  const shown = document.getElementById('title-shown');
+  const columns = [...shown.querySelectorAll('.column')];
+  const words = columns.length ? shown.firstChild.textContent : shown.textContent;
+  const digits = columns.map((column) => {
+    const style = getComputedStyle(column);
+    const row = Math.round(-new DOMMatrix(style.transform).m42 / parseFloat(style.fontSize));
+    return row > 0 ? String(row - 1) : '';
+  });
+  return [document.getElementById('window-title').textContent, words + digits.join('')];
+})()"""
 
 # The time of each animation frame the page runs, and of the one that says it is the first.
 FRAME_STAMPS = r"""(() => {
@@ -192,6 +208,21 @@ def load_average():
 def longest_gap(stamps, start=float("-inf"), end=float("inf")):
     """The longest time between two frames that overlaps start..end, in ms."""
     return max([b - a for a, b in zip(stamps, stamps[1:]) if b >= start and a < end] or [0.0])
+
+
+def re_fps(title):
+    return bool(re.fullmatch(r"FPS: \d+", title))
+
+
+def same_frames(runs_of):
+    """Each run's longest gap over as many frames as the other pages drew in the same
+    repetition, from the start of its window: the longest of more frames is longer by chance
+    alone, and a page that draws faster would draw more of them in the same seconds."""
+    for rep in range(min(len(rs) for rs in runs_of.values())):
+        frames = min(len(rs[rep]["gaps"]) for rs in runs_of.values())
+        for rs in runs_of.values():
+            rs[rep]["gap_ms"] = max(rs[rep]["gaps"][:frames] or [0.0])
+            rs[rep]["gap_frames"] = frames
 
 
 def make_site(build_dir):
@@ -315,9 +346,11 @@ class Page:
         fps = (d1 - d0) / (w1 - w0) if self.pump else (n1 - n0) * 1000.0 / (t1 - t0)
         frames = max(1, d1 - d0)
         per_frame = {kind: 1000.0 * (cpu1[kind] - cpu0[kind]) / frames for kind in cpu0}
+        stamps.append(t1)
         return {"fps": fps, "cpu_ms": per_frame["all"], "page_ms": per_frame["page"],
                 "gpu_ms": per_frame["gpu"], "raster_ms": per_frame["raster"], "viz_ms": per_frame["viz"],
-                "rest_ms": per_frame["rest"], "gap_ms": longest_gap(stamps + [t1]), "load": (load + load_average()) / 2}
+                "rest_ms": per_frame["rest"], "gap_ms": longest_gap(stamps), "load": (load + load_average()) / 2,
+                "gaps": [b - a for a, b in zip(stamps, stamps[1:])]}
 
     def census(self):
         """The WebGL calls a frame in play: {"calls": {name: n a frame}, "draws", "state",
@@ -332,6 +365,16 @@ class Page:
         return {"calls": calls, "draws": sum(calls.get(n, 0) for n in DRAW_CALLS),
                 "state": sum(calls.get(n, 0) for n in STATE_CALLS), "all": sum(calls.values()),
                 "bytes": (after["bytes"] - before["bytes"]) / frames, "frames": frames}
+
+    def titles(self):
+        """The game's title in words and as the corner shows it, each second for a few: its
+        digits are columns slid into place (web/page.js, showTitle), read back from where
+        each column stands."""
+        seen = []
+        for _ in range(3):
+            seen.append(self.browser.eval(SHOWN_TITLE, timeout=ANSWER_S))
+            time.sleep(1.1)
+        return seen
 
     def layers(self):
         """The page's composited layers: how many, and those drawn over the canvas's box."""
@@ -540,6 +583,7 @@ def main():
         for kind in KINDS:
             (census[kind], layers[kind]), _ = run(server, kind, lambda page: (page.census(), page.layers()),
                                                   shell, census=True, driven=True)
+        titles, _ = run(server, "game", lambda page: page.titles(), shell, driven=True)
         # Paced by the display as a player's page is: no frame queued behind others, so the
         # work a frame shows without the queue's stops (on few cores, neither page reaches 60).
         runs(paced, ["floor", "game"], paced=True, name="(paced)")
@@ -551,6 +595,7 @@ def main():
 
     if any(shown[kind] != shown["game"] for kind in KINDS):
         raise Failure("the canvases are shown at different sizes: %s" % shown)
+    same_frames(results)
     fps = {kind: statistics.median(r["fps"] for r in rs) for kind, rs in results.items()}
     cpu = {kind: statistics.median(r["cpu_ms"] for r in rs) for kind, rs in results.items()}
     page = {kind: statistics.median(r["page_ms"] for r in rs) for kind, rs in results.items()}
@@ -569,8 +614,9 @@ def main():
             % (kind, fps[kind], " ".join("%.1f" % r for r in rates), min(rates) / max(rates), cpu[kind], page[kind],
                gpu_line(threads[kind]), gap[kind]))
     log("game / floor: %.2f of the frame rate, %.2f times the CPU a frame (targets: 0.9 and 1.2); "
-        "longest gap in play %.0f ms against the floor's %.0f ms"
-        % (ratio, cpu["game"] / cpu["floor"], gap["game"], gap["floor"]))
+        "longest gap in play %.0f ms against the floor's %.0f ms (each run's first %s frames)"
+        % (ratio, cpu["game"] / cpu["floor"], gap["game"], gap["floor"],
+           "/".join(str(r["gap_frames"]) for r in results["game"])))
     log("game / atlas: %.2f of the frame rate, %.2f times the CPU a frame"
         % (fps["game"] / fps["atlas"], cpu["game"] / cpu["atlas"]))
     for kind, rs in timer.items():
@@ -615,6 +661,10 @@ def main():
         if longest > 1000 * STALL_S and longest > floor_longest:
             failures.append("the game stopped for %.1f s in %s; the floor's longest gap was %.1f s"
                             % (longest / 1000, where, floor_longest / 1000))
+    log("the game's title in words and as the corner shows it: %s" % titles)
+    wrong = [pair for pair in titles if pair[0] != pair[1]]
+    if wrong or not any(re_fps(pair[0]) for pair in titles):
+        failures.append("the corner shows the game's title wrongly (words, shown): %s" % titles)
     if failures:
         raise Failure("; ".join(failures))
 
