@@ -266,12 +266,21 @@ class Game:
 
 def escape_until_exit(game):
     """Holds Escape until the game ends and returns its status. Held, not tapped: a tap can
-    fall between two reads of the keyboard, a third of a second apart on a loaded machine."""
-    run(["xdotool", "keydown", "Escape"])
-    try:
-        return game.wait_exit(STEP_TIMEOUT_S)
-    finally:
-        run(["xdotool", "keyup", "Escape"], check=False)
+    fall between two reads of the keyboard, a third of a second apart on a loaded machine.
+    Let go and held again every few seconds: an options screen just closed by an Escape waits
+    for that one to be let go, which a release and a press within one read never show it."""
+    deadline = time.monotonic() + STEP_TIMEOUT_S
+    while True:
+        run(["xdotool", "keydown", "Escape"])
+        try:
+            game.process.wait(timeout=min(4.0, max(0.1, deadline - time.monotonic())))
+            return game.process.returncode
+        except subprocess.TimeoutExpired:
+            if time.monotonic() >= deadline:
+                raise Failure(f"{game.name}: the game did not end within {STEP_TIMEOUT_S} s of Escape")
+        finally:
+            run(["xdotool", "keyup", "Escape"], check=False)
+        time.sleep(0.5)
 
 
 # Each game started by a test gets a settings folder of its own, empty: what one run's M or
