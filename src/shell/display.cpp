@@ -166,7 +166,9 @@ void displayKeys(const uint8_t keys[256]) {
     toggleFullscreen();
 }
 
-void resetDisplayKeys() {
+void resetDisplayState() {
     displayKeyWasDown = false;
     altWasDown = false;
+    keptWidth = 0;
+    keptHeight = 0;
 }

@@ -15,5 +15,5 @@ void displayKeys(const uint8_t keys[256]);
 // display read), and so is the display's, not another screen's.
 bool altGoesWithEnter(const uint8_t keys[256]);
 
-// Forgets the display keys held: for a fresh start.
-void resetDisplayKeys();
+// Forgets the display keys held and the window size kept: for a fresh start.
+void resetDisplayState();

@@ -41,6 +41,7 @@ void resetProgramState() {
     g_input.mouseState = MouseState{};
     g_keyMap = defaultKeyMap();
     g_padMap = defaultPadMap();
+    g_padControlsHeld = 0;
     g_inputUsed = InputUsed{};
 
     resetIntroClock();
@@ -55,5 +56,5 @@ void resetProgramState() {
     resetLevelDisplay();
     resetKeysHint();
     resetKeepsakes();
-    resetDisplayKeys();
+    resetDisplayState();
 }

@@ -70,8 +70,6 @@ protected:
         pump();
     }
     void TearDown() override {
-        g_keyMap = defaultKeyMap();
-        g_padMap = defaultPadMap();
         if (pad != nullptr) SDL_JoystickClose(pad);
         if (padIndex >= 0) SDL_JoystickDetachVirtual(padIndex);
         pump();

@@ -74,6 +74,7 @@ add_executable(sdl_platform_tests
   tests/platform/test_settings_store_sdl.cpp
   tests/platform/test_window_sdl.cpp
   tests/platform/test_user_folders_sdl.cpp
+  tests/platform/sdl_fresh_start.cpp
 )
 # In the game's order: the shell, then the layer under it.
 target_link_libraries(sdl_platform_tests PRIVATE
