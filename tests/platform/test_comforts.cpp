@@ -51,6 +51,17 @@ struct Pass {
     std::vector<FrameTap> taps = {};                 // fingers on the picture, in the frame's units
 };
 
+// F1 opens the options screen, then each of presses is held for a frame and let go for one.
+std::vector<Pass> pressesAfterF1(const std::vector<std::vector<int>>& presses) {
+    std::vector<Pass> script = {{1000, {}}, {1016, {DIK_F1}}, {1032, {}}};
+    uint32_t timer = 1032;
+    for (const std::vector<int>& keys : presses) {
+        script.push_back({timer += 16, keys});
+        script.push_back({timer += 16, {}});  // released: the next press counts
+    }
+    return script;
+}
+
 // Runs the loop past the intro, one frame per pass, and quits after the last. The update
 // before the script, with no key held, sets the last update's time: the first pass's step is 0.
 void runPasses(const std::vector<Pass>& script) {
@@ -353,13 +364,7 @@ TEST_F(Comforts, OptionsScreenGivesAnActionItsKey) {
     for (const auto& c : cases) {
         SetUp();
         keepSettings("", "test");
-        std::vector<Pass> script = {{1000, {}}, {1016, {DIK_F1}}, {1032, {}}};
-        uint32_t timer = 1032;
-        for (const std::vector<int>& keys : c.presses) {
-            script.push_back({timer += 16, keys});
-            script.push_back({timer += 16, {}});
-        }
-        runPasses(script);
+        runPasses(pressesAfterF1(c.presses));
         EXPECT_TRUE(g_optionsScreen.open) << c.what;
         EXPECT_EQ(g_nullPlatform.savedSettings.empty() ? "" : g_nullPlatform.savedSettings.back(), c.written) << c.what;
         EXPECT_EQ(g_keyMap.keys[ACTION_FIRE], c.fire) << c.what;
@@ -423,13 +428,7 @@ TEST_F(Comforts, OptionsScreenChangesTakeEffectAndAreKept) {
         g_window->fullscreen = false;
         g_nullPlatform.displaySwitchable = c.switchable;
         keepSettings("", "test");
-        std::vector<Pass> script = {{1000, {}}, {1016, {DIK_F1}}, {1032, {}}};
-        uint32_t timer = 1032;
-        for (const std::vector<int>& keys : c.presses) {
-            script.push_back({timer += 16, keys});
-            script.push_back({timer += 16, {}});  // released: the next press counts
-        }
-        runPasses(script);
+        runPasses(pressesAfterF1(c.presses));
         EXPECT_TRUE(g_optionsScreen.open) << c.what;
         EXPECT_EQ(g_nullPlatform.savedSettings.empty() ? "" : g_nullPlatform.savedSettings.back(), c.written) << c.what;
         EXPECT_EQ(optionsRowValue(0), c.displayShown) << c.what;
@@ -503,13 +502,7 @@ TEST_F(Comforts, TheDisplayRowOffersTheSwitchOnlyWhereTheDisplayHasIt) {
         g_nullPlatform.displaySwitchable = true;
         g_nullPlatform.switchedModeOffered = c.offered;
         keepSettings("", "test");
-        std::vector<Pass> script = {{1000, {}}, {1016, {DIK_F1}}, {1032, {}}};
-        uint32_t timer = 1032;
-        for (const std::vector<int>& keys : c.presses) {
-            script.push_back({timer += 16, keys});
-            script.push_back({timer += 16, {}});
-        }
-        runPasses(script);
+        runPasses(pressesAfterF1(c.presses));
         ASSERT_FALSE(g_nullPlatform.savedSettings.empty()) << c.offered;
         const std::vector<std::string>& saved = g_nullPlatform.savedSettings;
         EXPECT_TRUE(c.offered || std::find(saved.begin(), saved.end(), "display = mode-switch\n") == saved.end())
