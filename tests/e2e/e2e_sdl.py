@@ -56,8 +56,15 @@ def run(args, timeout=10.0, check=True):
 
 # --- The window -------------------------------------------------------------------------
 
+# A game's first window may take this long: under the sanitizers, beside a dozen other tests,
+# one took more than 20 s to start.
+WINDOW_APPEARS_S = 45.0
+
+
 def find_window(title_prefix, deadline):
-    """The id of the first window whose name starts with title_prefix, waiting until deadline."""
+    """The id of the first window whose name starts with title_prefix, waiting until deadline,
+    and at least WINDOW_APPEARS_S."""
+    deadline = max(deadline, time.monotonic() + WINDOW_APPEARS_S)
     while time.monotonic() < deadline:
         found = run(["xdotool", "search", "--name", "^" + title_prefix], check=False)
         ids = found.stdout.split()
